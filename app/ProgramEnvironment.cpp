@@ -67,7 +67,7 @@ void SetFileHeaderTexts()
 
 QString DefaultSilentLogFileName() { return QDir::tempPath() + QStringLiteral("/test.log"); }
 
-void CollapseDoubleSeparators(QString &path)
+void CollapseDoubleBackslashes(QString &path)
 {
     while (path.contains(QStringLiteral("//")))
         path.replace(QStringLiteral("//"), QStringLiteral("/"));
@@ -93,7 +93,7 @@ TProgramFolders BuildProgramFolders(const QString &programFolder, const QString 
                                     const QString &commonAppData, const QString &commonFiles, const QString &version)
 {
     const auto collapsed = [](QString path) {
-        CollapseDoubleSeparators(path);
+        CollapseDoubleBackslashes(path);
         return path;
     };
     TProgramFolders f;

@@ -63,8 +63,8 @@ QString DefaultSilentLogFileName();
 // The six captions of the message boxes, from the numbered texts with firm and program put in.
 void InitMessageCaptions();
 
-// Every "//" of a path becomes "/".
-void CollapseDoubleSeparators(QString &path);
+// Every doubled separator of a path ("//") becomes one "/".
+void CollapseDoubleBackslashes(QString &path);
 // The tail of a program folder: the rest after the last "/" unless it is "DOZ" (any case), then
 // the rest after the "/" before it, and so on; empty without "/".
 QString ProgramFolderTail(const QString &programFolder);

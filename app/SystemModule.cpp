@@ -1,6 +1,8 @@
 #include "app/SystemModule.h"
 
+#include "catalogue/CatDlg.h"
 #include "controls/DBControlProtocol.h"
+#include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -16,11 +18,14 @@
 #include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "valves/FittingUnitsSeam.h"
 
 #include "project/ProjectItemServices.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QSettings>
 #include <cmath>
 
@@ -397,6 +402,19 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                             {"Kursiv unterstrichen", "", 5},
                             {"Fett unterstrichen", "", 6},
                             {"Fett kursiv unterstrichen", "", 7}});
+    LUp_FontName = AddLookUp(this, "LUp_FontName");
+    // The installed families, read when the list is asked for (a gui application has them).
+    LUp_FontName->OnUpdateItems = [lookUp = LUp_FontName](QObject *) {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        const QStringList families = QFontDatabase::families();
+        if (lookUp->GetCount() == families.size())
+            return;
+        lookUp->Clear();
+        qint32 id = 0;
+        for (const QString &family : families)
+            lookUp->AddNewItem(family, family, id++);
+    };
     R_Fonts = AddRecord(this, "R_Fonts");
     PF_Name = AddField<TEventStringField>(this, R_Fonts, "PF_Name", QStringLiteral("Schriftart"));
     PF_Name->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefault) {
@@ -408,6 +426,7 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
         if (FFont && !text.trimmed().isEmpty())
             FFont->setFamily(text.trimmed());
     };
+    PF_Name->SetLookUp(LUp_FontName);
     PF_Style = AddField<TEventLookUpField>(this, R_Fonts, "PF_Style", QStringLiteral("Schriftschnitt"));
     PF_Style->SetLookUp(LUp_FontStyle);
     PF_Style->OnGetValue = [this](TCustomQXField *, qint32 &value) {
@@ -502,6 +521,12 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                         {"m/m!+2!=", "", UndefInt},
                         {"kg/m!+3!=", "", UndefInt},
                         {"l/m!+3!=", "", UndefInt}});
+    SLUp_L = new TSubLookUp(this);
+    SLUp_L->setObjectName(QStringLiteral("SLUp_L"));
+    SLUp_L->SetLookUp(LUp_Units);
+    for (qint32 id : {2, 4, 6})
+        SLUp_L->IncludeId(id);
+    SLUp_L->UpdateItems();
     LUp_UseUnits = AddLookUp(this, "LUp_UseUnits");
     AddRows(LUp_UseUnits, {{"Stck.", "", 1},
                            {"Stck./m", "", 2},
@@ -546,6 +571,14 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                                   {"Land", "", 36},
                                   {"Sichtbares Symbol", "", 37},
                                   {"Sichtbares Symbol 16", "", 38}});
+    SLUp_DefCatSearchFields = new TSubLookUp(this);
+    SLUp_DefCatSearchFields->setObjectName(QStringLiteral("SLUp_DefCatSearchFields"));
+    SLUp_DefCatSearchFields->SetLookUp(LUp_CatSearchFields);
+    for (qint32 id = 0; id <= 6; ++id)
+        SLUp_DefCatSearchFields->IncludeId(id);
+    SLUp_DefCatSearchFields->UpdateItems();
+    // Catalogue windows without search fields of their own offer these.
+    TCatDlg::DefaultSearchFieldsLookUp() = SLUp_DefCatSearchFields;
     LUp_CatEditItemState = AddLookUp(this, "LUp_CatEditItemState");
     AddRows(LUp_CatEditItemState, {{"Ok", "", 0},
                                    {"Zur Überprüfung", "", 1},
@@ -564,6 +597,14 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                                {"Warnung", "", 6},
                                {"Fehler", "", 7},
                                {"Kritischer Fehler", "", 8}});
+    SLUp_DefErrMsgLevels = new TSubLookUp(this);
+    SLUp_DefErrMsgLevels->setObjectName(QStringLiteral("SLUp_DefErrMsgLevels"));
+    SLUp_DefErrMsgLevels->SetLookUp(LUp_ErrMsgLevels);
+    for (qint32 id : {5, 6, 7, 8})
+        SLUp_DefErrMsgLevels->IncludeId(id);
+    SLUp_DefErrMsgLevels->UpdateItems();
+    // Diagnostics lists without levels of their own show these.
+    TErrListViewFormat::DefaultLevelsLookUp() = SLUp_DefErrMsgLevels;
     LUp_Countries = AddLookUp(this, "LUp_Countries");
     AddRows(LUp_Countries, {{"", "", UndefInt},
                             {"Polen", "POL", 0},
@@ -754,7 +795,7 @@ void TDM_System::SaveOptions()
 
 double TDM_System::LengthUnitToMetres(qint32 unit) const
 {
-    if (unit != 2 && unit != 4 && unit != 6)
+    if (!SLUp_L || SLUp_L->IndexOfId(unit) < 0)
         return UndefReal;
     const int index = LUp_Units->IndexOfId(unit);
     if (index < 0 || index >= FUnitFactors.size() || FUnitFactors[index] == UndefReal || FUnitFactors[index] == 0)

@@ -20,6 +20,7 @@ class TEventLookUpField;
 class TEventStringField;
 class TLabelField;
 class TLookUp;
+class TSubLookUp;
 class TNumLookUp;
 class TPropertyBooleanField;
 class TPropertyStringField;
@@ -67,8 +68,8 @@ public:
     void BindFont(QFont *font) { FFont = font; }
     QFont *BoundFont() const { return FFont; }
 
-    // The factor of the length unit to metres (LUp_Units: 2 m, 4 cm, 6 mm); the undefined real
-    // for any other unit.
+    // The factor of a length unit of SLUp_L to metres (1 divided by its factor in LUp_Units: cm
+    // gives 0.01); the undefined real for any other unit.
     double LengthUnitToMetres(qint32 unit) const;
 
     // ---- options
@@ -120,10 +121,17 @@ public:
     TLookUp *LUp_HiLo2 = nullptr;
     TLookUp *LUp_Ti = nullptr;
     TLookUp *LUp_Units = nullptr;
+    // The length units of LUp_Units: m, cm, mm.
+    TSubLookUp *SLUp_L = nullptr;
     TLookUp *LUp_UseUnits = nullptr;
     TLookUp *LUp_CatSearchFields = nullptr;
+    // The search fields of catalogue windows that offer none of their own: identifiers 0 to 6.
+    TSubLookUp *SLUp_DefCatSearchFields = nullptr;
     TLookUp *LUp_CatEditItemState = nullptr;
     TLookUp *LUp_ErrMsgLevels = nullptr;
+    // The levels a diagnostics list shows by default: "Hilfe", "Warnung", "Fehler", "Kritischer
+    // Fehler".
+    TSubLookUp *SLUp_DefErrMsgLevels = nullptr;
     TLookUp *LUp_Countries = nullptr;
     TLookUp *LUp_Month = nullptr;
     TNumLookUp *LUp_Year = nullptr;
@@ -133,6 +141,8 @@ public:
     TLookUp *LUp_Regions = nullptr;
     TLookUp *LUp_DataEnterSource = nullptr;
     TLookUp *LUp_FontStyle = nullptr;
+    // The font families of the system (screen and printer share them here), offered by PF_Name.
+    TLookUp *LUp_FontName = nullptr;
     TLookUp *LUp_NonStandardChar = nullptr;
 
 private:

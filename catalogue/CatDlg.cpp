@@ -1,4 +1,6 @@
 #include "catalogue/CatDlg.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QList>
 #include <QPair>
@@ -56,6 +58,24 @@ TByteSet TCatDlg::DefaultSearchFields()
 TCatDlg::TCatDlg(QObject *owner)
     : QObject(owner)
 {
+}
+
+QPointer<TCustomLookUp> &TCatDlg::DefaultSearchFieldsLookUp()
+{
+    static QPointer<TCustomLookUp> fields;
+    return fields;
+}
+
+QList<TCatDlg::TSearchField> TCatDlg::OfferedSearchFields() const
+{
+    if (!SearchFieldsLookUp.isEmpty())
+        return SearchFieldsLookUp;
+    QList<TSearchField> fields;
+    if (const TCustomLookUp *defaults = DefaultSearchFieldsLookUp().data())
+        for (int i = 0; i < defaults->GetCount(); ++i)
+            if (const TCustomLookUpItem *item = defaults->GetItem(i))
+                fields.append({item->GetCaption(), item->GetId(), true});
+    return fields;
 }
 
 TCatDlg::~TCatDlg()

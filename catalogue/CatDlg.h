@@ -14,6 +14,7 @@
 #include <optional>
 
 class TIntSet;
+class TCustomLookUp;
 class TCatDlg;
 class TCustomQXDBRecord;
 struct QMetaObject;
@@ -113,6 +114,10 @@ public:
         bool Enabled = true;
     };
     QList<TSearchField> SearchFieldsLookUp;
+    // The search fields a dialog without its own offers (the options' default search fields).
+    static QPointer<TCustomLookUp> &DefaultSearchFieldsLookUp();
+    // The own search fields, else those of the default look-up.
+    QList<TSearchField> OfferedSearchFields() const;
     // The texts searched last, the newest first (at most 10).
     QStringList SearchHistory;
     // The identifiers of the fields searched; a new dialog searches 0, 1 and 3.

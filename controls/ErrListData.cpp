@@ -272,14 +272,20 @@ QString TErrListViewFormat::GetHint() const
     return LoadNumberedText(69050);
 }
 
+QPointer<TCustomLookUp> &TErrListViewFormat::DefaultLevelsLookUp()
+{
+    static QPointer<TCustomLookUp> levels;
+    return levels;
+}
+
 void TErrListViewFormat::BuildLevelRows()
 {
     while (LevelsViewFormat->ChildCount() > 0)
         delete LevelsViewFormat->ChildFormat(LevelsViewFormat->ChildCount() - 1);
-    if (LevelsLookUp) {
-        for (int i = 0; i < LevelsLookUp->GetCount(); ++i) {
+    if (TCustomLookUp *levels = LevelsLookUp ? LevelsLookUp : DefaultLevelsLookUp().data()) {
+        for (int i = 0; i < levels->GetCount(); ++i) {
             auto *row = new TCustomLookUpItemViewVisibilityFormat(nullptr);
-            row->SetLookUpItem(LevelsLookUp->GetItem(i));
+            row->SetLookUpItem(levels->GetItem(i));
             row->SetParentFormat(LevelsViewFormat);
         }
     }

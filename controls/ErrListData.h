@@ -140,8 +140,11 @@ public:
 
     QString GetCaption() const override;
     QString GetHint() const override;
-    // One look-up-entry node per entry of LevelsLookUp; the levels node is hidden without one.
+    // One look-up-entry node per entry of LevelsLookUp, else of the default levels; the levels
+    // node is hidden without either.
     void BuildLevelRows();
+    // The options' default visible levels (installed by the options module).
+    static QPointer<TCustomLookUp> &DefaultLevelsLookUp();
 
 private:
     TErrListData *FView;

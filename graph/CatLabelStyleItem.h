@@ -213,6 +213,8 @@ public:
 
     TCustomQXDBRecord *GetItemRecord() const { return FRecord.data(); }
     void SetItemRecord(TCustomQXDBRecord *record) { FRecord = record; }
+    // Expires when the style is freed (a window that shows a working copy learns that it is gone).
+    std::weak_ptr<const void> LifeToken() const { return FLife.Token; }
     // The record styles being read take as their item record.
     static void SetLoadingRecord(TCustomQXDBRecord *record);
     static TCustomQXDBRecord *LoadingRecord();
@@ -272,10 +274,19 @@ protected:
 private:
     void DrawRows(QPainter &painter, TGroup group, qint32 x, qint32 y, qint32 w, bool countEmpty);
 
+    // Every style has its own token, also a copy.
+    struct TLife {
+        TLife() = default;
+        TLife(const TLife &) {}
+        TLife &operator=(const TLife &) { return *this; }
+        std::shared_ptr<const void> Token = std::make_shared<int>(0);
+    };
+
     QPointer<TCustomQXDBRecord> FRecord, FRealRecord;
     std::vector<std::unique_ptr<TLabelFieldItem>> FItems;
     TLabelRows FRows[3];
     quint8 FDisplayStyle = 0;
+    TLife FLife;
 };
 
 // The signatures of label-style catalogue files (".lab").

@@ -1,5 +1,6 @@
 #include "graph/DM_CatLabelStyles.h"
 
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_Graph.h"
@@ -57,6 +58,8 @@ TCatLabelStyleItem *NewStyle(TCustomCat *cat, TCustomQXDBRecord *record)
 TDM_CatLabelStyles::TDM_CatLabelStyles(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DM_CatLabelStyles"));
+    CatDlg = new TCatDlg(this);
+    CatDlg->setObjectName(QStringLiteral("CatDlg"));
     R_Item = AddRecord(this, "R_Item");
     PF_TextBefore = AddField<TPropertyStringField>(this, R_Item, "PF_TextBefore", QStringLiteral("Text davor"));
     PF_TextAfter = AddField<TPropertyStringField>(this, R_Item, "PF_TextAfter", QStringLiteral("Text danach"));
@@ -166,6 +169,8 @@ void SetupStyleCatalogue(QObject *module, TCustomCat *cat, TCustomQXDBRecord *re
         }
         return true;
     };
+    cat->SetEditCatDlg(DM_CatLabelStyles().CatDlg);
+    cat->SetViewCatDlg(DM_CatLabelStyles().CatDlg);
     if (LabelStyleEditorInstaller())
         LabelStyleEditorInstaller()(cat);
 }
@@ -235,6 +240,7 @@ void InstallLabelStyleServices()
         Q_UNUSED(cat);
         return style;
     };
+    services.SetupLabelStyleCatalogue = SetupStyleCatalogue;
     services.LabelStyleFileVerInfo = []() -> TFileVerInfo * {
         return LabelStyleFilesEnabled() ? &LabelStyleFileVerInfo() : nullptr;
     };

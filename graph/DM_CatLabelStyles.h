@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TCatDlg;
 class TCatLabelStyleItem;
 class TCustomCat;
 class TCustomLookUp;
@@ -37,6 +38,10 @@ public:
     TPropertyStringField *PF_Symbol = nullptr, *PF_Description = nullptr;
     TPropertyBooleanField *PF_Predefinied = nullptr;
 
+    // The catalogue dialog through which every catalogue of label styles is edited and viewed (its
+    // caption is the catalogue's).
+    TCatDlg *CatDlg = nullptr;
+
     // The row look-ups of the drawing module (alignment, frame) and the display styles a style
     // offers: all of them, or for a style of type 1 (room labels) the room subset.
     void AttachLookUps();
@@ -53,7 +58,8 @@ TDM_CatLabelStyles &DM_CatLabelStyles();
 // "STANDARD", its description, predefined.
 void MakeStandardStyle(TCatLabelStyleItem &style, TCustomQXDBRecord *record);
 // The catalogue's events: predefined styles cannot be deleted (text 198935), new styles are bound
-// to the record, taking the edits puts back the style's real record and binds its items again.
+// to the record, taking the edits puts back the style's real record and binds its items again;
+// the module's dialog edits and views it.
 void SetupStyleCatalogue(QObject *module, TCustomCat *cat, TCustomQXDBRecord *record);
 // Run for every catalogue SetupStyleCatalogue sets up: the window half installs its style editor.
 std::function<void(TCustomCat *cat)> &LabelStyleEditorInstaller();

@@ -1,7 +1,10 @@
 #include "graph/ProjectDrawings.h"
 
 #include "catalogue/CustomCat.h"
+#include "graph/BlockObject.h"
+#include "graph/DM_Graph.h"
 #include "graph/DrawingContext.h"
+#include "graph/GraphCatalogues.h"
 #include "graph/GraphClipBoard.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
@@ -120,9 +123,17 @@ void SetPartner(TVectPicture &picture)
     };
 }
 
+// The blocks of the project's drawings are those the block tool offers: the system blocks.
+void UseSystemBlocks(TVectPicture &picture)
+{
+    if (TDM_Graph *module = DM_Graph(); module && module->Catalogues)
+        picture.CatalogueLink = module->Catalogues->Cat_SystemBlocks;
+}
+
 std::unique_ptr<TVectPicture> NewPicture(quint8 kind)
 {
     auto picture = std::make_unique<TVectPicture>(nullptr);
+    UseSystemBlocks(*picture);
     picture->SetKind(kind);
     SetPartner(*picture);
     return picture;
@@ -318,6 +329,7 @@ void TDM_ProjectDrawings::LoadDrawings(TObjectStream &stream)
     std::vector<std::unique_ptr<TVectPicture>> pictures;
     pictures.emplace_back(TVectPicture::LoadFromStream(nullptr, stream));
     pictures.back()->SetKind(TVectPicture::pkRiserDiagram);
+    UseSystemBlocks(*pictures.back());
     const std::vector<TDatFloor *> storeys = Storeys();
     const qint32 planCount = ReadCount(stream, KLeastPlanBytes, qint64(storeys.size()), QStringLiteral("TDatFloor"));
     std::vector<TDatFloor *> owners;
@@ -330,6 +342,7 @@ void TDM_ProjectDrawings::LoadDrawings(TObjectStream &stream)
         owners.push_back(storeys[size_t(number)]);
         pictures.emplace_back(TVectPicture::LoadFromStream(nullptr, stream));
         pictures.back()->SetKind(TVectPicture::pkFloorPlan);
+        UseSystemBlocks(*pictures.back());
     }
     const qint32 linkCount = ReadCount(stream, KLinkBytes, 0x7FFFFFFF, QStringLiteral("TDatProjectGraphItem"));
     std::vector<TLink> links(static_cast<size_t>(linkCount));
@@ -394,6 +407,11 @@ void TDM_ProjectDrawings::LoadDrawings(TObjectStream &stream)
     for (const auto &picture : pictures) {
         picture->AfterLoad();
         picture->ResolveAfterLoad();
+        // Placed blocks find their entries in the drawing's block catalogue.
+        for (qint32 i = 0; i < picture->LayerCount(); ++i)
+            for (TGraphObject *object : picture->Layer(i)->Snapshot())
+                if (auto *block = dynamic_cast<TBlockObject *>(object))
+                    block->Recalculate();
         picture->SetUndoEnabled(true);
         picture->SetRedoEnabled(true);
         picture->SetModified(false);

@@ -40,6 +40,17 @@ void TVectPictureTarget::LayersDialog()
     FPicture->EditLayers(current ? current->GetName() : QString(), 0);
 }
 
+bool TVectPictureTarget::CanEditLabels() const
+{
+    return FPicture && (FPicture->OnEditLabels || FPicture->PlotDataLabelHandler);
+}
+
+void TVectPictureTarget::LabelsDialog()
+{
+    if (CanEditLabels())
+        FPicture->EditLabels(nullptr);
+}
+
 bool TVectPictureTarget::PlotDataHasPages() const
 {
     TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(FPicture);

@@ -21,13 +21,14 @@ public:
     bool CanPlotFormat() const override;
     // A writable drawing that is no labels-only drawing offers its layers dialog.
     bool CanEditLayers() const override;
-    bool CanEditLabels() const override { return false; }
+    // The drawing's owner or its plot data offers a labels dialog.
+    bool CanEditLabels() const override;
     bool PlotDataHasPages() const override;
     bool HasSelection() const override;
     void Plot() override;
     void PlotFormatDialog() override;
     void LayersDialog() override;
-    void LabelsDialog() override {}
+    void LabelsDialog() override;
     // Writes nothing without a drawing; the DXF and metafile writers report their own failures.
     void Export(TExportFormat format, const QString &fileName) override;
     void CopyAsMetafileToClipboard(bool selectionOnly) override;

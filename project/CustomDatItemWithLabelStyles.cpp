@@ -27,7 +27,14 @@ TDM_CustomDatItemWithLabelStyles::TDM_CustomDatItemWithLabelStyles(QObject *owne
     Cat_LabelStyles->setObjectName(QStringLiteral("Cat_LabelStyles"));
     Cat_LabelStyles->SetAllowDuplicates(false);
     Cat_LabelStyles->SetViewEx(true);
+    SetupLabelStyles(Cat_LabelStyles);
     EnsureDefaultLabelStyle();
+}
+
+void TDM_CustomDatItemWithLabelStyles::SetupLabelStyles(TCustomCat *cat)
+{
+    if (const auto &setup = ProjectItemServices().SetupLabelStyleCatalogue; setup && cat)
+        setup(this, cat, R_Item);
 }
 
 TDM_CustomDatItemWithLabelStyles::~TDM_CustomDatItemWithLabelStyles() { R_Item->LinkObjectSilently(nullptr); }

@@ -28,6 +28,9 @@ public:
 
     // An empty catalogue gets the predefined style "STANDARD".
     void EnsureDefaultLabelStyle();
+    // A catalogue of label styles over R_Item gets the label-style module's events, item window
+    // and dialog (the module's own catalogue at creation; the parts call it for further ones).
+    void SetupLabelStyles(TCustomCat *cat);
     // The symbol of the current style (empty without one).
     virtual void StoreCurrentLabelStyle(TObjectStream &stream);
     // The stored style, else "STANDARD", else the first style becomes current.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class TCatItem;
 class TCustomCat;
 class TCustomQXDBRecord;
@@ -234,6 +235,9 @@ struct TProjectItemServices {
     // A new label-style item for a catalogue of label styles, bound to the record of the items it
     // labels; none while the drawing subsystem is not there.
     std::function<TCatItem *(TCustomCat *cat, TCustomQXDBRecord *record)> NewLabelStyleItem;
+    // The label-style module's events, item window and catalogue dialog for a catalogue of label
+    // styles over the record; nothing while the drawing subsystem is not there.
+    std::function<void(QObject *module, TCustomCat *cat, TCustomQXDBRecord *record)> SetupLabelStyleCatalogue;
     // The file signatures of label-style catalogues (".lab"); none while the drawing subsystem is
     // not there, and label-style files are then not written.
     std::function<TFileVerInfo *()> LabelStyleFileVerInfo;

@@ -150,6 +150,8 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
     Cat_LabelStylesPlan = NewLabelStyleCat(this, "Cat_LabelStylesPlan",
                                            QStringLiteral("Etikett des Heizkörpers im Grundriss"),
                                            QStringLiteral("Grzejniki_Rzut_Etykieta_Dane.lab"));
+    for (TCustomCat *cat : {Cat_LabelStylesInsidePart, Cat_LabelStylesTopPart, Cat_LabelStylesPlan})
+        SetupLabelStyles(cat);
     CreateItemFields();
     CreateRemainingItemFields();
     InstallPickLists();

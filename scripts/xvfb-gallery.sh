@@ -29,12 +29,16 @@ captions=(
   "06-materials|Material: the bill of materials printout (exported to PDF and GAEB)"
   "07-saved|Daten speichern unter: the project saved under its name"
   "08-reopened|Daten öffnen: the saved project opened again"
-  "20-storey-plan|Grundriss: the storey's plan opened from the main menu, a room outline and a run drawn with the mouse"
-  "21-riser-diagram|Strangschema: the riser diagram in a window of its own"
+  "20-storey-plan|Grundriss: the storey's plan opened from the main menu, a room outline and a run drawn with the mouse, a block of the block tool placed in the room"
+  "21-riser-diagram|Strangschema: the riser diagram in a window of its own, a riser and its branch drawn as one run"
+  "21a-partner-plan|Strangschema, Ctrl+Space: the storey's plan shown in grey under the riser diagram"
   "22-tiled|Fenster, Nebeneinander: the plan and the riser diagram tiled"
   "23-reopened-plan|Daten öffnen, Grundriss: the plan of the reopened project with what was drawn"
   "24-drawing-menu|Grundriss, Zeichnung: the drawing tools and, under Zeichnung einfügen, the picture sources (file, clipboard, sheet gluer)"
   "25-read-only-edit-menu|Grundriss, Bearbeiten on a read-only plan: copying and selecting stay, every editing command is off"
+  "26-zoom-menu|Grundriss, Ansicht, Zoom: the fixed scales from 800 % down to 1 %"
+  "27-labels-dialog|Grundriss, Ansicht, Beschriftungen...: the label-style catalogues of pipe runs, radiators and floor coils"
+  "28-label-styles-catalogue|Beschriftung bearbeiten, Bearbeiten: the pipe runs' label styles in their catalogue window"
 )
 {
   echo "# Gallery: a designer's job through the menus"

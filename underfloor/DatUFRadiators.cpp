@@ -87,6 +87,7 @@ TDM_CustomDatUFRadiators::TDM_CustomDatUFRadiators(QObject *owner) : TDM_CustomD
     Cat_LabelStylesPlan->SetCaption(QStringLiteral("Etikett der Fußbodenheizfläche im Grundriss"));
     Cat_LabelStylesPlan->SetViewEx(true);
     Cat_LabelStylesPlan->setProperty("FileName", QStringLiteral("Grzejniki_Podlogowe_Rzut_Etykieta_Dane.lab"));
+    SetupLabelStyles(Cat_LabelStylesPlan);
     CreateItemFields();
     CreateRoomRecord();
 }

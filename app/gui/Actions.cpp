@@ -341,7 +341,7 @@ TEditExAction::TEditExAction(TEditOp op, QObject *parent)
 {
 }
 
-TActionTargets TEditExAction::Redirect(QWidget *target) const
+TActionTargets TEditExAction::RedirectToDrawWindow(QWidget *target) const
 {
     TActionTargets t = TActionTargets::Of(target);
     if (!t.IsEditKind() && !t.Draw)
@@ -352,7 +352,7 @@ TActionTargets TEditExAction::Redirect(QWidget *target) const
     return t;
 }
 
-TActionTargets TEditExRedo::Redirect(QWidget *target) const
+TActionTargets TEditExRedo::RedirectToDrawWindow(QWidget *target) const
 {
     TActionTargets t = TActionTargets::Of(target);
     if (!t.Is(TTargetKind::TableEditor) && !t.Is(TTargetKind::Table) && !t.Draw)
@@ -394,7 +394,7 @@ bool TEditExAction::HandlesByRules(const TActionTargets &t) const
 
 bool TEditExAction::HandlesTarget(QWidget *target)
 {
-    const TActionTargets t = Redirect(target);
+    const TActionTargets t = RedirectToDrawWindow(target);
     if (FOp == TEditOp::Redo)
         return t.Draw || ((t.Is(TTargetKind::TableEditor) || t.Is(TTargetKind::Table)) && t.Focused());
     return HandlesByRules(t);
@@ -467,7 +467,7 @@ bool TEditExAction::EnabledByRules(const TActionTargets &t, bool &enabled) const
 
 void TEditExAction::UpdateTarget(QWidget *target)
 {
-    const TActionTargets t = Redirect(target);
+    const TActionTargets t = RedirectToDrawWindow(target);
     const TTargetKind kind = t.Kind();
     const bool tableKind = kind == TTargetKind::Table || kind == TTargetKind::TableEditor;
     bool enabled = isEnabled();
@@ -527,7 +527,7 @@ void TEditExAction::UpdateTarget(QWidget *target)
 
 void TEditExAction::ExecuteTarget(QWidget *target)
 {
-    const TActionTargets t = Redirect(target);
+    const TActionTargets t = RedirectToDrawWindow(target);
     TActionTarget *control = t.Target;
     auto run = [control](TTargetCommand command) {
         if (control)
@@ -695,7 +695,7 @@ TDrawAction::TDrawAction(TDrawOp op, QObject *parent)
 {
 }
 
-TActionTargets TDrawAction::Redirect(QWidget *target) const
+TActionTargets TDrawAction::RedirectToDrawWindow(QWidget *target) const
 {
     TActionTargets t = TActionTargets::Of(target);
     if (!t.Draw && !t.Plot)
@@ -752,7 +752,7 @@ bool TDrawAction::HandlesTarget(QWidget *target)
 
 void TDrawAction::UpdateTarget(QWidget *target)
 {
-    const TActionTargets t = Redirect(target);
+    const TActionTargets t = RedirectToDrawWindow(target);
     bool enabled = true;
     if (t.Draw) {
         TDrawWindowTarget *w = t.Draw;
@@ -799,7 +799,7 @@ void TDrawAction::UpdateTarget(QWidget *target)
 
 void TDrawAction::ExecuteTarget(QWidget *target)
 {
-    const TActionTargets t = Redirect(target);
+    const TActionTargets t = RedirectToDrawWindow(target);
     if (FOp == TDrawOp::DXFDWGSave || FOp == TDrawOp::EMFWMFSave) {
         Export(t);
         return;

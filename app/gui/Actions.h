@@ -132,7 +132,7 @@ public:
 
 protected:
     // The control, or the current drawing window in place of a control the action cannot serve.
-    virtual TActionTargets Redirect(QWidget *target) const;
+    virtual TActionTargets RedirectToDrawWindow(QWidget *target) const;
     bool IsCopyFamily() const { return FOp == TEditOp::Copy || FOp == TEditOp::WebSearch || FOp == TEditOp::InternetCall; }
     // The rules shared by the edit actions; false leaves the state as it is.
     bool HandlesByRules(const TActionTargets &t) const;
@@ -184,7 +184,7 @@ public:
     explicit TEditExRedo(QObject *parent = nullptr) : TEditExAction(TEditOp::Redo, parent) {}
 
 protected:
-    TActionTargets Redirect(QWidget *target) const override;
+    TActionTargets RedirectToDrawWindow(QWidget *target) const override;
 };
 
 // ------------------------------------------------------------------------------------ inert and pull-down
@@ -263,7 +263,7 @@ public:
     void ExecuteTarget(QWidget *target) override;
 
 protected:
-    TActionTargets Redirect(QWidget *target) const;
+    TActionTargets RedirectToDrawWindow(QWidget *target) const;
 
 private:
     bool HandlesUnguarded(QWidget *target);

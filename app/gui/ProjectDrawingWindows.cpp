@@ -1,6 +1,7 @@
 #include "app/gui/ProjectDrawingWindows.h"
 
 #include "app/gui/DM_Actions.h"
+#include "app/gui/DrawingLabelStyles.h"
 
 #include "graph/DrawConfig.h"
 #include "graph/DrawWndTools.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr qint64 KRiserDiagramArea = 2591; // "Zeichnungsbereich Strangschema."
 constexpr qint64 KPlanArea = 2592;         // "Zeichnungsbereich Grundriss."
 constexpr qint64 KDrawingMenu = 2550;      // "Zeichnung"
+constexpr qint64 KZoomMenu = 27462;        // "Zoom"
 
 QPointer<TProjectDrawingWindows> GWindows;
 } // namespace
@@ -50,6 +52,8 @@ TF_ProjectDrawing::TF_ProjectDrawing(QWidget *main, TVectPicture *picture, const
         for (QAction *action : actions->ToolActions())
             Frame->ToolBar->addAction(action);
     BuildMenus();
+    // The labels dialog of the drawing: the label styles of the drawn parts.
+    InstallDrawingLabelsDialog(picture);
     Frame->DrawWindow->SetDrawConfig(FConfig);
     Frame->DrawWindow->SetPicture(picture);
     Frame->DrawWindow->setStatusTip(LoadNumberedText(picture && picture->GetKind() == TVectPicture::pkRiserDiagram
@@ -97,10 +101,17 @@ void TF_ProjectDrawing::BuildMenus()
           "act_DrawChangeLayer", "act_DrawGroup", "act_DrawUnGroup", "", "act_DrawMirrorL", "act_DrawMirrorR",
           "act_DrawMirrorT", "act_DrawMirrorB", "", "act_EditBlockCopyNextFlor", "act_EditBlockCopyLeft",
           "act_EditBlockCopyRight"});
-    menu("M_DrawingView", QStringLiteral("Ansicht"),
-         {"act_ViewZoomIn", "act_ViewZoomOut", "act_ViewZoomExt", "act_ViewZoomAll", "act_ViewZoomWindow",
-          "act_ViewZoomPrev", "act_ViewZoomDynamic", "act_ViewPan", "act_ViewRepaint", "", "act_ViewMagnifier", "",
-          "act_ViewEditLayers", "act_ViewEditLabels", "act_ViewDrawProperties"});
+    QMenu *view = menu("M_DrawingView", QStringLiteral("Ansicht"),
+                       {"act_ViewZoomIn", "act_ViewZoomOut", "act_ViewZoomExt", "act_ViewZoomAll",
+                        "act_ViewZoomWindow", "act_ViewZoomPrev", "act_ViewZoomDynamic", "act_ViewPan"});
+    // The fixed scales, largest first, as the zoom button of the frame offers them.
+    QMenu *zoom = view->addMenu(LoadNumberedText(KZoomMenu));
+    zoom->setObjectName(QStringLiteral("M_DrawingZoomValues"));
+    fill(zoom, {"act_ViewZoom800", "act_ViewZoom600", "act_ViewZoom400", "act_ViewZoom200", "act_ViewZoom150",
+                "act_ViewZoom100", "act_ViewZoom75", "act_ViewZoom50", "act_ViewZoom25", "act_ViewZoom10",
+                "act_ViewZoom5", "act_ViewZoom1"});
+    fill(view, {"act_ViewRepaint", "", "act_ViewMagnifier", "", "act_ViewEditLayers", "act_ViewEditLabels",
+                "act_ViewDrawProperties"});
     // The drawing module's tools, the picture sources under "Zeichnung einfügen" and its switches.
     QMenu *draw = menu("M_DrawingDraw", LoadNumberedText(KDrawingMenu),
                        {"act_DrawSelect", "", "act_DrawPoint", "act_DrawLine", "act_DrawTriangle", "act_DrawRect",

@@ -33,8 +33,8 @@ protected:
 
 private:
     // "Datei" (metafile, DXF, plotting), "Bearbeiten" (undo, clipboard, object properties, move,
-    // layers, groups, mirrors, storey copies) and "Ansicht" (zoom, magnifier, layers, labels,
-    // properties) over the shared actions; "Zeichnung" with the drawing module's tools, the picture
+    // layers, groups, mirrors, storey copies) and "Ansicht" (zoom, the fixed scales, magnifier,
+    // layers, labels, properties) over the shared actions; "Zeichnung" with the drawing module's tools, the picture
     // sources (file, clipboard, sheet gluer) and its drawing switches.
     void BuildMenus();
     QPointer<TVectPicture> FPicture;

@@ -104,7 +104,7 @@ void TF_CatSearch::BindSearchDlg(TCatDlg *dlg)
     CB_OldStringS->clear();
     if (!dlg)
         return;
-    for (const TCatDlg::TSearchField &field : dlg->SearchFieldsLookUp) {
+    for (const TCatDlg::TSearchField &field : dlg->OfferedSearchFields()) {
         auto *line = new QListWidgetItem(field.Caption, LB_Items);
         line->setData(Qt::UserRole, field.Id);
         Qt::ItemFlags flags = Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;

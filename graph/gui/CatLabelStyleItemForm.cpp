@@ -429,6 +429,7 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
     FCurrentRow = nullptr;
     ReleaseStyle();
     FStyle = style;
+    FStyleLife = style ? style->LifeToken() : std::weak_ptr<const void>();
     LB_Items->clear();
     if (style && style->GetItemRecord()) {
         // One string field per field of the style's record, showing its sample text.
@@ -436,6 +437,9 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
         auto *sample = new TQXDBRecord(FSampleOwner.get());
         sample->setObjectName(QStringLiteral("R_Sample"));
         TCustomQXDBRecord *real = style->GetItemRecord();
+        // Fields the record got after the style was made (a module's standard style is made
+        // before the module has its fields) are offered too.
+        style->AddMissingFieldItems();
         for (int i = 0; i < real->GetFieldCount(); ++i) {
             TCustomQXField *field = real->GetField(i);
             auto *copy = new TEventStringField(FSampleOwner.get());
@@ -457,7 +461,10 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
             TCustomQXField *field = style->GetItem(i)->GetTempField();
             if (!field)
                 continue;
-            auto *entry = new QListWidgetItem(LabelFieldListText(field->GetCaption(), field->GetText()), LB_Items);
+            // Captions and samples in plain text (subscripts and symbols as Unicode).
+            auto *entry = new QListWidgetItem(LabelFieldListText(MarkupToUnicode(field->GetCaption(), true),
+                                                                 MarkupToUnicode(field->GetText(), true)),
+                                              LB_Items);
             entry->setData(Qt::UserRole, i);
             if (!field->Hint().trimmed().isEmpty())
                 entry->setToolTip(PlainHint(field->Hint()));
@@ -476,6 +483,12 @@ void TF_CatLabelStyleItem::ReleaseStyle()
 {
     if (!FStyle)
         return;
+    if (FStyleLife.expired()) {
+        // Gone with its window's working copy: nothing of it is touched.
+        FStyle = nullptr;
+        FSampleOwner.reset();
+        return;
+    }
     for (qint32 i = 0; i < FStyle->GetItemCount(); ++i)
         FStyle->GetItem(i)->SetTempField(nullptr);
     FStyle->RestoreRecord();

@@ -148,6 +148,8 @@ private:
     // Gives the style back its real record and fields.
     void ReleaseStyle();
     TCatLabelStyleItem *FStyle = nullptr;
+    // Expired once the style shown is freed (the catalogue window frees its working copies).
+    std::weak_ptr<const void> FStyleLife;
     // The sample record the preview composes its texts from (one string field per field).
     std::unique_ptr<QObject> FSampleOwner;
     TLabelEditorMarks FMarks;

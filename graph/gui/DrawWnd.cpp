@@ -480,6 +480,13 @@ void TDrawWnd::PropertiesDialog()
     DrawParamsChanged();
 }
 
+void TDrawWnd::LabelsDialog()
+{
+    // The labels of the picture, none double-clicked.
+    if (TVectPicture *picture = GetPicture())
+        picture->EditLabels(nullptr);
+}
+
 void TDrawWnd::LayersDialog()
 {
     TVectPicture *picture = GetPicture();

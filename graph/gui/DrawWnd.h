@@ -179,7 +179,7 @@ public:
     bool HasProperties() const override { return GetPicture() != nullptr; }
     void PropertiesDialog() override;
     void LayersDialog() override;
-    void LabelsDialog() override {}
+    void LabelsDialog() override;
     // The plot preview of the drawing.
     void OpenPlotPreview() override;
 

@@ -148,10 +148,10 @@ TEST(ProgramFoldersTest, StartUpWritesNothingInTheSystemFolders)
     EXPECT_TRUE(emptyOrMissing(MachineSettingsFolder()));
 }
 
-TEST(ProgramEnvironmentTest, CollapseDoubleSeparators)
+TEST(ProgramEnvironmentTest, CollapseDoubleBackslashes)
 {
     QString path = QStringLiteral("//a///b//c/");
-    CollapseDoubleSeparators(path);
+    CollapseDoubleBackslashes(path);
     EXPECT_EQ(path, QStringLiteral("/a/b/c/"));
 }
 

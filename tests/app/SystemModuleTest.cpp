@@ -2,7 +2,13 @@
 
 #include "app/ProjectShell.h"
 #include "app/SystemModule.h"
+#include "project/ProjectItemServices.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include "catalogue/CatDlg.h"
 #include "controls/DBControlProtocol.h"
+#include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "records/lookups/LookUp.h"
 #include "project/ProjectHooks.h"
@@ -57,6 +63,7 @@ TEST(SystemModuleTest, ProjectOptionsWithoutTheShell)
 #include "records/fields/StringFields.h"
 #include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 
@@ -188,6 +195,20 @@ TEST(SystemOptionsTest, FontStyleLookUp)
     EXPECT_EQ(system.PF_Size->GetAsInteger(), UndefInt);
 }
 
+// The font name of the table font offers the system's font families.
+TEST(SystemOptionsTest, TheFontNameOffersTheInstalledFamilies)
+{
+    TCleanOptions clean;
+    TDM_System system;
+    EXPECT_EQ(system.PF_Name->LookUp(), system.LUp_FontName);
+    system.LUp_FontName->UpdateItems();
+    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    const QStringList families = gui ? QFontDatabase::families() : QStringList();
+    ASSERT_EQ(system.LUp_FontName->GetCount(), families.size());
+    for (int i = 0; i < families.size(); ++i)
+        EXPECT_EQ(system.LUp_FontName->GetItem(i)->GetCaption(), families[i]);
+}
+
 TEST(SystemOptionsTest, LengthUnits)
 {
     TCleanOptions clean;
@@ -198,6 +219,13 @@ TEST(SystemOptionsTest, LengthUnits)
     } cases[] = {{2, 1}, {4, 0.01}, {6, 0.001}, {10, UndefReal}, {20, UndefReal}, {UndefInt, UndefReal}, {3, UndefReal}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(system.LengthUnitToMetres(c.Unit), c.Metres) << c.Unit;
+    // The length units are the sub-look-up SLUp_L, which the modules below find by name.
+    QStringList lengths;
+    for (int i = 0; i < system.SLUp_L->GetCount(); ++i)
+        lengths << system.SLUp_L->GetItem(i)->GetCaption();
+    EXPECT_EQ(lengths, (QStringList{"m", "cm", "mm"}));
+    ASSERT_TRUE(ProjectItemServices().SystemLookUp);
+    EXPECT_EQ(ProjectItemServices().SystemLookUp(QStringLiteral("SLUp_L")), system.SLUp_L);
     // Captions are plain text.
     EXPECT_EQ(system.LUp_Units->GetItem(3)->GetCaption(), QStringLiteral("m²"));
     EXPECT_EQ(system.LUp_Units->GetItem(7)->GetCaption(), QStringLiteral("dm³ (l)"));
@@ -218,6 +246,19 @@ TEST(SystemOptionsTest, SharedLookUps)
     EXPECT_GE(system.LUp_Currency->IndexOfIdStr(QStringLiteral("EUR")), 3);
     EXPECT_EQ(system.LUp_Countries->GetItem(5)->GetIdStr(), QStringLiteral("DOZ"));
     EXPECT_EQ(system.LUp_ErrMsgLevels->GetItem(0)->GetId(), UndefInt);
+    // The default visible levels, which diagnostics lists without their own levels take.
+    QStringList levels;
+    for (int i = 0; i < system.SLUp_DefErrMsgLevels->GetCount(); ++i)
+        levels << system.SLUp_DefErrMsgLevels->GetItem(i)->GetCaption();
+    EXPECT_EQ(levels, (QStringList{"Hilfe", "Warnung", "Fehler", "Kritischer Fehler"}));
+    EXPECT_EQ(TErrListViewFormat::DefaultLevelsLookUp().data(), system.SLUp_DefErrMsgLevels);
+    // The default search fields of catalogue windows.
+    TCatDlg withoutFields;
+    QStringList fields;
+    for (const TCatDlg::TSearchField &field : withoutFields.OfferedSearchFields())
+        fields << field.Caption;
+    EXPECT_EQ(fields, (QStringList{"Symbol", "Beschreibung", "Hersteller", "Bestellnummer", "Andere Sprachen",
+                                   "Doc - Beschreibung", "Datei - Beschreibung"}));
     EXPECT_FALSE(system.LUp_CheckExtGreen->GetItem(4)->GetVisible());
     EXPECT_TRUE(system.LUp_CheckExtGreenShort->GetItem(4)->GetVisible());
     EXPECT_EQ(TriStateLookUp(), system.LUp_CheckExtGreen) << "tri-state combo boxes offer its states";

@@ -248,13 +248,25 @@ TEST_F(ErrListDataTest, TheViewFormatTakesItsTextsAndLevelRows)
     format->BuildLevelRows();
     EXPECT_EQ(format->LevelsViewFormat->ChildCount(), 0);
     EXPECT_TRUE(format->LevelsViewFormat->HasFormatControl(iv_NoVsibleInFormat));
+    // Without a look-up of its own the options' default levels give the rows.
+    TLookUp defaults;
+    for (int i = 5; i < 9; ++i)
+        defaults.AddNewItem(QStringLiteral("D%1").arg(i), QString(), i);
+    TErrListViewFormat::DefaultLevelsLookUp() = &defaults;
+    format->BuildLevelRows();
+    TErrListViewFormat::DefaultLevelsLookUp() = nullptr;
+    EXPECT_EQ(format->LevelsViewFormat->ChildCount(), 4);
+    EXPECT_FALSE(format->LevelsViewFormat->HasFormatControl(iv_NoVsibleInFormat));
     TLookUp levels;
     for (int i = 0; i < 4; ++i)
         levels.AddNewItem(QStringLiteral("L%1").arg(i), QString(), i);
+    levels.AddNewItem(QStringLiteral("L4"), QString(), 4);
     format->LevelsLookUp = &levels;
+    TErrListViewFormat::DefaultLevelsLookUp() = &defaults;
     format->BuildLevelRows();
     format->BuildLevelRows();
-    EXPECT_EQ(format->LevelsViewFormat->ChildCount(), 4) << "built afresh, not added twice";
+    TErrListViewFormat::DefaultLevelsLookUp() = nullptr;
+    EXPECT_EQ(format->LevelsViewFormat->ChildCount(), 5) << "its own look-up first, built afresh, not added twice";
     EXPECT_FALSE(format->LevelsViewFormat->HasFormatControl(iv_NoVsibleInFormat));
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_CatLabelStyles.h"
@@ -12,6 +13,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextMarkup.h"
+#include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
@@ -605,6 +607,34 @@ TEST_F(LabelStyleCatalogueTest, ProjectModulesGetRealStylesBoundToTheirRecord)
     EXPECT_EQ(style->GetItemRecord(), Sample.Record);
     EXPECT_EQ(style->GetItemCount(), 3);
     EXPECT_EQ(ProjectItemServices().LabelStyleFileVerInfo(), &LabelStyleFileVerInfo());
+}
+
+// A project module's own catalogue comes set up by the label-style module: its standard style
+// cannot be deleted, a new style is bound to the module's record, and the module's dialog edits
+// and views it.
+TEST_F(LabelStyleCatalogueTest, AProjectModulesCatalogueIsEditedThroughTheLabelStyleModule)
+{
+    TDM_CustomDatItemWithLabelStyles module;
+    TCustomCat *cat = module.Cat_LabelStyles;
+    ASSERT_EQ(cat->GetCount(), 1);
+    EXPECT_EQ(cat->GetEditCatDlg(), DM_CatLabelStyles().CatDlg);
+    EXPECT_EQ(cat->GetViewCatDlg(), DM_CatLabelStyles().CatDlg);
+    ASSERT_TRUE(cat->OnDeleteItemQuery);
+    QList<qint64> numbers;
+    const TMessageCaptureHook previous =
+        SetMessageCaptureHook([&numbers](const TMessageBoxRequest &r) { numbers << r.Number; });
+    bool canDelete = true;
+    cat->OnDeleteItemQuery(cat, cat->GetCatItem(0), canDelete);
+    SetMessageCaptureHook(previous);
+    EXPECT_FALSE(canDelete) << "the standard style stays";
+    EXPECT_EQ(numbers, QList<qint64>{198935});
+    ASSERT_TRUE(cat->OnGetNewItem);
+    TCatItem *made = nullptr;
+    cat->OnGetNewItem(cat, made);
+    std::unique_ptr<TCatItem> owned(made);
+    auto *style = dynamic_cast<TCatLabelStyleItem *>(made);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->GetItemRecord(), module.R_Item);
 }
 
 TEST_F(LabelStyleCatalogueTest, TheCurrentStyleTravelsByItsSymbol)

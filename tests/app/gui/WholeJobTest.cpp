@@ -10,7 +10,13 @@
 #include "app/gui/MainForm.h"
 #include "app/gui/Actions.h"
 #include "app/gui/DM_Actions.h"
+#include "app/gui/DrawingLabelStyles.h"
 #include "app/gui/ProjectDrawingWindows.h"
+#include "records/lookups/CatLookUp.h"
+#include "graph/BlockObject.h"
+#include "graph/DM_Graph.h"
+#include "graph/GraphCatalogues.h"
+#include "graph/PolyLineObject.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"
 #include "records/lookups/LookUpAction.h"
@@ -67,6 +73,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QListWidget>
+#include <QPushButton>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -788,8 +798,34 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
             hand.Click(p);
         hand.Click({100, 0}, Qt::RightButton);
         QApplication::processEvents();
+        // A block chosen in the block tool's drop-down (the drawing's block catalogue, the system
+        // blocks: the tools offer no radiator block), placed by a click in the room.
+        TCatLookUp *blocks = DM_Graph()->CLUP_Blocks;
+        ASSERT_EQ(tools.act_DrawInsertBlock->LookUp(), blocks);
+        blocks->UpdateItems();
+        if (blocks->IndexOfCaption(QStringLiteral("CONNECTIONPOINT")) < 0) {
+            // A drawing module left by an earlier test of this executable read another folder's
+            // system blocks: the shipped ones, as the program reads them at its start.
+            DM_Graph()->Catalogues->LoadFromDataFolder();
+            blocks->UpdateItems();
+        }
+        blocks->LastPickedIndex = blocks->IndexOfCaption(QStringLiteral("CONNECTIONPOINT"));
+        ASSERT_GE(blocks->LastPickedIndex, 0);
+        tools.act_DrawInsertBlock->SetSymbolText(nullptr, QStringLiteral("CONNECTIONPOINT"), QString());
+        ASSERT_EQ(GlobalDrawConfig().GetSelMode(), 27);
+        hand.Click({300, -150});
+        QApplication::processEvents();
+        tools.act_DrawSelect->trigger();
     }
-    EXPECT_GE(UserObjects(plan->Picture()), 2);
+    TBlockObject *placedBlock = nullptr;
+    for (qint32 i = 0; i < plan->Picture()->LayerCount() && !placedBlock; ++i)
+        for (TGraphObject *object : plan->Picture()->Layer(i)->Snapshot())
+            if (auto *block = dynamic_cast<TBlockObject *>(object);
+                block && block->GetBlockSymbol() == QStringLiteral("CONNECTIONPOINT"))
+                placedBlock = block;
+    ASSERT_NE(placedBlock, nullptr) << "the block tool places its block";
+    EXPECT_EQ(placedBlock->GetBlockEntry(), DM_Graph()->Catalogues->SystemBlock(QStringLiteral("CONNECTIONPOINT")));
+    EXPECT_GE(UserObjects(plan->Picture()), 3);
     // The window's menus carry the shared drawing actions; undo acts on its drawing.
     QStringList menus;
     for (QAction *entry : plan->menuBar()->actions())
@@ -802,7 +838,7 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     actions->Dispatcher->UpdateActions();
     actions->act_EditExUndo->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(UserObjects(plan->Picture()), beforeUndo - 1) << "undo takes the run back";
+    EXPECT_EQ(UserObjects(plan->Picture()), beforeUndo - 1) << "undo takes the block back";
     actions->Dispatcher->UpdateActions();
     actions->act_EditExRedo->trigger();
     QApplication::processEvents();
@@ -822,14 +858,31 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     GlobalDrawConfig().SetActiveWindow(diagram->DrawWindow());
     tools.UpdateActions();
     {
+        // A riser and its branch as one run drawn as a polyline from a free point (the tools draw
+        // no manifold or heat source a run could start from).
         TDrawingHand hand(diagram);
-        tools.act_DrawLine->trigger();
-        hand.Drag({-300, 0}, {300, 0});
+        tools.act_DrawPolyLine->trigger();
+        for (QPoint p : {QPoint(-300, -300), QPoint(-300, 200), QPoint(300, 200)})
+            hand.Click(p);
+        hand.Click({300, 250}, Qt::RightButton);
         QApplication::processEvents();
+        tools.act_DrawSelect->trigger();
     }
     const qint32 diagramObjects = UserObjects(diagram->Picture());
-    EXPECT_EQ(diagramObjects, 1);
+    ASSERT_EQ(diagramObjects, 1);
     Shot(diagram, "21-riser-diagram");
+
+    // Ctrl+Space shows the partner drawing, the current storey's plan, under the diagram.
+    QApplication::setActiveWindow(diagram);
+    diagram->DrawWindow()->setFocus();
+    QTest::keyPress(diagram->DrawWindow(), Qt::Key_Space, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(diagram->DrawWindow()->Tools().PartnerShown());
+    EXPECT_EQ(diagram->Picture()->GetUnderlay(), plan->Picture());
+    Shot(diagram, "21a-partner-plan");
+    QTest::keyRelease(diagram->DrawWindow(), Qt::Key_Space, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(diagram->DrawWindow()->Tools().PartnerShown());
 
     // The window menu tiles them.
     QAction *tile = actions->Find(QStringLiteral("act_WindowTile"));
@@ -873,6 +926,15 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     EXPECT_EQ(UserObjects(reopenedPlan->Picture()), planObjects);
     TF_ProjectDrawing *reopenedDiagram = windows->OpenRiserDiagram();
     EXPECT_EQ(UserObjects(reopenedDiagram->Picture()), diagramObjects);
+    // The placed block finds its entry again.
+    const TBlockObject *reopenedBlock = nullptr;
+    for (qint32 i = 0; i < reopenedPlan->Picture()->LayerCount() && !reopenedBlock; ++i)
+        for (TGraphObject *object : reopenedPlan->Picture()->Layer(i)->Snapshot())
+            if (auto *block = dynamic_cast<TBlockObject *>(object);
+                block && block->GetBlockSymbol() == QStringLiteral("CONNECTIONPOINT"))
+                reopenedBlock = block;
+    ASSERT_NE(reopenedBlock, nullptr);
+    EXPECT_EQ(reopenedBlock->GetBlockEntry(), DM_Graph()->Catalogues->SystemBlock(QStringLiteral("CONNECTIONPOINT")));
     Shot(reopenedPlan, "23-reopened-plan");
 
     // A read-only drawing offers no editing: no tool, no undo, cut, paste or delete.
@@ -964,7 +1026,19 @@ const TDrawingActionCase KDrawingActionCases[] = {
     {"act_ViewRepaint", TNeeds::Drawing, true},
     {"act_ViewMagnifier", TNeeds::Nothing, true},
     {"act_ViewEditLayers", TNeeds::Writable, true},
-    {"act_ViewEditLabels", TNeeds::Writable, false},
+    {"act_ViewEditLabels", TNeeds::Drawing, true}, // the label styles of the drawn parts
+    {"act_ViewZoom800", TNeeds::Drawing, true},
+    {"act_ViewZoom600", TNeeds::Drawing, true},
+    {"act_ViewZoom400", TNeeds::Drawing, true},
+    {"act_ViewZoom200", TNeeds::Drawing, true},
+    {"act_ViewZoom150", TNeeds::Drawing, true},
+    {"act_ViewZoom100", TNeeds::Drawing, true},
+    {"act_ViewZoom75", TNeeds::Drawing, true},
+    {"act_ViewZoom50", TNeeds::Drawing, true},
+    {"act_ViewZoom25", TNeeds::Drawing, true},
+    {"act_ViewZoom10", TNeeds::Drawing, true},
+    {"act_ViewZoom5", TNeeds::Drawing, true},
+    {"act_ViewZoom1", TNeeds::Drawing, true},
     {"act_ViewDrawProperties", TNeeds::Drawing, true},
     // Zeichnung
     {"act_DrawSelect", TNeeds::Drawing, true},
@@ -1106,6 +1180,101 @@ TEST_F(DesignerJobTest, TheDrawingActionsNeedADrawingAndTheEditingOnesAWritableO
     actions->Dispatcher->UpdateActions();
     for (const TDrawingActionCase &c : KDrawingActionCases)
         EXPECT_EQ(action(c.Name)->isEnabled(), c.Needs == TNeeds::Nothing) << c.Name << " without a drawing";
+    EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
+}
+
+// The fixed scales under "Ansicht", "Zoom" set the scale of the window's drawing; the labels
+// command lists the label-style catalogues of the drawn parts and opens the chosen one in its
+// catalogue window.
+TEST_F(DesignerJobTest, TheViewMenuZoomsToFixedScalesAndOpensTheLabelStyles)
+{
+    TAnswerNo boxes;
+    Main->AfterMainFormShown();
+    TProjectDrawingWindows *windows = Main->DrawingWindows;
+    const TDM_Actions *actions = DM_Actions();
+    auto *storey = new TDatFloor();
+    storey->SetSymbol(QStringLiteral("EG"));
+    DM_DatRoomsZRG()->RoomsCat()->AddItem(storey, true);
+    TF_ProjectDrawing *plan = windows->OpenStoreyPlan(storey);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
+    QApplication::setActiveWindow(plan);
+    plan->DrawWindow()->setFocus();
+    GlobalDrawConfig().SetActiveWindow(plan->DrawWindow());
+    actions->Dispatcher->UpdateActions();
+
+    QMenu *zoom = plan->menuBar()->findChild<QMenu *>(QStringLiteral("M_DrawingZoomValues"));
+    ASSERT_NE(zoom, nullptr);
+    QStringList captions;
+    for (QAction *entry : zoom->actions())
+        captions.append(entry->text());
+    ASSERT_EQ(captions.size(), 12);
+    EXPECT_EQ(captions.first(), QStringLiteral("Maßstab 800%"));
+    EXPECT_EQ(captions.last(), QStringLiteral("Maßstab 1 %"));
+    struct TCase {
+        const char *Name;
+        double Scale;
+    };
+    for (const TCase &c : {TCase{"act_ViewZoom200", 0.5}, TCase{"act_ViewZoom25", 4.0}, TCase{"act_ViewZoom100", 1.0}}) {
+        QAction *action = actions->Find(QString::fromLatin1(c.Name));
+        ASSERT_TRUE(zoom->actions().contains(action)) << c.Name;
+        actions->Dispatcher->UpdateActions();
+        ASSERT_TRUE(action->isEnabled()) << c.Name;
+        action->trigger();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(plan->DrawWindow()->Scale(), c.Scale) << c.Name;
+    }
+    QMenu *view = plan->menuBar()->findChild<QMenu *>(QStringLiteral("M_DrawingView"));
+    ASSERT_NE(view, nullptr);
+    view->popup(plan->mapToGlobal(plan->menuBar()->actionGeometry(view->menuAction()).bottomLeft()));
+    zoom->popup(view->geometry().topRight() + QPoint(0, view->actionGeometry(zoom->menuAction()).top()));
+    ShotWithMenus(plan, {view, zoom}, "26-zoom-menu", Shot);
+    zoom->hide();
+    view->hide();
+
+    // The labels command: one row per catalogue of label styles of the drawn parts.
+    QAction *labels = actions->Find(QStringLiteral("act_ViewEditLabels"));
+    actions->Dispatcher->UpdateActions();
+    ASSERT_TRUE(labels->isEnabled());
+    QStringList rows;
+    QString openedCaption;
+    QString openedItemForm;
+    DrawingLabelsDialogRunner() = [&](TF_DrawingLabelStyles &dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (int i = 0; i < dialog.LB_Catalogues->count(); ++i)
+            rows.append(dialog.LB_Catalogues->item(i)->text());
+        Shot(&dialog, "27-labels-dialog");
+        // "Bearbeiten" on the pipe runs' labels opens that catalogue's window at its style.
+        dialog.LB_Catalogues->setCurrentRow(int(rows.indexOf(QStringLiteral("Leitungen"))));
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == &dialog)
+                return;
+            poll.stop();
+            openedCaption = modal->windowTitle();
+            if (auto *cat = dialog.CurrentCatalogue())
+                if (QObject *form = cat->GetItemForm())
+                    openedItemForm = QString::fromLatin1(form->metaObject()->className());
+            Shot(modal, "28-label-styles-catalogue");
+            modal->close();
+        });
+        poll.start();
+        QTest::mouseClick(dialog.Btn_Edit, Qt::LeftButton);
+        poll.stop();
+        dialog.close();
+    };
+    const auto restore = qScopeGuard([] { DrawingLabelsDialogRunner() = nullptr; });
+    labels->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(rows, (QStringList{"Leitungen", "Heizkörper", "Etikett am Heizkörper", "Etikett über dem Heizkörper",
+                                 "Etikett des Heizkörpers im Grundriss", "Fußbodenheizflächen",
+                                 "Etikett der Fußbodenheizfläche im Grundriss"}));
+    EXPECT_TRUE(openedCaption.contains(QStringLiteral("Leitungen")))
+        << openedCaption.toStdString();
+    EXPECT_EQ(openedItemForm, QStringLiteral("TF_CatLabelStyleItem"));
     EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
 }
 

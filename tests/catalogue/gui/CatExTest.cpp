@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatDlg.h"
+#include "records/lookups/LookUp.h"
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
@@ -300,6 +301,34 @@ TEST_F(CatExTest, NewDialogSearchesWholeWordsInFieldsZeroOneThree)
     EXPECT_TRUE(panel.Btn_Search->isEnabled());
     panel.ApplySearchOptions();
     EXPECT_EQ(fresh.SearchFlags, 2);
+}
+
+// A dialog without search fields of its own offers the program's default search fields.
+TEST_F(CatExTest, ADialogWithoutItsOwnFieldsOffersTheDefaultSearchFields)
+{
+    TLookUp defaults;
+    for (const auto &[caption, id] : {std::pair{"Symbol", 0}, std::pair{"Beschreibung", 1}, std::pair{"Hersteller", 2},
+                                      std::pair{"Bestellnummer", 3}})
+        defaults.AddNewItem(QString::fromUtf8(caption), QString(), id);
+    TCatDlg::DefaultSearchFieldsLookUp() = &defaults;
+    TCatDlg fresh;
+    TF_CatSearch panel(nullptr);
+    panel.BindSearchDlg(&fresh);
+    TCatDlg::DefaultSearchFieldsLookUp() = nullptr;
+    QStringList captions;
+    QList<int> checked;
+    for (int i = 0; i < panel.LB_Items->count(); ++i) {
+        captions << panel.LB_Items->item(i)->text();
+        if (panel.LB_Items->item(i)->checkState() == Qt::Checked)
+            checked << i;
+    }
+    EXPECT_EQ(captions, QStringList({"Symbol", "Beschreibung", "Hersteller", "Bestellnummer"}));
+    EXPECT_EQ(checked, QList<int>({0, 1, 3}));
+    // Its own fields win over the default ones.
+    TCatDlg::DefaultSearchFieldsLookUp() = &defaults;
+    EXPECT_EQ(Dlg->OfferedSearchFields().size(), Dlg->SearchFieldsLookUp.size());
+    EXPECT_EQ(Dlg->OfferedSearchFields().value(3).Caption, QStringLiteral("Bemerkung"));
+    TCatDlg::DefaultSearchFieldsLookUp() = nullptr;
 }
 
 TEST_F(CatExTest, SwitchesAreWrittenWhenThePanelGoesAndReadOnFirstBinding)

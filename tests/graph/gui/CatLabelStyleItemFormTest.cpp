@@ -222,6 +222,47 @@ TEST_F(TLabelEditorWindow, LabelStyleCataloguesEditTheirStylesInTheEditor)
     delete editor;
 }
 
+// The catalogue window frees its working copy before it shows the next one: the editor lets go of
+// the freed style without touching it and shows the next one.
+TEST_F(TLabelEditorWindow, AFreedWorkingCopyIsLeftAloneWhenTheNextStyleComes)
+{
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    auto copy = std::make_unique<TCatLabelStyleItem>();
+    copy->ResetForRecord(Record);
+    window.SetStyle(copy.get());
+    ASSERT_EQ(window.Style(), copy.get());
+    copy.reset();
+    window.SetStyle(Style.get());
+    EXPECT_EQ(window.Style(), Style.get());
+    EXPECT_EQ(window.LB_Items->count(), 3);
+    // The style shown keeps its real record when the window lets go of it.
+    window.SetStyle(nullptr);
+    EXPECT_EQ(Style->GetItemRecord(), Record);
+}
+
+// A style made before its record had fields (a module's standard style) offers the fields the
+// record has when it is edited.
+TEST_F(TLabelEditorWindow, AStyleMadeBeforeItsRecordsFieldsOffersThemInTheEditor)
+{
+    QObject owner;
+    auto *record = new TQXDBRecord(&owner);
+    TCatLabelStyleItem early;
+    early.ResetForRecord(record);
+    ASSERT_EQ(early.GetItemCount(), 0);
+    for (const char *name : {"PF_A", "PF_B"}) {
+        auto *field = new TEventStringField(&owner);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(QString::fromLatin1(name + 3));
+        field->SetRecord(record);
+    }
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    window.SetStyle(&early);
+    EXPECT_EQ(window.LB_Items->count(), 2);
+    EXPECT_EQ(early.GetItemCount(), 2);
+    window.SetStyle(nullptr);
+    EXPECT_EQ(early.GetItemRecord(), record);
+}
+
 // A window shown and laid out with the fixture's style.
 struct TShownLabelEditor : TLabelEditorWindow {
     TF_CatLabelStyleItem Window{nullptr, nullptr};
