@@ -30,11 +30,13 @@ bool SameBox(const TBox &a, const TBox &b)
            a.max_corner().get<0>() == b.max_corner().get<0>() && a.max_corner().get<1>() == b.max_corner().get<1>();
 }
 
-double BoxDistance(const TBox &box, double x, double y)
+// The larger of the gaps along the axes: no distance of an object inside the box is smaller
+// (some objects measure their distance so, others by its length).
+double BoxGap(const TBox &box, double x, double y)
 {
     const double dx = std::max({box.min_corner().get<0>() - x, 0.0, x - box.max_corner().get<0>()});
     const double dy = std::max({box.min_corner().get<1>() - y, 0.0, y - box.max_corner().get<1>()});
-    return std::hypot(dx, dy);
+    return std::max(dx, dy);
 }
 
 } // namespace
@@ -347,12 +349,21 @@ void TLayerIndex::Walk(qint32 x, qint32 y, void *context, TVisit visit)
     if (FImpl->Tree.empty())
         return;
     const TPoint point(x, y);
+    // The tree answers by the length of the gap, which is at most the larger axis gap times the
+    // root of 2: once that length passes the bound (plus the margin for rounding) so scaled, no
+    // later entry can come within the bound.
+    double reach = std::numeric_limits<double>::infinity();
     for (auto at = FImpl->Tree.qbegin(bgi::nearest(point, unsigned(FImpl->Tree.size()))); at != FImpl->Tree.qend();
          ++at) {
-        // A distance is a rounded length: an object farther than the bound plus the margin
-        // cannot come within it.
-        if (bound != std::numeric_limits<qint64>::max() && BoxDistance(at->first, x, y) > double(bound) + KMargin)
+        if (bound != std::numeric_limits<qint64>::max())
+            reach = (double(bound) + KMargin) * M_SQRT2;
+        const TBox &box = at->first;
+        const double dx = std::max({box.min_corner().get<0>() - x, 0.0, x - box.max_corner().get<0>()});
+        const double dy = std::max({box.min_corner().get<1>() - y, 0.0, y - box.max_corner().get<1>()});
+        if (std::hypot(dx, dy) > reach)
             break;
+        if (BoxGap(box, x, y) > double(bound) + KMargin)
+            continue;
         if (const TImpl::TEntry *entry = FImpl->Live(*at))
             visit(context, at->second, entry->Place, bound);
     }

@@ -16,6 +16,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <typeinfo>
 
 // The layers' spatial index must give the answers of a walk over every object: the same object
 // for a hit test (the later of equally near ones), the same frame selection, the same nearest
@@ -157,9 +158,15 @@ void Apply(TRandomDrawing &d, TEdit edit)
                 object->MoveBy(d.Random.bounded(-3000, 3000), d.Random.bounded(-3000, 3000));
         break;
     case ReshapeSome:
-        for (int i = 0; i < 40; ++i)
-            if (TGraphObject *object = d.AnyObject(); object && object->GetPointCount() > 1)
-                object->SetPoint(object->GetPointCount() - 1, QPoint(d.Random.bounded(-2000, 2000), d.Random.bounded(-2000, 2000)));
+        // The far end of lines and the last vertex of open and closed polylines.
+        for (int i = 0; i < 60; ++i) {
+            TGraphObject *object = d.AnyObject();
+            const QPoint to(d.Random.bounded(-2000, 2000), d.Random.bounded(-2000, 2000));
+            if (object && typeid(*object) == typeid(TLineObject))
+                object->SetPoint(1, to);
+            else if (auto *poly = dynamic_cast<TPolyLineObject *>(object); poly && poly->GetPointCount() > 2)
+                poly->SetPoint(1, to);
+        }
         break;
     case RetextLabels:
         for (TLayer *layer : d.Layers)
