@@ -14,6 +14,7 @@
 #include "platform/WaitCursor.h"
 
 #include <algorithm>
+#include <tuple>
 #include <map>
 #include <optional>
 
@@ -516,8 +517,50 @@ void TUndoDelete::AddObject(TGraphObject *object)
         layer->RemoveObject(object, true);
     AddDetached(object, layer, index);
     if (auto *group = dynamic_cast<TGroupObject *>(object))
-        for (TGraphObject *member : std::vector<TGraphObject *>(group->Members()))
-            AddObject(member);
+        AddMembers(*group);
+}
+
+void TUndoDelete::AddMembers(TGroupObject &group)
+{
+    // Plain members leave their layers in one pass each (a search of the list for every member
+    // would cost the list's length each); groups among them take their own members along.
+    std::vector<TGraphObject *> marked, groups;
+    std::vector<TLayer *> layers;
+    for (TGraphObject *member : std::vector<TGraphObject *>(group.Members())) {
+        if (!member || Holds(member) || OnFrozenLayer(member) || member->InEditList(TGraphObject::elTaking))
+            continue;
+        if (member->GetGroup() && !Holds(member->GetGroup()))
+            continue;
+        auto *layer = dynamic_cast<TLayer *>(member->GetLayer());
+        if (dynamic_cast<TGroupObject *>(member) || !layer) {
+            groups.push_back(member);
+            continue;
+        }
+        member->SetInEditList(TGraphObject::elTaking, true);
+        marked.push_back(member);
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+            layers.push_back(layer);
+    }
+    if (!marked.empty()) {
+        // Every layer lets go first: children taken along come after the pass in their own batches.
+        std::vector<std::tuple<TGraphObject *, TLayer *, qint32>> taken;
+        for (TLayer *layer : layers)
+            for (const auto &[member, index] : layer->TakeMarkedObjects(TGraphObject::elTaking))
+                taken.emplace_back(member, layer, index);
+        BeginBatch();
+        const qint32 running = FBatch;
+        for (const auto &[member, layer, index] : taken) {
+            if (FDocument)
+                FDocument->ForgetObject(member, true);
+            FBatch = running;
+            AddDetached(member, layer, index);
+        }
+        FBatch = running;
+        for (TGraphObject *member : marked)
+            member->SetInEditList(TGraphObject::elTaking, false);
+    }
+    for (TGraphObject *member : groups)
+        AddObject(member);
 }
 
 void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)

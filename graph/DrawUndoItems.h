@@ -163,6 +163,8 @@ private:
         qint32 Batch;
     };
     void TakeChildren(TGraphObject *object);
+    // The members of a group taken, as AddObject takes each.
+    void AddMembers(TGroupObject &group);
     // The places in the final list of every batch a layer takes back (batches by number, each
     // with the places it had before it was taken), for one pass over a list of kept objects.
     static std::vector<std::pair<TGraphObject *, qint32>>

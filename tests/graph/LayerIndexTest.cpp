@@ -1,6 +1,7 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawUndoItems.h"
 #include "graph/EllipseObject.h"
+#include "graph/GroupObject.h"
 #include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
@@ -295,5 +296,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TUndoOrderCase{"EverythingInTwoPasses", {{0, 2, 4, 6, 8, 10}, {1, 3, 5, 7, 9, 11}}},
                       TUndoOrderCase{"LastFirstThenAPass", {{11}, {0, 1, 10}, {4}}}),
     [](const ::testing::TestParamInfo<TUndoOrderCase> &info) { return std::string(info.param.Name); });
+
+// A group's members, scattered over two layers among other objects, leave their layers with the
+// group and come back to their places.
+TEST(TUndoDeleteGroupTest, AGroupsMembersComeBackToTheirPlacesOnEveryLayer)
+{
+    TDrawToolStateScope tools;
+    TVectPicture picture;
+    TLayer *first = BoxLayer(picture, QStringLiteral("A"), 0x0000FF);
+    TLayer *second = BoxLayer(picture, QStringLiteral("B"), 0x00FF00);
+    std::vector<TGraphObject *> members;
+    for (int i = 0; i < 10; ++i) {
+        auto *box = new TTestBox(i * 20, 0, 10, 10);
+        (i % 2 ? second : first)->AddObject(box);
+        if (i % 3 != 1)
+            members.push_back(box);
+    }
+    for (TGraphObject *member : members)
+        picture.Select(member, false);
+    picture.Group();
+    picture.DeselectAll(nullptr, false);
+    ASSERT_EQ(picture.GroupLayer()->Count(), 1);
+    TGraphObject *group = picture.GroupLayer()->At(0);
+    const std::vector<TGraphObject *> firstBefore = first->Snapshot(), secondBefore = second->Snapshot();
+    TUndoDelete step(&picture);
+    step.AddObject(group);
+    EXPECT_EQ(step.Count(), qint32(members.size()) + 1);
+    EXPECT_EQ(first->Count() + second->Count(), 10 - qint32(members.size()));
+    EXPECT_EQ(picture.GroupLayer()->Count(), 0);
+    step.Execute(true, picture);
+    EXPECT_EQ(first->Snapshot(), firstBefore);
+    EXPECT_EQ(second->Snapshot(), secondBefore);
+    ASSERT_EQ(picture.GroupLayer()->Count(), 1);
+    EXPECT_EQ(dynamic_cast<TGroupObject *>(group)->Members().size(), members.size());
+}
 
 } // namespace
