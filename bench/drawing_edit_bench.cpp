@@ -185,5 +185,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
     std::printf("undo goal %s\n", ReportUndoGoal() ? "met" : "NOT met");
+    // The figures reach a pipe or file before anything at exit can drop them.
+    std::fflush(stdout);
     return 0;
 }

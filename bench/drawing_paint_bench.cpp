@@ -487,5 +487,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
     std::printf("\nindex goals %s\n", ReportIndexGoals() ? "met" : "NOT met");
+    // The figures reach a pipe or file before anything at exit can drop them.
+    std::fflush(stdout);
     return 0;
 }
