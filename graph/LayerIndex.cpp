@@ -8,6 +8,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -241,9 +242,11 @@ struct TLayerIndex::TImpl {
 
     void Collect(const TBox &query, std::vector<std::pair<qint64, TGraphObject *>> &found) const
     {
-        for (auto at = Tree.qbegin(bgi::intersects(query)); at != Tree.qend(); ++at)
-            if (const TEntry *entry = Live(*at))
-                found.emplace_back(entry->Place, at->second);
+        std::vector<TValue> values;
+        Tree.query(bgi::intersects(query), std::back_inserter(values));
+        for (const TValue &value : values)
+            if (const TEntry *entry = Live(value))
+                found.emplace_back(entry->Place, value.second);
     }
 };
 
