@@ -41,10 +41,9 @@ public:
     std::vector<TGraphObject *> Near(qint64 left, qint64 top, qint64 right, qint64 bottom);
     // The same for either of two rectangles.
     std::vector<TGraphObject *> NearEither(const qint64 (&a)[4], const qint64 (&b)[4]);
-    // Visits candidates in rising distance of their extent from the point: visit answers the
-    // object's distance bound it accepted so far (the largest distance still wanted); the walk
-    // stops once every remaining extent lies farther. Objects without an area come first.
-    // The place of each candidate in the list comes with it.
+    // Visits the candidates nearest the point first: visit(object, place in the list, bound)
+    // may lower bound, the largest distance still wanted (none at first); the walk stops once
+    // every remaining extent lies beyond it along an axis. Objects without an area come first.
     template <class F> void NearestWalk(qint32 x, qint32 y, F &&visit);
     // The place of the object in the list (the index must hold it).
     qint64 Place(const TGraphObject *object);
@@ -61,7 +60,6 @@ private:
 
 template <class F> void TLayerIndex::NearestWalk(qint32 x, qint32 y, F &&visit)
 {
-    // visit(object, place, bound&): bound is the largest distance still of interest (may shrink).
     Walk(x, y, &visit, [](void *context, TGraphObject *object, qint64 place, qint64 &bound) {
         (*static_cast<F *>(context))(object, place, bound);
         return true;
