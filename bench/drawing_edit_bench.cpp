@@ -130,7 +130,7 @@ void PrintSteps(const TEditCase &c)
 // Undo of the deletion of everything, per object, at 40,000 against 5,000 objects.
 bool ReportUndoGoal()
 {
-    constexpr int KRounds = 3;
+    constexpr int KRounds = 9;
     constexpr double KGoal = 1.5;
     TEditCase small(5000), large(40000);
     for (int r = 0; r < KRounds; ++r) {
