@@ -1,7 +1,10 @@
 // Edits drawings of 5,000 to 40,000 boxes on 10 layers as a designer does on a large plan: selects
 // all, moves the selection, deletes it with undo, undoes and redoes the deletion, and selects by a
-// frame over half of the drawing. Prints the time per object of each step and time(2N)/time(N)
-// of the whole sequence (goal at most 2.2).
+// frame over half of the drawing. The drawing's hit test runs once before the clock starts, as
+// the window's first hover does, so that every step keeps the layers' spatial indexes up to date.
+// Prints the time per object of each step and time(2N)/time(N) of the whole sequence (goal at
+// most 2.2), and the undo of the deletion of everything per object at 40,000 objects against
+// 5,000 in one run (goal at most 1.5).
 #include "graph/DrawingGeometry.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
@@ -70,6 +73,7 @@ struct TEditCase {
     void Round()
     {
         auto picture = MakeDrawing(Objects);
+        benchmark::DoNotOptimize(picture->FindObjectAt(0, 0, 50, false, false, nullptr));
         double times[StepCount] = {};
         auto start = std::chrono::steady_clock::now();
         const auto lap = [&](TStep step) {
@@ -123,6 +127,24 @@ void PrintSteps(const TEditCase &c)
 
 // The whole sequence must grow at most by the goal; each step's ratio is printed beside it, so that
 // a step that grows faster than the others shows.
+// Undo of the deletion of everything, per object, at 40,000 against 5,000 objects.
+bool ReportUndoGoal()
+{
+    constexpr int KRounds = 9;
+    constexpr double KGoal = 1.5;
+    TEditCase small(5000), large(40000);
+    for (int r = 0; r < KRounds; ++r) {
+        small.Round();
+        large.Round();
+    }
+    const double perSmall = small.Steps[Undo] / small.Objects, perLarge = large.Steps[Undo] / large.Objects;
+    const double ratio = perLarge / perSmall;
+    std::printf("\nundo of deleting everything: %.3f us per object at 5,000 objects, %.3f us at 40,000, "
+                "ratio %.2f (goal at most %.1f)\n",
+                perSmall * 1e6, perLarge * 1e6, ratio, KGoal);
+    return ratio <= KGoal;
+}
+
 bool ReportGrowth()
 {
     constexpr int KRounds = 3;
@@ -162,5 +184,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    std::printf("undo goal %s\n", ReportUndoGoal() ? "met" : "NOT met");
+    // The figures reach a pipe or file before anything at exit can drop them.
+    std::fflush(stdout);
     return 0;
 }

@@ -1,12 +1,18 @@
 // Paints drawings of 5,000 to 40,000 framed, filled boxes with a short text on 10 layers into a
 // 1920 x 1080 image, once fitted and once zoomed into one corner (the clip rectangle leaves most
-// objects out), and finds the object at 1,000 points. Prints the time per object and per query,
+// objects out), and hit-tests them at 1,000 points with the drawing's own hit test
+// (TVectPicture::FindObjectAt, as a click or hover does). Prints the time per object and per query,
 // time(2N)/time(N) of the fitted painting (goal at most 2.2) and zoomed/fitted per paint. A plan of
 // real lines and rectangles (open and filled, on layers of DWG colours) is painted fitted and hit
-// at 1,000 points by the objects' distances (lines by LineObjectDistance); both grow linearly. A
-// plan of notes (text labels in turn with Bezier curves reaching over ten cells, so that their
-// segments sample at the cap of 600 points) is painted and hit the same way. A plan of 5,000 and
-// 10,000 placed blocks (one entry of lines and a box, turned and mirrored in turn) is painted fitted.
+// at 1,000 points by the drawing's hit test. A plan of notes (text labels in turn with Bezier curves
+// reaching over ten cells, so that their segments sample at the cap of 600 points) is painted and
+// hit the same way. A plan of 5,000 and 10,000 placed blocks (one entry of lines and a box, turned
+// and mirrored in turn) is painted fitted.
+//
+// The spatial index's goals, in one run: the hit test per query on the boxes at 40,000 objects
+// within 2 x the time at 5,000; painting the visible tenth of a plan of 40,000 boxes within 2 x the
+// time for 5,000 (the plans grow at the density of a real plan, 5,000 boxes on 30,000 x 30,000
+// units, and the window shows a tenth of the 5,000-box plan's area wherever the plan is larger).
 #include "GrowthRatio.h"
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"
@@ -185,23 +191,13 @@ std::unique_ptr<TVectPicture> MakeBlocks(int objects)
     return picture;
 }
 
-// The object nearest to the point by its distance (lines by LineObjectDistance).
-TGraphObject *NearestOnPlan(TVectPicture &picture, qint32 x, qint32 y)
+// The hit test of a click or hover: the drawing's own, within a pick distance of about five
+// pixels at a plan's usual zoom.
+constexpr qint32 KPickDistance = 50;
+
+TGraphObject *HitTest(TVectPicture &picture, qint32 x, qint32 y)
 {
-    TGraphObject *best = nullptr;
-    qint32 bestDistance = 2147483647;
-    for (qint32 l = 0; l < picture.LayerCount(); ++l) {
-        const TLayer &layer = *picture.Layer(l);
-        for (qint32 i = 0; i < layer.Count(); ++i) {
-            TGraphObject *object = layer.At(i);
-            const qint32 d = object->DistanceTo(x, y);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = object;
-            }
-        }
-    }
-    return best;
+    return picture.FindObjectAt(x, y, KPickDistance, false, false, nullptr);
 }
 
 struct TPlanCase {
@@ -216,7 +212,7 @@ struct TPlanCase {
             qint64 sum = 0;
             for (int i = 0; i < 1000; ++i)
                 sum += reinterpret_cast<quintptr>(
-                    NearestOnPlan(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan));
+                    HitTest(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan));
             benchmark::DoNotOptimize(sum);
         } else {
             Image.fill(Qt::white);
@@ -245,15 +241,6 @@ struct TNotesQueryCase : TNotesCase {
     explicit TNotesQueryCase(int objects) : TNotesCase(objects, true) {}
 };
 
-TGraphObject *FindAt(TVectPicture &picture, qint32 x, qint32 y)
-{
-    for (qint32 l = picture.LayerCount() - 1; l >= 0; --l)
-        if (TGraphObject *found = picture.Layer(l)->FindNearestObject(x, y, false, 0, nullptr);
-            found && found->DistanceTo(x, y) == 0)
-            return found;
-    return nullptr;
-}
-
 enum TMode { Fitted, Zoomed, Queries };
 
 struct TPaintCase {
@@ -267,7 +254,7 @@ struct TPaintCase {
         if (Mode == Queries) {
             int found = 0;
             for (int i = 0; i < 1000; ++i)
-                found += FindAt(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan) != nullptr;
+                found += HitTest(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan) != nullptr;
             benchmark::DoNotOptimize(found);
         } else {
             Image.fill(Qt::white);
@@ -287,6 +274,59 @@ struct TPaintCase {
     }
     int Objects;
     TMode Mode;
+    std::unique_ptr<TVectPicture> Picture;
+    QImage Image;
+    double Best = 1e9;
+};
+
+// Boxes at a real plan's density: the plan grows with the object count, 5,000 boxes cover the
+// span of the drawings above. A window shows a tenth of the 5,000-box plan's area (its corner).
+std::unique_ptr<TVectPicture> MakeGrownDrawing(int objects, int &span)
+{
+    constexpr int KCell = KSpan / 71; // 5,000 boxes fill 71 x 71 cells of the span
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    span = side * KCell;
+    auto picture = std::make_unique<TVectPicture>();
+    for (int l = 1; l < KLayers; ++l) {
+        auto *layer = new TLayer();
+        layer->SetName(QStringLiteral("Ebene %1").arg(l));
+        layer->SetPenColor(0x202020 * l);
+        layer->SetBrushColor(0x00C0FF - 0x100 * l);
+        layer->SetFontSize(80);
+        picture->AddLayer(layer);
+    }
+    for (int i = 0; i < objects; ++i) {
+        const int x = -span / 2 + (i % side) * KCell, y = -span / 2 + (i / side) * KCell;
+        picture->Layer(i % KLayers)->AddObject(new TBenchBox(x, y, KCell * 8 / 10, QStringLiteral("R%1").arg(i % 100)));
+    }
+    return picture;
+}
+
+struct TVisibleTenthCase {
+    explicit TVisibleTenthCase(int objects) : Objects(objects), Image(1920, 1080, QImage::Format_RGB32)
+    {
+        Picture = MakeGrownDrawing(objects, Span);
+        // A tenth of the 5,000-box plan's area in the window's aspect.
+        const double area = double(KSpan) * KSpan / 10;
+        Width = int(std::sqrt(area * 1920 / 1080));
+        Height = int(area / Width);
+        // The first paint builds the indexes, as the window's first paint does.
+        Round();
+        Best = 1e9;
+    }
+    void Round()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        Image.fill(Qt::white);
+        QPainter painter(&Image);
+        const double scale = double(Width) / 1920;
+        painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, Span / 2 / scale, Span / 2 / scale));
+        TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect, QRect(-Span / 2, -Span / 2, Width, Height));
+        Picture->Paint(painter, false, scale);
+        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    int Objects;
+    int Span = 0, Width = 0, Height = 0;
     std::unique_ptr<TVectPicture> Picture;
     QImage Image;
     double Best = 1e9;
@@ -371,6 +411,33 @@ void BM_BlocksPaintFitted(benchmark::State &state)
 }
 BENCHMARK(BM_BlocksPaintFitted)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The index's goals: 5,000 against 40,000 objects in one run, the cases timed in turn.
+template <class TCase> double RatioAt40000(int rounds, double perUnit, const char *unit, const char *what, double goal,
+                                          bool &met)
+{
+    TCase small(5000), large(40000);
+    for (int r = 0; r < rounds; ++r) {
+        small.Round();
+        large.Round();
+    }
+    const double ratio = large.Best / small.Best;
+    std::printf("  %s: %.3f %s at 5,000 objects, %.3f %s at 40,000, ratio %.2f (goal at most %.1f) %s\n", what,
+                small.Best * perUnit, unit, large.Best * perUnit, unit, ratio, goal, ratio <= goal ? "met" : "NOT met");
+    met = ratio <= goal && met;
+    return ratio;
+}
+
+bool ReportIndexGoals()
+{
+    constexpr int KRounds = 5;
+    bool met = true;
+    std::printf("\nspatial index: 40,000 against 5,000 objects, best of %d rounds\n", KRounds);
+    RatioAt40000<TQueryCase>(KRounds, 1e6 / 1000, "us per query", "hit test (FindObjectAt) of the boxes", 2.0, met);
+    RatioAt40000<TVisibleTenthCase>(KRounds, 1e3, "ms per paint",
+                                    "painting the visible tenth of a plan of boxes", 2.0, met);
+    return met;
+}
+
 bool ReportGrowth()
 {
     constexpr int KRounds = 5;
@@ -419,5 +486,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    std::printf("\nindex goals %s\n", ReportIndexGoals() ? "met" : "NOT met");
+    // The figures reach a pipe or file before anything at exit can drop them.
+    std::fflush(stdout);
     return 0;
 }

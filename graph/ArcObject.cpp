@@ -66,6 +66,7 @@ void TArcObject::UpdateObjClass() { SetObjClass(GetFilled() ? KFilledObjClass : 
 
 void TArcObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::Load(stream);
     TGraphObject::SetFilled(stream.ReadBoolean());
     OneByOneWhenEmpty(*this);
@@ -74,6 +75,7 @@ void TArcObject::Load(TObjectStream &stream)
 
 void TArcObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::LoadOld(stream);
     OneByOneWhenEmpty(*this);
     UpdateObjClass();
@@ -87,6 +89,7 @@ void TArcObject::Store(TObjectStream &stream)
 
 void TArcObject::SetFilled(bool value)
 {
+    ExtentChanged();
     TGraphObject::SetFilled(value);
     UpdateObjClass();
 }
@@ -164,12 +167,14 @@ qint32 TArcObject::DistanceTo(qint32 x, qint32 y) const
 
 void TArcObject::AfterInsert()
 {
+    ExtentChanged();
     TLineObject::AfterInsert();
     MakeSidesNonZero(*this);
 }
 
 void TArcObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     TRectangleObject::DragHandle(index == -1 ? 3 : index, x, param1, param2, dx, dy, y);
     ClampSides(*this);
 }
@@ -195,17 +200,20 @@ TArc2Object::TArc2Object(qint32 x1, qint32 y1, qint32 x2, qint32 y2, bool vertic
 
 void TArc2Object::UpdateObjClass()
 {
+    ExtentChanged();
     SetObjClass(FVertical ? (GetFilled() ? 16 : 14) : (GetFilled() ? 15 : 13));
 }
 
 void TArc2Object::SetVertical(bool value)
 {
+    ExtentChanged();
     FVertical = value;
     UpdateObjClass();
 }
 
 void TArc2Object::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TArcObject::Load(stream);
     TGraphObject::SetFilled(stream.ReadBoolean());
     FVertical = stream.ReadBoolean();
@@ -267,6 +275,7 @@ void TArc2Object::DrawTransformed(TDrawDevice &device, qint32 x0, double, double
 
 void TArc2Object::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     TArcObject::TransformPosition(x0, y0, c, n);
     if (std::abs(1.0 - std::abs(n)) < 0.001)
         SetVertical(!FVertical);

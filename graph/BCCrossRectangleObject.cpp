@@ -19,6 +19,7 @@ TBCCrossRectangleObject::TBCCrossRectangleObject(qint32 x1, qint32 y1, qint32 x2
 
 void TBCCrossRectangleObject::SetColor2(qint32 value)
 {
+    ExtentChanged();
     if (value == FColor2)
         return;
     FColor2 = value;

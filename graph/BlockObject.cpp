@@ -72,6 +72,7 @@ TCustomBlockObject::TCustomBlockObject(qint32 x, qint32 y, bool relative)
 
 void TCustomBlockObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TSimpleBlockObject::Load(stream);
     FMirroredV = stream.ReadBoolean();
     FMirroredH = stream.ReadBoolean();
@@ -119,6 +120,7 @@ qint32 TCustomBlockObject::BlockHeight() const
 
 void TCustomBlockObject::ComputeSinCos()
 {
+    ExtentChanged();
     const double angle = GetTotalAngle();
     FAngleSin = std::sin(angle);
     FAngleCos = std::cos(angle);
@@ -140,6 +142,7 @@ double TCustomBlockObject::GetAngleCos() const
 
 void TCustomBlockObject::SetRotation(double value)
 {
+    ExtentChanged();
     const TCatBlockItem *entry = DecidingEntry(GetBlockEntry());
     if ((entry && !entry->GetSmoothRotation()) || !std::isfinite(value))
         value = 0;
@@ -152,6 +155,7 @@ void TCustomBlockObject::SetRotation(double value)
 
 void TCustomBlockObject::TurnChildren(double delta)
 {
+    ExtentChanged();
     if (delta == 0)
         return;
     const double c = std::cos(delta), s = std::sin(delta);
@@ -166,6 +170,7 @@ void TCustomBlockObject::TurnChildren(double delta)
 
 void TCustomBlockObject::RotateTo(double value)
 {
+    ExtentChanged();
     const double old = GetTotalAngle();
     SetRotation(value);
     TurnChildren(GetTotalAngle() - old);
@@ -185,6 +190,7 @@ bool TCustomBlockObject::AllowsMirrorV() const
 
 void TCustomBlockObject::StoreMirrorH(bool flag)
 {
+    ExtentChanged();
     flag = flag && AllowsMirrorH();
     if (flag == FMirroredH)
         return;
@@ -194,6 +200,7 @@ void TCustomBlockObject::StoreMirrorH(bool flag)
 
 void TCustomBlockObject::StoreMirrorV(bool flag)
 {
+    ExtentChanged();
     flag = flag && AllowsMirrorV();
     if (flag == FMirroredV)
         return;
@@ -203,6 +210,7 @@ void TCustomBlockObject::StoreMirrorV(bool flag)
 
 void TCustomBlockObject::SetMirrorH(bool flag)
 {
+    ExtentChanged();
     flag = flag && AllowsMirrorH();
     if (flag == FMirroredH)
         return;
@@ -215,6 +223,7 @@ void TCustomBlockObject::SetMirrorH(bool flag)
 
 void TCustomBlockObject::SetMirrorV(bool flag)
 {
+    ExtentChanged();
     flag = flag && AllowsMirrorV();
     if (flag == FMirroredV)
         return;
@@ -227,6 +236,7 @@ void TCustomBlockObject::SetMirrorV(bool flag)
 
 void TCustomBlockObject::MirrorH(qint32 a)
 {
+    ExtentChanged();
     FMirroredH = !GetMirrorH() && AllowsMirrorH();
     FAngle = NormalizedAngle(-FAngle);
     ComputeSinCos();
@@ -245,6 +255,7 @@ void TCustomBlockObject::MirrorH(qint32 a)
 
 void TCustomBlockObject::MirrorV(qint32 a)
 {
+    ExtentChanged();
     FMirroredV = !GetMirrorV() && AllowsMirrorV();
     FAngle = NormalizedAngle(-FAngle);
     ComputeSinCos();
@@ -294,6 +305,7 @@ void TCustomBlockObject::NormaliseSize()
 
 void TCustomBlockObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32, qint32, qint32, qint32 y)
 {
+    ExtentChanged();
     if (index == KRotateGrip || index == KRotate90Grip) {
         double angle = SegmentAngle(GetX(), GetY(), x, y) - GripAngle(param1);
         constexpr double step = M_PI / 12;
@@ -367,6 +379,7 @@ TCustomLinkedBlockObject::~TCustomLinkedBlockObject() { SetBlock(nullptr); }
 
 void TCustomLinkedBlockObject::SetBlock(TDrawnBlock *block)
 {
+    ExtentChanged();
     if (block == FBlock)
         return;
     TCatBlockItem *oldEntry = FEntry;
@@ -435,6 +448,7 @@ TBlockObject::TBlockObject(qint32 x, qint32 y) : TCustomLinkedBlockObject(x, y)
 
 void TBlockObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TCustomLinkedBlockObject::Load(stream);
     FBlockSymbol = stream.ReadString();
     SetObjClass(KObjClass);
@@ -457,6 +471,7 @@ void TBlockObject::CopyFieldsTo(TStreamableObject &target)
 
 void TBlockObject::SetBlockSymbol(const QString &value)
 {
+    ExtentChanged();
     const QString symbol = value.trimmed();
     if (symbol == FBlockSymbol)
         return;
@@ -477,6 +492,7 @@ void TBlockObject::ResolveBlock(TCustomCat *cat)
 
 void TBlockObject::Recalculate()
 {
+    ExtentChanged();
     TVectPicture *picture = VectPictureOf(this);
     ResolveBlock(picture ? qobject_cast<TCustomCat *>(picture->CatalogueLink.data()) : nullptr);
 }
@@ -492,6 +508,7 @@ QString TBlockObject::GetBaseHint() const
 
 void TConnectableBlockObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TCustomLinkedBlockObject::Load(stream);
     const qint32 ox = stream.ReadInteger(), oy = stream.ReadInteger();
     FInsertOffset = QPoint(qint32(CheckedStoredCoordinate(ox)), qint32(CheckedStoredCoordinate(oy)));
@@ -513,6 +530,7 @@ void TConnectableBlockObject::Store(TObjectStream &stream)
 
 void TConnectableBlockObject::ResolveAfterLoad()
 {
+    ExtentChanged();
     TCustomLinkedBlockObject::ResolveAfterLoad();
     TVectPicture *picture = VectPictureOf(this);
     if (picture && FStoredOwnerId != -1 && !GetOwnerObject())
@@ -537,6 +555,7 @@ bool TConnectableBlockObject::UsesPreciseDistance() const
 
 void TConnectableBlockObject::SetAddedRotation(double value)
 {
+    ExtentChanged();
     const TCatBlockItem *entry = DecidingEntry(GetBlockEntry());
     FAddedRotation = (!entry || entry->GetSmoothRotation()) && std::isfinite(value) ? NormalizedAngle(value) : 0;
     ComputeSinCos();
@@ -565,6 +584,7 @@ TGraphObject *TConnectableBlockObject::FindConnectionPoint(double scale, bool &n
 
 bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
 {
+    ExtentChanged();
     TVectPicture *picture = VectPictureOf(this);
     if (GetOwnerObject() || !picture || !GetBlockEntry())
         return true;
@@ -658,6 +678,7 @@ bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double part
 
 void TConnectableBlockObject::AfterConnect(TGraphObject *partner)
 {
+    ExtentChanged();
     if (!partner)
         return;
     TUpdateRegion region(true);
@@ -696,11 +717,13 @@ bool TrackInsertPlace(TGraphObject &object, TVectPicture &picture, const QPoint 
 
 void TConnectableBlockObject::TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle)
 {
+    ExtentChanged();
     TrackInsertPlace(*this, picture, point, angle, [this](double total) { RotateTo(total - GetAddedRotation()); });
 }
 
 void TConnectableBlockObject::AfterInsert()
 {
+    ExtentChanged();
     if (TVectPicture *picture = VectPictureOf(this))
         picture->QueueConnection(this);
     TCustomLinkedBlockObject::AfterInsert();
@@ -726,6 +749,7 @@ TGraphObject::TObjClassSet TConnectableBlockObject::GetLinkableClasses() const {
 
 void TConnectableBlockObject::UpdateFromOwner()
 {
+    ExtentChanged();
     // On a drawing of labels only the block turns with its parent, else with its owner. Without
     // either it keeps its angle: turning it to its own rotation would turn it by its added
     // rotation at every call.

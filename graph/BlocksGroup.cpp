@@ -29,6 +29,7 @@ TCustomBlocksGroup::~TCustomBlocksGroup() = default;
 
 void TCustomBlocksGroup::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TPointObject::Load(stream);
     FMirroredV = stream.ReadBoolean();
     FMirroredH = stream.ReadBoolean();
@@ -52,6 +53,7 @@ void TCustomBlocksGroup::Store(TObjectStream &stream)
 
 void TCustomBlocksGroup::AfterLoad()
 {
+    ExtentChanged();
     TPointObject::AfterLoad();
     for (qint32 i = 0; i < MemberCount(); ++i)
         if (TCustomLinkedBlockObject *member = Member(i))
@@ -96,6 +98,7 @@ TCustomLinkedBlockObject *TCustomBlocksGroup::FirstMember() const
 
 void TCustomBlocksGroup::AddMember(TCustomLinkedBlockObject *member)
 {
+    ExtentChanged();
     member->SetRelativeBlockPoints(true);
     member->SetParentOverride(this);
     FMembers->Insert(member);
@@ -104,6 +107,7 @@ void TCustomBlocksGroup::AddMember(TCustomLinkedBlockObject *member)
 
 void TCustomBlocksGroup::SetRotation(double value)
 {
+    ExtentChanged();
     const TCustomLinkedBlockObject *first = FirstMember();
     const TCatBlockItem *entry = first ? first->GetBlockEntry() : nullptr;
     if (entry && entry->GetBaseEntry())
@@ -171,6 +175,7 @@ void TCustomBlocksGroup::MakeRelative(TCustomLinkedBlockObject &member)
 
 void TCustomBlocksGroup::StoreMirrorH(bool flag)
 {
+    ExtentChanged();
     if (flag == FMirroredH)
         return;
     FMirroredH = flag;
@@ -186,6 +191,7 @@ void TCustomBlocksGroup::StoreMirrorH(bool flag)
 
 void TCustomBlocksGroup::StoreMirrorV(bool flag)
 {
+    ExtentChanged();
     if (flag == FMirroredV)
         return;
     FMirroredV = flag;
@@ -201,6 +207,7 @@ void TCustomBlocksGroup::StoreMirrorV(bool flag)
 
 void TCustomBlocksGroup::MirrorH(qint32 a)
 {
+    ExtentChanged();
     SetRotation(-FAngle);
     StoreMirrorH(!FMirroredH);
     TPointObject::MirrorH(a);
@@ -209,6 +216,7 @@ void TCustomBlocksGroup::MirrorH(qint32 a)
 
 void TCustomBlocksGroup::MirrorV(qint32 a)
 {
+    ExtentChanged();
     SetRotation(-FAngle);
     StoreMirrorV(!FMirroredV);
     TPointObject::MirrorV(a);
@@ -227,6 +235,7 @@ void TCustomBlocksGroup::RecomputeBounds()
 
 void TCustomBlocksGroup::SetTyp(qint32 value)
 {
+    ExtentChanged();
     if (ChangeBlockTyp(value))
         TypChanged();
 }
@@ -271,6 +280,7 @@ QPoint TCustomBlocksGroup::GetPoint(qint32 index) const
 
 void TCustomBlocksGroup::SetPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     auto *member = index >= 0 && index < MemberCount() ? dynamic_cast<TGraphObject *>(FMembers->At(index)) : nullptr;
     if (!member)
         throw EListError(QStringLiteral("Index out of range"));
@@ -294,6 +304,7 @@ void TCustomBlocksGroup::SetLayer(TCustomLayer *layer)
 
 void TCustomBlocksGroup::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TPointObject::ScaleBy(fx, fy);
     for (qint32 i = 0; i < MemberCount(); ++i)
         if (TCustomLinkedBlockObject *member = Member(i))
@@ -322,6 +333,7 @@ bool TCustomBlocksGroup::HitRect(const QRect &rect) const
 
 void TCustomBlocksGroup::MoveBy(qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     TPointObject::MoveBy(dx, dy);
     RecomputeBounds();
 }
@@ -371,6 +383,7 @@ void TCustomBlocksGroup::AddToUpdateRegion(TUpdateRegion &region) const
 void TCustomBlocksGroup::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy,
                                     qint32 y)
 {
+    ExtentChanged();
     if (index == 1) {
         // The group origin and the first member move; the other members stay on the drawing.
         TPointObject::MoveBy(dx, dy);
@@ -571,6 +584,7 @@ bool TCustomBlocksGroup::GetBlockPoints(qint32 group, TBlockPointsRecord &record
 
 void TConnectableBlocksGroup::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TCustomBlocksGroup::Load(stream);
     const qint32 ox = stream.ReadInteger(), oy = stream.ReadInteger();
     FInsertOffset = QPoint(qint32(CheckedStoredCoordinate(ox)), qint32(CheckedStoredCoordinate(oy)));
@@ -593,6 +607,7 @@ void TConnectableBlocksGroup::Store(TObjectStream &stream)
 
 void TConnectableBlocksGroup::SetAddedRotation(double value)
 {
+    ExtentChanged();
     FAddedRotation = std::isfinite(value) ? NormalizedAngle(value) : 0;
     FAngleSin = std::sin(GetTotalAngle());
     FAngleCos = std::cos(GetTotalAngle());
@@ -610,6 +625,7 @@ TGraphObject::TObjClassSet TConnectableBlocksGroup::GetLinkableClasses() const {
 
 void TConnectableBlocksGroup::AfterInsert()
 {
+    ExtentChanged();
     if (TVectPicture *picture = VectPictureOf(this))
         picture->QueueConnection(this);
     TCustomBlocksGroup::AfterInsert();
@@ -624,6 +640,7 @@ void TConnectableBlocksGroup::DetachFromPicture()
 
 void TConnectableBlocksGroup::UpdateFromOwner()
 {
+    ExtentChanged();
     const TGraphObject *owner = GetOwnerObject();
     const double wanted = NormalizedAngle(owner ? owner->GetTotalAngle() - FAddedRotation : FAngle);
     if (wanted == FAngle)
@@ -654,6 +671,7 @@ TGraphObject *TConnectableBlocksGroup::FindConnectionPoint(double scale, bool &n
 
 bool TConnectableBlocksGroup::ConnectEnds(TUpdateRegion *region)
 {
+    ExtentChanged();
     for (qint32 i = 0; i < MemberCount(); ++i)
         if (TCustomLinkedBlockObject *member = Member(i))
             WithConnectingMember(*member, [&] { member->ConnectEnds(region); });
@@ -663,6 +681,7 @@ bool TConnectableBlocksGroup::ConnectEnds(TUpdateRegion *region)
 
 void TConnectableBlocksGroup::AfterConnect(TGraphObject *partner)
 {
+    ExtentChanged();
     if (!partner || partner == GetOwnerObject())
         return;
     // The partner's direction where the insertion point lies.
@@ -684,6 +703,7 @@ void TConnectableBlocksGroup::AfterConnect(TGraphObject *partner)
 
 void TConnectableBlocksGroup::TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle)
 {
+    ExtentChanged();
     TrackInsertPlace(*this, picture, point, angle,
                      [this](double total) { SetRotation(total - GetAddedRotation()); });
     RecomputeBounds();
@@ -691,6 +711,7 @@ void TConnectableBlocksGroup::TrackInsertPosition(TVectPicture &picture, const Q
 
 void TConnectableBlocksGroup::MoveFinished()
 {
+    ExtentChanged();
     TCustomBlocksGroup::MoveFinished();
     TVectPicture *picture = VectPictureOf(this);
     const bool fewSelected =

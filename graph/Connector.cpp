@@ -35,18 +35,21 @@ TConnector::~TConnector()
 
 void TConnector::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TPointObject::Load(stream);
     SetObjClass(KObjClass);
 }
 
 void TConnector::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TPointObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
 
 void TConnector::AttachChild(TGraphObject *object)
 {
+    ExtentChanged();
     std::vector<TGraphObject *> &attached = MutableLabels();
     if (!object || object == this || std::find(attached.begin(), attached.end(), object) != attached.end())
         return;
@@ -56,6 +59,7 @@ void TConnector::AttachChild(TGraphObject *object)
 
 void TConnector::DetachChild(TGraphObject *object)
 {
+    ExtentChanged();
     std::vector<TGraphObject *> &attached = MutableLabels();
     const auto at = std::find(attached.begin(), attached.end(), object);
     if (at == attached.end())

@@ -60,6 +60,7 @@ void TCropObject0::CreateGrips(TVectPicture &picture)
 
 void TCropObject0::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     qint32 left = GetX(), top = GetY(), right = GetEndX(), bottom = GetEndY();
     // The moving corner and the fixed one of a corner drag.
     qint32 *mx = nullptr, *my = nullptr;
@@ -97,6 +98,7 @@ void TCropObject0::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32 dx,
 
 void TCropObject0::MoveBy(qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     TCommandGraphObject::MoveBy(dx, dy);
     Normalize();
 }

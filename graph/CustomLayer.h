@@ -23,6 +23,8 @@ enum TLayerEditOptions : quint8 {
 };
 using TLayerEditOptionsSet = quint16;
 
+class TGraphObject;
+
 class TCustomLayer : public TLinesItem {
     Q_GADGET
     Q_PROPERTY(QString Name READ GetName WRITE SetName)
@@ -164,6 +166,8 @@ public:
 
     // A visible setting changed (a layer with objects repaints them).
     virtual void Changed() {}
+    // An object of the layer reports that its extent may have changed (nothing here).
+    virtual void ObjectExtentChanged(TGraphObject &object) {}
     // Coordinates as shown to the user (the Y axis points up): x minus the drawing's zero X and the
     // zero Y minus y; x and -y without a drawing or while that zero coordinate is undefined.
     qint32 DisplayX(qint32 x) const;

@@ -22,12 +22,14 @@ TDimAidLine::TDimAidLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2) : TLineObje
 
 void TDimAidLine::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::Load(stream);
     SetObjClass(KObjClass);
 }
 
 void TDimAidLine::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
@@ -80,12 +82,14 @@ void TDimAidGrid::ReadDeltas(TObjectStream &stream)
 
 void TDimAidGrid::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::Load(stream);
     ReadDeltas(stream);
 }
 
 void TDimAidGrid::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::LoadOld(stream);
     ReadDeltas(stream);
 }
@@ -107,12 +111,14 @@ void TDimAidGrid::CopyFieldsTo(TStreamableObject &target)
 
 void TDimAidGrid::SetFilled(bool value)
 {
+    ExtentChanged();
     TRectangleObject::SetFilled(value);
     SetObjClass(KObjClass);
 }
 
 void TDimAidGrid::SetGridDeltaX(qint32 value)
 {
+    ExtentChanged();
     if (value == FGridDeltaX)
         return;
     FGridDeltaX = value;
@@ -121,6 +127,7 @@ void TDimAidGrid::SetGridDeltaX(qint32 value)
 
 void TDimAidGrid::SetGridDeltaY(qint32 value)
 {
+    ExtentChanged();
     if (value == FGridDeltaY)
         return;
     FGridDeltaY = value;

@@ -76,12 +76,14 @@ void TDimObject::ReadFields(TObjectStream &stream, bool older)
 
 void TDimObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::Load(stream);
     ReadFields(stream, false);
 }
 
 void TDimObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::LoadOld(stream);
     ReadFields(stream, true);
 }
@@ -241,8 +243,12 @@ void TDimObject::Draw(TDrawDevice &device, double scale) const
                 DrawLine(device, QLine(at.x() - o, at.y() - o, at.x() + o, at.y() + o));
             }
             const QString text = GetText();
-            FTextWidth = TextWidth(device, text);
-            FTextHeight = TextHeight(device, QStringLiteral("żj"));
+            const qint32 width = TextWidth(device, text), height = TextHeight(device, QStringLiteral("żj"));
+            if (width != FTextWidth || height != FTextHeight) {
+                FTextWidth = width;
+                FTextHeight = height;
+                const_cast<TDimObject *>(this)->ExtentChanged();
+            }
             const TDimBox box = GetTextBox();
             const bool upright = (FDimKind == KVertical) == (FTextPos >= 3);
             if (upright) {
@@ -286,6 +292,7 @@ void TDimObject::CreateGrips(TVectPicture &picture)
 
 void TDimObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     const bool vertical = FDimKind == KVertical;
     switch (index) {
     case 1:
@@ -341,6 +348,7 @@ void TDimObject::AddToUpdateRegion(TUpdateRegion &region) const
 
 void TDimObject::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TLineObject::ScaleBy(fx, fy);
     FOffset = RoundReal(FOffset * (FDimKind == KVertical ? fx : fy));
 }
@@ -354,6 +362,7 @@ void TDimObject::SwapTextSides()
 
 void TDimObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TLineObject::MirrorH(x);
     if (FDimKind == KVertical) {
         FOffset = -FOffset;
@@ -363,6 +372,7 @@ void TDimObject::MirrorH(qint32 x)
 
 void TDimObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TLineObject::MirrorV(y);
     if (FDimKind == KHorizontal) {
         FOffset = -FOffset;

@@ -14,6 +14,7 @@
 #include "platform/WaitCursor.h"
 
 #include <algorithm>
+#include <tuple>
 #include <map>
 #include <optional>
 
@@ -516,8 +517,50 @@ void TUndoDelete::AddObject(TGraphObject *object)
         layer->RemoveObject(object, true);
     AddDetached(object, layer, index);
     if (auto *group = dynamic_cast<TGroupObject *>(object))
-        for (TGraphObject *member : std::vector<TGraphObject *>(group->Members()))
-            AddObject(member);
+        AddMembers(*group);
+}
+
+void TUndoDelete::AddMembers(TGroupObject &group)
+{
+    // Plain members leave their layers in one pass each (a search of the list for every member
+    // would cost the list's length each); groups among them take their own members along.
+    std::vector<TGraphObject *> marked, groups;
+    std::vector<TLayer *> layers;
+    for (TGraphObject *member : std::vector<TGraphObject *>(group.Members())) {
+        if (!member || Holds(member) || OnFrozenLayer(member) || member->InEditList(TGraphObject::elTaking))
+            continue;
+        if (member->GetGroup() && !Holds(member->GetGroup()))
+            continue;
+        auto *layer = dynamic_cast<TLayer *>(member->GetLayer());
+        if (dynamic_cast<TGroupObject *>(member) || !layer) {
+            groups.push_back(member);
+            continue;
+        }
+        member->SetInEditList(TGraphObject::elTaking, true);
+        marked.push_back(member);
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+            layers.push_back(layer);
+    }
+    if (!marked.empty()) {
+        // Every layer lets go first: children taken along come after the pass in their own batches.
+        std::vector<std::tuple<TGraphObject *, TLayer *, qint32>> taken;
+        for (TLayer *layer : layers)
+            for (const auto &[member, index] : layer->TakeMarkedObjects(TGraphObject::elTaking))
+                taken.emplace_back(member, layer, index);
+        BeginBatch();
+        const qint32 running = FBatch;
+        for (const auto &[member, layer, index] : taken) {
+            if (FDocument)
+                FDocument->ForgetObject(member, true);
+            FBatch = running;
+            AddDetached(member, layer, index);
+        }
+        FBatch = running;
+        for (TGraphObject *member : marked)
+            member->SetInEditList(TGraphObject::elTaking, false);
+    }
+    for (TGraphObject *member : groups)
+        AddObject(member);
 }
 
 void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)
@@ -558,6 +601,83 @@ std::unique_ptr<TDrawUndoItem> TUndoDelete::CreateInverse(TVectPicture &)
     return inverse;
 }
 
+namespace {
+// Free places of a list counted in a Fenwick tree: the k-th free place in O(log n).
+class TFreePlaces {
+public:
+    explicit TFreePlaces(qint32 count) : FTree(size_t(count) + 1, 0)
+    {
+        for (qint32 i = 1; i <= count; ++i) {
+            FTree[size_t(i)] += 1;
+            if (const qint32 up = i + (i & -i); up <= count)
+                FTree[size_t(up)] += FTree[size_t(i)];
+        }
+        FFree = count;
+        for (FStep = 1; FStep * 2 <= count; FStep *= 2) {
+        }
+    }
+    qint32 Free() const { return FFree; }
+    // The place (from 0) of the k-th free place (from 0).
+    qint32 Find(qint32 k) const
+    {
+        qint32 at = 0;
+        for (qint32 step = FStep; step > 0; step /= 2)
+            if (at + step < qint32(FTree.size()) && FTree[size_t(at + step)] <= k) {
+                at += step;
+                k -= FTree[size_t(at)];
+            }
+        return at;
+    }
+    void Take(qint32 place)
+    {
+        for (qint32 i = place + 1; i < qint32(FTree.size()); i += i & -i)
+            FTree[size_t(i)] -= 1;
+        --FFree;
+    }
+
+private:
+    std::vector<qint32> FTree;
+    qint32 FFree = 0;
+    qint32 FStep = 1;
+};
+} // namespace
+
+std::vector<std::pair<TGraphObject *, qint32>>
+TUndoDelete::FinalPlaces(qint32 kept, std::map<qint32, std::vector<std::pair<TGraphObject *, qint32>>> &batches)
+{
+    // Putting the batches back last taken first, each at the places it had before it was taken
+    // (TLayer::RestoreObjects), ends with the first batch taken at its places in the final list;
+    // the batch taken next sits at its places among the places the first leaves free, and so on.
+    qint32 total = kept;
+    for (const auto &batch : batches)
+        total += qint32(batch.second.size());
+    TFreePlaces free(total);
+    std::vector<std::pair<TGraphObject *, qint32>> places;
+    places.reserve(size_t(total - kept));
+    const auto byPlace = [](const auto &a, const auto &b) { return a.second < b.second; };
+    for (auto &[id, list] : batches) {
+        if (!std::is_sorted(list.begin(), list.end(), byPlace))
+            std::stable_sort(list.begin(), list.end(), byPlace);
+        const qint32 count = qint32(list.size());
+        const qint32 others = free.Free() - count;
+        std::vector<qint32> found(list.size());
+        qint32 previous = -1;
+        for (qint32 j = 0; j < count; ++j) {
+            // As the one pass puts them: not before the place given, after the one before, and
+            // behind the objects already there when the place lies beyond them.
+            const qint32 place = std::min(std::max(list[size_t(j)].second, previous + 1), others + j);
+            found[size_t(j)] = free.Find(place);
+            previous = place;
+        }
+        for (qint32 j = 0; j < count; ++j) {
+            free.Take(found[size_t(j)]);
+            places.emplace_back(list[size_t(j)].first, found[size_t(j)]);
+        }
+    }
+    std::sort(places.begin(), places.end(), byPlace);
+    return places;
+}
+
 void TUndoDelete::Execute(bool, TVectPicture &document)
 {
     document.DeselectAll(nullptr, false);
@@ -576,18 +696,20 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
             object->SetObjOptions(object->GetObjOptions() & ~TGraphObject::goBeingDeleted);
             object->SetInEditList(TGraphObject::elDeleteStep, false);
         };
-        std::map<qint32, std::map<TLayer *, std::vector<std::pair<TGraphObject *, qint32>>>> batches;
+        std::map<TLayer *, std::map<qint32, std::vector<std::pair<TGraphObject *, qint32>>>> layers;
         for (const TEntry &entry : entries)
             if (entry.Layer)
-                batches[entry.Batch][entry.Layer].emplace_back(entry.Object, entry.Index);
+                layers[entry.Layer][entry.Batch].emplace_back(entry.Object, entry.Index);
             else
                 release(entry.Object);
-        for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch)
-            for (auto &[layer, list] : batch->second) {
-                for (const auto &taken : list)
-                    release(taken.first);
-                layer->RestoreObjects(std::move(list));
-            }
+        // Every layer takes all its objects back in one pass, at the places that putting the
+        // batches back one after the other gives.
+        for (auto &[layer, batches] : layers) {
+            std::vector<std::pair<TGraphObject *, qint32>> places = FinalPlaces(layer->Count(), batches);
+            for (const auto &taken : places)
+                release(taken.first);
+            layer->RestoreObjects(std::move(places));
+        }
         for (const TEntry &entry : entries)
             entry.Object->OwnerMoved();
         for (size_t i = 0; i < entries.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <map>
 #include <vector>
 
 class TCustomLayer;
@@ -162,6 +163,12 @@ private:
         qint32 Batch;
     };
     void TakeChildren(TGraphObject *object);
+    // The members of a group taken, as AddObject takes each.
+    void AddMembers(TGroupObject &group);
+    // The places in the final list of every batch a layer takes back (batches by number, each
+    // with the places it had before it was taken), for one pass over a list of kept objects.
+    static std::vector<std::pair<TGraphObject *, qint32>>
+    FinalPlaces(qint32 kept, std::map<qint32, std::vector<std::pair<TGraphObject *, qint32>>> &batches);
     qint32 FBatch = 0;
     qint32 FBatchCount = 0;
     QPointer<TVectPicture> FDocument;

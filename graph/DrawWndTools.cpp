@@ -630,8 +630,13 @@ bool TDrawWndTools::AlignPoint(TGraphObject &object, QPoint &point)
         TLayer *layer = Picture->Layer(l);
         if (!layer->GetFVisible())
             continue;
-        for (qint32 i = 0; i < layer->Count() && !(xObject && yObject); ++i) {
-            TGraphObject *other = layer->At(i);
+        // Only objects with a vertex within d of the point along an axis can align it.
+        constexpr qint64 KFar = qint64(1) << 40;
+        const qint64 column[4] = {qint64(end.x()) - d, -KFar, qint64(end.x()) + d, KFar};
+        const qint64 row[4] = {-KFar, qint64(end.y()) - d, KFar, qint64(end.y()) + d};
+        const std::vector<TGraphObject *> near = d < 0 ? layer->Snapshot() : layer->ObjectsNearEither(column, row);
+        for (size_t i = 0; i < near.size() && !(xObject && yObject); ++i) {
+            TGraphObject *other = near[i];
             const qint32 code = other->GetObjClass();
             if (other == &object || code < 0 || code > 255 || !classes.test(size_t(code)) || !g.CanPickClass(code))
                 continue;

@@ -147,12 +147,14 @@ TEllipseObject::TEllipseObject(qint32 x1, qint32 y1, qint32 x2, qint32 y2) : TRe
 
 void TEllipseObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::Load(stream);
     SetObjClass(GetFilled() ? KFilledObjClass : KObjClass);
 }
 
 void TEllipseObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     const qint32 rx = std::max<qint32>(1, std::min<qint32>(stream.ReadInteger(), KMaxSide));
     const qint32 ry = std::max<qint32>(1, std::min<qint32>(stream.ReadInteger(), KMaxSide));
@@ -166,6 +168,7 @@ void TEllipseObject::LoadOld(TObjectStream &stream)
 
 void TEllipseObject::SetFilled(bool value)
 {
+    ExtentChanged();
     TRectangleObject::SetFilled(value);
     SetObjClass(value ? KFilledObjClass : KObjClass);
 }
@@ -219,12 +222,14 @@ qint32 TEllipseObject::DistanceTo(qint32 x, qint32 y) const
 
 void TEllipseObject::AfterInsert()
 {
+    ExtentChanged();
     TLineObject::AfterInsert();
     MakeSidesNonZero(*this);
 }
 
 void TEllipseObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     TRectangleObject::DragHandle(index, x, param1, param2, dx, dy, y);
     ClampSides(*this);
 }

@@ -137,6 +137,7 @@ qint64 CheckedStoredCoordinate(qint64 value)
 
 void TGraphObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLinesItem::Load(stream);
     FreeLabels();
     ClearDataObject();
@@ -181,6 +182,7 @@ void TGraphObject::AssignIndex(qint32 &counter)
 
 void TGraphObject::SnapValues()
 {
+    ExtentChanged();
     const double half = KDrawingLimit / 2.0;
     const auto pull = [half](qint32 v) {
         if (v < -half)
@@ -195,6 +197,7 @@ void TGraphObject::SnapValues()
 
 void TGraphObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     FreeLabels();
     ClearDataObject();
     FPenFontBrush.reset();
@@ -308,6 +311,7 @@ qint32 TGraphObject::GetTyp() const
 
 void TGraphObject::SetTyp(qint32 value)
 {
+    ExtentChanged();
     if (value < 0 || value == UndefInt)
         value = 0xFFFF;
     if (qint16(value) == FTyp)
@@ -544,6 +548,7 @@ void TGraphObject::BeginMoveInvalidate()
 
 void TGraphObject::BeginInsert()
 {
+    ExtentChanged();
     if (FOptions & goInserting)
         return;
     FOptions |= goInserting | goInsertingLabels | goNewPosition;
@@ -555,6 +560,7 @@ void TGraphObject::BeginInsert()
 
 void TGraphObject::AfterInsert()
 {
+    ExtentChanged();
     FOptions &= ~(goInserting | goInsertingLabels);
     UpdateFromOwner();
     for (TGraphObject *label : std::vector<TGraphObject *>(FLabels)) {
@@ -597,6 +603,7 @@ TGraphObject *TGraphObject::GetOwnedLabel(qint32 index) const
 
 void TGraphObject::AddOwnedLabel(std::unique_ptr<TGraphObject> label)
 {
+    ExtentChanged();
     if (!label)
         return;
     TGraphObject *l = label.release();
@@ -614,6 +621,7 @@ bool IsAttachedLabel(const TGraphObject *object)
 
 void TGraphObject::AttachChild(TGraphObject *child)
 {
+    ExtentChanged();
     if (!child || child == this || child->FOwner == this)
         return;
     if (std::find(FLabels.begin(), FLabels.end(), child) != FLabels.end()) {
@@ -631,6 +639,7 @@ void TGraphObject::AttachChild(TGraphObject *child)
 
 void TGraphObject::DetachChild(TGraphObject *child)
 {
+    ExtentChanged();
     const auto at = std::find(FLabels.begin(), FLabels.end(), child);
     if (at == FLabels.end())
         return;
@@ -645,6 +654,7 @@ void TGraphObject::DetachChild(TGraphObject *child)
 
 void TGraphObject::SetOwnerObject(TGraphObject *owner)
 {
+    ExtentChanged();
     if (owner == FOwner)
         return;
     if (owner)
@@ -667,6 +677,7 @@ void TGraphObject::ChildRemoved(TGraphObject *child, qint32 code)
 
 void TGraphObject::SetChild(qint32 index, TGraphObject *child)
 {
+    ExtentChanged();
     if (!child || index < 0)
         return;
     if (child->FOwner != this)
@@ -687,6 +698,7 @@ void TGraphObject::ClearChildPlace(TGraphObject *child)
 
 void TGraphObject::Disconnect(TGraphObject *object, TGraphObject *replacement)
 {
+    ExtentChanged();
     if (!object)
         return;
     for (qint32 i = 0; i < GetConnectionCount(); ++i)
@@ -709,6 +721,7 @@ void TGraphObject::Disconnect(TGraphObject *object, TGraphObject *replacement)
 
 void TGraphObject::DetachConnection(TGraphObject *object)
 {
+    ExtentChanged();
     if (!object)
         return;
     if (object == FOwner) {
@@ -982,6 +995,7 @@ bool TGraphObject::IsDrawnSubObject() const { return (FFlags & gfSubObject) && F
 
 void TGraphObject::RecalculateDrawn(bool withData)
 {
+    ExtentChanged();
     Recalculate();
     if (withData)
         Repaint();
@@ -1019,6 +1033,7 @@ void TGraphObject::ReleaseDrawnItem()
 
 void TGraphObject::SetDataObject(TStreamableObject *object)
 {
+    ExtentChanged();
     if (object == FDataObject)
         return;
     auto *data = dynamic_cast<TDatOrResObject *>(object);
@@ -1123,6 +1138,7 @@ void TGraphObject::NormalizePenFontBrush()
 
 void TGraphObject::ChangeOwnField(qint32 TPenFontBrush::*field, qint32 value)
 {
+    ExtentChanged();
     OwnPenFontBrush().*field = value;
     NormalizePenFontBrush();
     Repaint();
@@ -1148,24 +1164,28 @@ qint32 TGraphObject::GetPenStyle() const
 
 void TGraphObject::SetPenColor(qint32 value)
 {
+    ExtentChanged();
     if (value != GetPenColor())
         ChangeOwnField(&TPenFontBrush::PenColor, value);
 }
 
 void TGraphObject::SetBrushColor(qint32 value)
 {
+    ExtentChanged();
     if (value != GetBrushColor())
         ChangeOwnField(&TPenFontBrush::BrushColor, value);
 }
 
 void TGraphObject::SetFontColor(qint32 value)
 {
+    ExtentChanged();
     if (value != GetFontColor())
         ChangeOwnField(&TPenFontBrush::FontColor, value);
 }
 
 void TGraphObject::SetBrushstyle(qint32 value)
 {
+    ExtentChanged();
     if (value == UndefInt)
         value = -1;
     if (value != GetBrushstyle())
@@ -1174,6 +1194,7 @@ void TGraphObject::SetBrushstyle(qint32 value)
 
 void TGraphObject::SetPenWidth(qint32 value)
 {
+    ExtentChanged();
     if (value == UndefInt)
         value = -1;
     if (value == GetPenWidth())
@@ -1189,6 +1210,7 @@ void TGraphObject::SetPenWidth(qint32 value)
 
 void TGraphObject::SetPenStyle(qint32 value)
 {
+    ExtentChanged();
     if (value == UndefInt)
         value = -1;
     if (FPenFontBrush ? FPenFontBrush->PenStyle == value : value == -1)
@@ -1204,6 +1226,7 @@ void TGraphObject::SetPenStyle(qint32 value)
 
 void TGraphObject::SetFontName(const QString &value)
 {
+    ExtentChanged();
     if (value == GetFontName())
         return;
     TUpdateRegion region = TUpdateRegion::CreateErasing();
@@ -1216,6 +1239,7 @@ void TGraphObject::SetFontName(const QString &value)
 
 void TGraphObject::SetFontSize(qint32 value)
 {
+    ExtentChanged();
     if (value == GetFontSize())
         return;
     TUpdateRegion region = TUpdateRegion::CreateErasing();
@@ -1228,6 +1252,7 @@ void TGraphObject::SetFontSize(qint32 value)
 
 void TGraphObject::SetFontStyle(qint32 value)
 {
+    ExtentChanged();
     if (value == UndefInt)
         value = -1;
     if (value == GetFontStyle())
@@ -1342,14 +1367,32 @@ QPoint TGraphObject::GetPoint(qint32 index) const
 
 void TGraphObject::SetPoint(qint32, const QPoint &) { RaiseIndexOutOfRange(); }
 
+void TGraphObject::ExtentChanged()
+{
+    // Owners, groups and parents take the extents of their labels, members and children in; the
+    // chains are short, the depth bound guards against a link back.
+    TGraphObject *chain[8] = {this};
+    qint32 count = 1;
+    for (qint32 i = 0; i < count; ++i) {
+        TGraphObject *object = chain[i];
+        if (object->FLayer && !object->InEditList(elExtentChanged))
+            object->FLayer->ObjectExtentChanged(*object);
+        for (TGraphObject *next : {object->FOwner, static_cast<TGraphObject *>(object->FGroup), object->FParentLink})
+            if (next && next != object && count < 8)
+                chain[count++] = next;
+    }
+}
+
 void TGraphObject::MoveBy(qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     FX += dx;
     FY += dy;
 }
 
 void TGraphObject::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     FX = RoundReal(FX * fx);
     FY = RoundReal(FY * fy);
     if (fx > 0 && std::abs(fx - fy) / fx < 0.001 && FPenFontBrush) {
@@ -1362,12 +1405,14 @@ void TGraphObject::ScaleBy(double fx, double fy)
 
 void TGraphObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
         FLabels[size_t(i)]->MirrorH(x);
 }
 
 void TGraphObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
         FLabels[size_t(i)]->MirrorV(y);
 }
@@ -1498,6 +1543,7 @@ QString TGraphObject::GetLabelText() const { return GetBaseHint().section(QLatin
 
 void TGraphObject::MoveRaw(qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     FX += dx;
     FY += dy;
     for (qint32 i = 0; i < GetChildCount(); ++i)
@@ -1509,6 +1555,7 @@ void TGraphObject::MoveRaw(qint32 dx, qint32 dy)
 
 void TGraphObject::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
         if (!(label->FOptions & goSelected) && !label->GetGroup())
             label->MoveWithLabels(x, y, dx, dy);
@@ -1542,6 +1589,7 @@ QPoint TGraphObject::GetAbsPoint(qint32 index) const { return GetPoint(index) + 
 
 void TGraphObject::SetAbsPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     if (index != 0) {
         SetPoint(index, point - QPoint(FX, FY));
         return;
@@ -1555,6 +1603,7 @@ void TGraphObject::SetAbsPoint(qint32 index, const QPoint &point)
 
 void TGraphObject::RoundPoints(qint32 grid)
 {
+    ExtentChanged();
     if (grid <= 0)
         return;
     for (qint32 i = 0; i < GetPointCount(); ++i) {
@@ -1580,6 +1629,7 @@ void TGraphObject::DrawTransformed(TDrawDevice &device, qint32 x0, double scale,
 
 void TGraphObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     const qint32 x = FX, y = FY;
     FX = x0 + RoundReal(x * c - y * n);
     FY = y0 + RoundReal(x * n + y * c);
@@ -1737,6 +1787,8 @@ bool TGraphObject::DrawOwnedLabels(TDrawDevice &device, double scale)
 
 void TGraphObject::Repaint()
 {
+    // A repaint follows a change: the index measures the object again, whatever changed.
+    ExtentChanged();
     if (TVectPicture *picture = VectPictureOf(this); picture && picture->IsUpdating())
         return;
     RepaintAlways();
@@ -1793,6 +1845,7 @@ TVectPicture *TGraphObject::PictureForEdit() const
 
 void TGraphObject::TrackInsertPosition(TVectPicture &, const QPoint &point, double)
 {
+    ExtentChanged();
     if (point != QPoint(FX, FY))
         MoveRaw(point.x() - FX, point.y() - FY);
 }

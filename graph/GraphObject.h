@@ -134,8 +134,20 @@ public:
     void SetId(qint32 id) { FId = id; }
     qint32 GetX() const { return FX; }
     qint32 GetY() const { return FY; }
-    void SetX(qint32 x) { FX = x; }
-    void SetY(qint32 y) { FY = y; }
+    void SetX(qint32 x)
+    {
+        FX = x;
+        ExtentChanged();
+    }
+    void SetY(qint32 y)
+    {
+        FY = y;
+        ExtentChanged();
+    }
+    // Tells the layer's spatial index (and those of the owner, group and parent, whose extents
+    // take this one in) that the object's extent may have changed: every change of position,
+    // shape, text or size calls it.
+    void ExtentChanged();
     quint16 GetFlags() const { return FFlags; }
     // The group id of an older record (-1 none) until the drawing's loader resolves the group.
     qint32 GetStoredGroupId() const { return FStoredGroupId; }
@@ -171,7 +183,8 @@ public:
     // The editing lists that hold the object (never copied or stored): its drawing's selection and
     // moving list, the objects its drawing is taking out, and the delete step of an undo stack
     // that keeps it.
-    enum : quint8 { elSelection = 1, elMoving = 2, elDeleteStep = 4, elTaking = 8 };
+    // The object waits to be measured again by its layer's spatial index.
+    enum : quint8 { elSelection = 1, elMoving = 2, elDeleteStep = 4, elTaking = 8, elExtentChanged = 16 };
     bool InEditList(quint8 list) const { return FEditLists & list; }
     void SetInEditList(quint8 list, bool value) { FEditLists = value ? quint8(FEditLists | list) : quint8(FEditLists & ~list); }
     // Changes the state with its repaints: leaving 4 or 16 deselects; a selected object does not

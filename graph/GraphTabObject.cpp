@@ -61,12 +61,14 @@ TGraphTabObject::TGraphTabObject(qint32 x, qint32 y) : TRectangleObject(x, y + 1
 
 void TGraphTabObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::Load(stream);
     SetObjClass(KObjClass);
 }
 
 void TGraphTabObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
@@ -102,6 +104,7 @@ TTabLabelObject::TTabLabelObject(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qui
 
 void TTabLabelObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLabelObject::Load(stream);
     FTabWidth = stream.ReadInteger();
     FTabHeight = stream.ReadInteger();

@@ -46,6 +46,7 @@ TGroupObject *TGroupObject::CreateFromObjects(const std::vector<TGraphObject *> 
 
 void TGroupObject::UpdateBounds()
 {
+    ExtentChanged();
     TUpdateRegion region;
     region.Grow = false;
     for (const TGraphObject *member : FMembers)
@@ -135,6 +136,7 @@ void TGroupObject::DetachFromPicture()
 
 void TGroupObject::MoveRaw(qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     TGraphObject::MoveRaw(dx, dy);
     for (TGraphObject *member : std::vector<TGraphObject *>(FMembers))
         member->MoveRaw(dx, dy);
@@ -143,6 +145,7 @@ void TGroupObject::MoveRaw(qint32 dx, qint32 dy)
 
 void TGroupObject::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     TGraphObject::MoveWithLabels(x, y, dx, dy);
     for (TGraphObject *member : std::vector<TGraphObject *>(FMembers))
         member->MoveWithLabels(x, y, dx, dy);
@@ -189,6 +192,7 @@ void TGroupObject::AddToUpdateRegion(TUpdateRegion &region) const
 
 void TGroupObject::SnapValues()
 {
+    ExtentChanged();
     TGraphObject::SnapValues();
     FWidth = std::clamp(FWidth, -KDrawingLimit, KDrawingLimit);
     FHeight = std::clamp(FHeight, -KDrawingLimit, KDrawingLimit);
@@ -198,6 +202,7 @@ QString TGroupObject::GetBaseHint() const { return LoadNumberedText(KGroupTypeTe
 
 void TGroupObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::Load(stream);
     SetObjClass(KObjClass);
     FWidth = CheckedStoredCoordinate(stream.ReadInteger());
@@ -216,6 +221,7 @@ void TGroupObject::Load(TObjectStream &stream)
 
 void TGroupObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     SetObjClass(KObjClass);
     FWidth = CheckedStoredCoordinate(stream.ReadInteger());
@@ -236,6 +242,7 @@ void TGroupObject::Store(TObjectStream &stream)
 
 void TGroupObject::AddMember(TGraphObject *object)
 {
+    ExtentChanged();
     if (!object || object == this || std::find(FMembers.begin(), FMembers.end(), object) != FMembers.end())
         return;
     if (TGroupObject *former = object->GetGroup())
@@ -246,6 +253,7 @@ void TGroupObject::AddMember(TGraphObject *object)
 
 void TGroupObject::RemoveMember(TGraphObject *object)
 {
+    ExtentChanged();
     const auto at = std::find(FMembers.begin(), FMembers.end(), object);
     if (at == FMembers.end())
         return;
@@ -256,6 +264,7 @@ void TGroupObject::RemoveMember(TGraphObject *object)
 
 void TGroupObject::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TGraphObject::ScaleBy(fx, fy);
     FWidth = RoundReal(FWidth * fx);
     FHeight = RoundReal(FHeight * fy);
@@ -263,12 +272,14 @@ void TGroupObject::ScaleBy(double fx, double fy)
 
 void TGroupObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TGraphObject::MirrorH(x);
     SetX(2 * x - GetX() - FWidth);
 }
 
 void TGroupObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TGraphObject::MirrorV(y);
     SetY(2 * y - GetY() - FHeight);
 }

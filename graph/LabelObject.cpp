@@ -92,6 +92,7 @@ TCustomLabelObject::TCustomLabelObject(qint32 x1, qint32 y1, qint32 x2, qint32 y
 
 void TCustomLabelObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::Load(stream);
     FPosition = stream.ReadByte();
     FWidth = CheckedStoredCoordinate(stream.ReadInteger());
@@ -123,6 +124,7 @@ void TCustomLabelObject::CopyFieldsTo(TStreamableObject &target)
 
 void TCustomLabelObject::SetPosition(quint8 value)
 {
+    ExtentChanged();
     if (value == FPosition)
         return;
     const qint32 state = GetState();
@@ -306,18 +308,21 @@ void TCustomLabelObject::AddToUpdateRegion(TUpdateRegion &region) const
 
 void TCustomLabelObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TLineObject::MirrorH(x);
     FPosition = SwapBits(FPosition, lpLeft, lpRight);
 }
 
 void TCustomLabelObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TLineObject::MirrorV(y);
     FPosition = SwapBits(FPosition, lpAbove, lpBelow);
 }
 
 void TCustomLabelObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     TLineObject::TransformPosition(x0, y0, c, n);
     static constexpr quint8 sides[4] = {1, 2, 4, 8};
     static constexpr quint8 minus[4] = {8, 4, 1, 2};
@@ -330,6 +335,7 @@ void TCustomLabelObject::TransformPosition(qint32 x0, qint32 y0, double c, doubl
 
 void TCustomLabelObject::FlipPositionAfterDrag()
 {
+    ExtentChanged();
     if (FPosition == lpRight && GetDX() < 0)
         SetPosition(lpLeft);
     else if (FPosition == lpLeft && GetDX() > 0)
@@ -387,12 +393,16 @@ void TCustomLabelObject::DrawLabel(TDrawDevice &device, double scale) const
             drawLeader();
         const QString text = GetLabelText();
         const TGlobalDrawConfig &config = GlobalDrawConfig();
+        const qint32 oldWidth = FWidth, oldAbove = FAbove, oldBelow = FBelow;
         self->FWidth = TextWidth(device, text);
         self->FBelow = 0;
         self->FAbove = TextHeight(device, QStringLiteral("żj"));
         const qint32 m = RoundReal(config.GetLabelMargin() / 100.0 * FAbove / 2);
         self->FWidth = std::max(FWidth + 2 * m, config.GetMinLabelLen());
         self->FAbove += 2 * m;
+        // The box follows the text as painted: the index measures it again when it changed.
+        if (FWidth != oldWidth || FAbove != oldAbove || FBelow != oldBelow)
+            self->ExtentChanged();
         const QRect r = GetTextRect();
         QPainter &painter = device.Painter();
         painter.save();
@@ -454,6 +464,7 @@ void TCustomLabelObject::Draw(TDrawDevice &device, double scale) const
 
 void TCustomLabelObject::AfterConnect(TGraphObject *object)
 {
+    ExtentChanged();
     const QPoint start(GetX(), GetY());
     QPoint anchor = start;
     TVectPicture *picture = VectPictureOf(this);
@@ -474,6 +485,7 @@ void TCustomLabelObject::AfterConnect(TGraphObject *object)
 
 void TCustomLabelObject::DetachConnection(TGraphObject *object)
 {
+    ExtentChanged();
     const qint32 state = GetState();
     HideInvalidate();
     TLineObject::DetachConnection(object);
@@ -492,6 +504,7 @@ bool TCustomLabelObject::Edit(TDrawView *)
 
 void TCustomLabelObject::TrackInsertPosition(TVectPicture &picture, const QPoint &point, double)
 {
+    ExtentChanged();
     TGlobalDrawConfig &config = GlobalDrawConfig();
     if (config.GetDrawingObject() || point == QPoint(GetX(), GetY()))
         return;
@@ -532,6 +545,7 @@ TLabelObject::TLabelObject(qint32 x1, qint32 y1, qint32 x2, qint32 y2, quint8 po
 
 void TLabelObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TCustomLabelObject::Load(stream);
     FStoredOwnerId = stream.ReadInteger();
     SetObjClass(KObjClass);
@@ -539,6 +553,7 @@ void TLabelObject::Load(TObjectStream &stream)
 
 void TLabelObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::LoadOld(stream);
     FStoredOwnerId = stream.ReadInteger();
     StorePosition(stream.ReadByte());
@@ -591,6 +606,7 @@ void TLabelObject::CreateGrips(TVectPicture &picture)
 
 void TLabelObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     if (index == KTextGrip) {
         const qint32 ex = x - GetEndX(), ey = y - GetEndY();
         if (std::abs(ex) < std::abs(ey))
@@ -605,6 +621,7 @@ void TLabelObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 para
 
 void TLabelObject::AfterInsert()
 {
+    ExtentChanged();
     TLineObject::AfterInsert();
     if (TVectPicture *picture = VectPictureOf(this); picture && picture->ContainsObject(this))
         picture->QueueConnection(this);
@@ -612,6 +629,7 @@ void TLabelObject::AfterInsert()
 
 bool TLabelObject::ConnectEnds(TUpdateRegion *)
 {
+    ExtentChanged();
     if (GetOwnerObject())
         return true;
     TVectPicture *picture = VectPictureOf(this);
@@ -654,6 +672,7 @@ bool TLabelObject::LeavesOwnerOnMove() const
 
 void TLabelObject::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     const TVectPicture *picture = VectPictureOf(this);
     if (GetPickedPart() == ppText && GetState() == stMoving && picture && picture->Selection().size() <= 1) {
         SetDX(GetDX() + dx);
@@ -732,6 +751,7 @@ TZoneLabelObject::TZoneLabelObject(TGraphObject *zone)
 
 void TZoneLabelObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLabelObject::Load(stream);
     FOutside = stream.ReadBoolean();
     SetObjClass(KObjClass);
@@ -739,6 +759,7 @@ void TZoneLabelObject::Load(TObjectStream &stream)
 
 void TZoneLabelObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TLabelObject::LoadOld(stream);
     FOutside = stream.ReadBoolean();
     SetObjClass(KObjClass);
@@ -795,24 +816,28 @@ void TZoneLabelObject::CreateGrips(TVectPicture &picture)
 
 void TZoneLabelObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     TLabelObject::DragHandle(index, x, param1, param2, dx, dy, y);
     UpdatePlacement();
 }
 
 void TZoneLabelObject::MoveBy(qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     TLabelObject::MoveBy(dx, dy);
     UpdatePlacement();
 }
 
 bool TZoneLabelObject::ConnectEnds(TUpdateRegion *)
 {
+    ExtentChanged();
     UpdatePlacement();
     return true;
 }
 
 void TZoneLabelObject::AfterLoad()
 {
+    ExtentChanged();
     TLabelObject::AfterLoad();
     const qint32 id = GetStoredOwnerId();
     TVectPicture *picture = VectPictureOf(this);
@@ -843,6 +868,7 @@ void TZoneLabelObject::DetachFromPicture()
 
 void TZoneLabelObject::OwnerMoved()
 {
+    ExtentChanged();
     TGraphObject *zone = FStoredOwner;
     FStoredOwner = nullptr;
     // Only a zone still on the drawing (one freed meanwhile is not there).
@@ -866,6 +892,7 @@ bool TZoneLabelObject::CanEdit() const
 
 void TZoneLabelObject::UpdatePlacement()
 {
+    ExtentChanged();
     TGraphObject *zone = GetOwnerObject();
     FOutside = zone && !zone->IsAtPoint(GetEndX(), GetEndY());
     if (!FOutside) {
@@ -895,6 +922,7 @@ TTextLabelObject::TTextLabelObject(qint32 x1, qint32 y1, qint32 x2, qint32 y2) :
 
 void TTextLabelObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLabelObject::Load(stream);
     SplitIdAndText(stream.ReadString(), FIdStr, FText);
     SetWidth(GlobalDrawConfig().GetMinLabelLen());
@@ -903,6 +931,7 @@ void TTextLabelObject::Load(TObjectStream &stream)
 
 void TTextLabelObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TLabelObject::LoadOld(stream);
     SplitIdAndText(stream.ReadString(), FIdStr, FText);
     SetWidth(GlobalDrawConfig().GetMinLabelLen());
@@ -925,6 +954,7 @@ void TTextLabelObject::CopyFieldsTo(TStreamableObject &target)
 
 void TTextLabelObject::SetText(const QString &value)
 {
+    ExtentChanged();
     if (value == FText)
         return;
     TUpdateRegion region(true);
@@ -963,6 +993,7 @@ TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(qint32 x1, qint32 y1, qint32 
 
 void TLabelOwnedByGraphObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLabelObject::Load(stream);
     FIndex = stream.ReadInteger();
     FTextAngle = stream.ReadDouble();
@@ -987,6 +1018,7 @@ void TLabelOwnedByGraphObject::CopyFieldsTo(TStreamableObject &target)
 
 void TLabelOwnedByGraphObject::SetTextAngle(double angle)
 {
+    ExtentChanged();
     if (std::abs(angle - GetTotalAngle()) <= KMinTextAngle)
         return;
     if (GetState() == stMoving) {

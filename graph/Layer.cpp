@@ -75,6 +75,28 @@ TStreamableObject *TGraphObjectList::ReadItem16(TObjectStream &stream)
     return CheckedObject(stream, stream.ReadObject16());
 }
 
+void TGraphObjectList::Notify(TStreamableObject *item, TObjectCollectionOperation operation)
+{
+    TCustomSortedCollection::Notify(item, operation);
+    if (FQuiet || !FIndex->IsBuilt())
+        return;
+    auto *object = static_cast<TGraphObject *>(item);
+    if (operation == clAdded)
+        FIndex->Added(object, Count() > 0 && At(Count() - 1) == item);
+    else if (operation == clBeforeDelete || operation == clBeforeFree)
+        FIndex->Removed(object);
+}
+
+namespace {
+qint32 FullScans = 0;
+} // namespace
+
+TFullScanScope::TFullScanScope() { ++FullScans; }
+
+TFullScanScope::~TFullScanScope() { --FullScans; }
+
+bool TFullScanScope::Active() { return FullScans > 0; }
+
 namespace {
 // The objects that layers being freed are still to free, innermost layer last. Never freed itself:
 // drawings held by static owners (the drawing clipboard) are freed at the program's exit, after
@@ -307,12 +329,16 @@ std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeMarkedObjects(quint8 
 {
     std::vector<std::pair<TGraphObject *, qint32>> taken;
     const std::vector<TGraphObject *> all = Snapshot();
+    // The index keeps the objects that stay, in their order.
+    FObjects->SetQuiet(true);
+    const auto loud = qScopeGuard([this] { FObjects->SetQuiet(false); });
     FObjects->DeleteAll();
     FObjects->Reserve(qint32(all.size()));
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i]->InEditList(mark)) {
             all[i]->SetInEditList(mark, false);
             taken.emplace_back(all[i], qint32(i));
+            FObjects->Index().Removed(all[i]);
             if (all[i]->GetLayer() == this)
                 all[i]->SetLayerField(nullptr);
         } else {
@@ -329,6 +355,8 @@ void TLayer::RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entri
     if (!std::is_sorted(entries.begin(), entries.end(), byPlace))
         std::stable_sort(entries.begin(), entries.end(), byPlace);
     const std::vector<TGraphObject *> kept = Snapshot();
+    FObjects->SetQuiet(true);
+    const auto loud = qScopeGuard([this] { FObjects->SetQuiet(false); });
     FObjects->DeleteAll();
     FObjects->Reserve(qint32(kept.size() + entries.size()));
     size_t k = 0, e = 0;
@@ -338,6 +366,7 @@ void TLayer::RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entri
             next = entries[e++].first;
             next->SetLayerField(nullptr);
             FObjects->Append(next);
+            FObjects->Index().Added(next, false);
             next->SetLayer(this);
         } else {
             next = kept[k++];
@@ -443,24 +472,86 @@ TGraphObject *TLayer::FindObjectByClass(qint32 code) const
 TGraphObject *TLayer::FindNearestObject(qint32 x, qint32 y, bool locked, qint32 precision,
                                         const TGraphObject *reference) const
 {
+    const bool lockedReference = reference && reference->IsLocked();
+    const auto wanted = [&](const TGraphObject *object) {
+        if (object == reference)
+            return false;
+        return lockedReference ? locked && object->IsLocked() : object->IsLocked() == locked;
+    };
     TGraphObject *best = nullptr;
     qint32 bestDistance = 0;
-    const bool lockedReference = reference && reference->IsLocked();
-    for (TGraphObject *object : Snapshot()) {
-        if (object == reference)
-            continue;
-        if (lockedReference ? !(locked && object->IsLocked()) : object->IsLocked() != locked)
-            continue;
+    if (TFullScanScope::Active()) {
+        for (TGraphObject *object : Snapshot()) {
+            if (!wanted(object))
+                continue;
+            const qint32 distance = object->DistanceTo(x, y);
+            if (distance == UndefInt)
+                continue;
+            if (!best || distance <= bestDistance) {
+                best = object;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    // The walk meets the objects by distance: of equally near ones the later in the list wins.
+    qint64 bestPlace = -1;
+    FObjects->Index().NearestWalk(x, y, [&](TGraphObject *object, qint64 place, qint64 &bound) {
+        if (!wanted(object))
+            return;
         const qint32 distance = object->DistanceTo(x, y);
         if (distance == UndefInt)
-            continue;
-        if (!best || distance <= bestDistance) {
+            return;
+        if (!best || distance < bestDistance || (distance == bestDistance && place > bestPlace)) {
             best = object;
             bestDistance = distance;
+            bestPlace = place;
+            bound = distance;
         }
-    }
+    });
     return best;
 }
+
+qint32 TLayer::NearestDistance(qint32 x, qint32 y) const
+{
+    qint32 best = 2147483647;
+    if (TFullScanScope::Active()) {
+        for (qint32 i = 0; i < Count(); ++i)
+            if (const qint32 d = At(i)->DistanceTo(x, y); d != UndefInt && d < best)
+                best = d;
+        return best;
+    }
+    FObjects->Index().NearestWalk(x, y, [&](TGraphObject *object, qint64, qint64 &bound) {
+        if (const qint32 d = object->DistanceTo(x, y); d != UndefInt && d < best) {
+            best = d;
+            bound = d;
+        }
+    });
+    return best;
+}
+
+std::vector<TGraphObject *> TLayer::ObjectsNear(const QRect &area) const
+{
+    if (!area.isValid())
+        return Snapshot();
+    return ObjectsNear(area.left(), area.top(), area.right(), area.bottom());
+}
+
+std::vector<TGraphObject *> TLayer::ObjectsNear(qint64 left, qint64 top, qint64 right, qint64 bottom) const
+{
+    if (TFullScanScope::Active())
+        return Snapshot();
+    return FObjects->Index().Near(left, top, right, bottom);
+}
+
+std::vector<TGraphObject *> TLayer::ObjectsNearEither(const qint64 (&a)[4], const qint64 (&b)[4]) const
+{
+    if (TFullScanScope::Active())
+        return Snapshot();
+    return FObjects->Index().NearEither(a, b);
+}
+
+void TLayer::ObjectExtentChanged(TGraphObject &object) { FObjects->Index().ExtentChanged(&object); }
 
 void TLayer::ScaleByMoveScaleId(const QString &idStr, double fx, double fy)
 {
@@ -555,8 +646,7 @@ void TLayer::Paint(TDrawDevice &device, double scale)
                                 !GetFActive() && context.ColorMode < 2 ? quint8(9) : context.ColorMode);
     context.LastPaintedState = -1;
     const QRect clip = context.ClipRect;
-    for (qint32 i = 0; i < Count(); ++i) {
-        TGraphObject *object = At(i);
+    for (TGraphObject *object : ObjectsNear(clip)) {
         const qint32 state = object->GetDrawState();
         if (state == TGraphObject::stHidden || state == TGraphObject::stMoving || !object->IntersectsRect(clip, true))
             continue;
@@ -579,8 +669,7 @@ void TLayer::PaintForPrint(TDrawDevice &device, quint8 colourMode)
     context.LastPaintedState = -1;
     const QPoint offset = context.PrintOffset;
     const QRect clip = context.ClipRect.translated(-offset);
-    for (qint32 i = 0; i < Count(); ++i) {
-        TGraphObject *object = At(i);
+    for (TGraphObject *object : ObjectsNear(clip)) {
         if (!object->GetVisible() || !object->IntersectsRect(clip, true))
             continue;
         TShiftedObject shifted(*object, offset, object->GetState());

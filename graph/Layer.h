@@ -16,6 +16,7 @@
 // the older collection when StoreGraphObjects was true. The flags start from 0x004D and each true
 // Boolean sets its bit; the Id is -1000 and the character set 1.
 #include "graph/CustomLayer.h"
+#include "graph/LayerIndex.h"
 #include "lib/collections/SortedCollection.h"
 
 #include <memory>
@@ -39,6 +40,28 @@ public:
     TStreamableObject *ReadItem(TObjectStream &stream) override;
     TStreamableObject *ReadItemAsResult(TObjectStream &stream) override;
     TStreamableObject *ReadItem16(TObjectStream &stream) override;
+    // The spatial index of the objects, told of every object the list takes and lets go of
+    // unless the list is quiet (a layer that rebuilds the list tells the index itself).
+    TLayerIndex &Index() const { return *FIndex; }
+    void SetQuiet(bool value) { FQuiet = value; }
+
+protected:
+    void Notify(TStreamableObject *item, TObjectCollectionOperation operation) override;
+
+private:
+    std::unique_ptr<TLayerIndex> FIndex = std::make_unique<TLayerIndex>(*this);
+    bool FQuiet = false;
+};
+
+// While one lives, the layers answer their queries by walking every object (the tests compare
+// both answers).
+class TFullScanScope {
+public:
+    TFullScanScope();
+    ~TFullScanScope();
+    TFullScanScope(const TFullScanScope &) = delete;
+    TFullScanScope &operator=(const TFullScanScope &) = delete;
+    static bool Active();
 };
 
 // A freed object tells the layers being freed, so that none frees it again.
@@ -111,9 +134,23 @@ public:
     // Every object's after-load step; then the list drops empty entries.
     void AfterLoad();
     void ResolveAfterLoad();
-    // The nearest object to the point (never the reference itself); see the header of the unit.
+    // The nearest object to the point (never the reference itself), the later one of equally
+    // near objects; locked objects only when locked is set (with a locked reference: only
+    // then), unlocked ones only when it is not.
     TGraphObject *FindNearestObject(qint32 x, qint32 y, bool locked, qint32 precision,
                                     const TGraphObject *reference) const;
+    // The smallest defined distance of an object from the point, 2147483647 without one.
+    qint32 NearestDistance(qint32 x, qint32 y) const;
+    // The objects that may meet the rectangle (drawing units, inclusive corners) or lie within
+    // reach of it, in list order: the spatial index's candidates; every object for an invalid
+    // rectangle. A caller that tests each candidate as it would test every object gets the same
+    // answer.
+    std::vector<TGraphObject *> ObjectsNear(const QRect &area) const;
+    // The same for corners beyond the stored coordinates' range (strips along an axis).
+    std::vector<TGraphObject *> ObjectsNear(qint64 left, qint64 top, qint64 right, qint64 bottom) const;
+    // The candidates of either of two rectangles (left, top, right, bottom), in list order.
+    std::vector<TGraphObject *> ObjectsNearEither(const qint64 (&a)[4], const qint64 (&b)[4]) const;
+    void ObjectExtentChanged(TGraphObject &object) override;
     // Scales (options 1 along X, 2 along Y) or moves (0x0400 along X, 0x0800 along Y) every
     // object whose move-scale identifier is the upper-cased idStr, every object when it is empty.
     void ScaleByMoveScaleId(const QString &idStr, double fx, double fy);

@@ -67,6 +67,7 @@ void TLineObject::CheckStoredEnd() const
 
 void TLineObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::Load(stream);
     FDX = stream.ReadInteger();
     FDY = stream.ReadInteger();
@@ -79,6 +80,7 @@ void TLineObject::Load(TObjectStream &stream)
 
 void TLineObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     FDX = stream.ReadInteger();
     FDY = stream.ReadInteger();
@@ -108,12 +110,14 @@ void TLineObject::CopyFieldsTo(TStreamableObject &target)
 
 void TLineObject::SetDX(qint32 value)
 {
+    ExtentChanged();
     FDX = value;
     GeometryChanged();
 }
 
 void TLineObject::SetDY(qint32 value)
 {
+    ExtentChanged();
     FDY = value;
     GeometryChanged();
 }
@@ -149,6 +153,7 @@ QPoint TLineObject::GetPoint(qint32 index) const
 
 void TLineObject::SetPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     if (index == 0) {
         TGraphObject::SetPoint(0, point);
         return;
@@ -190,6 +195,7 @@ void TLineObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, double
 
 void TLineObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     const QPoint end = RotatePoint(GetEndX(), GetEndY(), c, n) + QPoint(x0, y0);
     TGraphObject::TransformPosition(x0, y0, c, n);
     FDX = end.x() - GetX();
@@ -206,6 +212,7 @@ void TLineObject::CreateGrips(TVectPicture &picture)
 
 void TLineObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32, qint32, qint32 y)
 {
+    ExtentChanged();
     if (index == 1) {
         const qint32 endX = GetEndX(), endY = GetEndY();
         SetX(x);
@@ -222,6 +229,7 @@ void TLineObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32, qin
 
 void TLineObject::ReplaceAttached()
 {
+    ExtentChanged();
     for (TGraphObject *object : std::vector<TGraphObject *>(Labels())) {
         const QPoint from = object->GetInsertionPoint();
         QPoint to = from;
@@ -238,6 +246,7 @@ double TLineObject::GetRotation() const { return VectorAngle(FDX, FDY); }
 
 void TLineObject::SetRotation(double angle)
 {
+    ExtentChanged();
     if (angle == GetRotation())
         return;
     const double a = angle + GetAddedRotation();
@@ -265,6 +274,7 @@ double TLineObject::GetLevelAngle() const { return FoldedDegrees(FDX, FDY); }
 
 void TLineObject::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TGraphObject::ScaleBy(fx, fy);
     FDX = RoundReal(fx * FDX);
     FDY = RoundReal(fy * FDY);
@@ -273,6 +283,7 @@ void TLineObject::ScaleBy(double fx, double fy)
 
 void TLineObject::SnapValues()
 {
+    ExtentChanged();
     TGraphObject::SnapValues();
     FDX = std::clamp(FDX, -KDrawingLimit, KDrawingLimit);
     FDY = std::clamp(FDY, -KDrawingLimit, KDrawingLimit);
@@ -281,6 +292,7 @@ void TLineObject::SnapValues()
 
 void TLineObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TGraphObject::MirrorH(x);
     SetX(RoundReal(2.0 * x - GetX()));
     FDX = -FDX;
@@ -289,6 +301,7 @@ void TLineObject::MirrorH(qint32 x)
 
 void TLineObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TGraphObject::MirrorV(y);
     SetY(RoundReal(2.0 * y - GetY()));
     FDY = -FDY;
@@ -347,6 +360,7 @@ void TLineObject::AddToUpdateRegion(TUpdateRegion &region) const
 
 void TLineObject::AfterInsert()
 {
+    ExtentChanged();
     if (FDX == 0 && FDY == 0 && CanDeleteIfEmpty() && GlobalDrawConfig().GetDrawingObject() != this) {
         if (TVectPicture *picture = PictureOf(this)) {
             picture->DeleteObject(this, false, true, false);

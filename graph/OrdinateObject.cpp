@@ -41,6 +41,7 @@ void TOrdinateObject::ReadFields(TObjectStream &stream)
 
 void TOrdinateObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::Load(stream);
     ReadFields(stream);
     SetObjClass(KObjClass);
@@ -48,6 +49,7 @@ void TOrdinateObject::Load(TObjectStream &stream)
 
 void TOrdinateObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     ReadFields(stream);
     SetObjClass(KObjClass);
@@ -84,6 +86,7 @@ QString TOrdinateObject::NumberText() const
 
 void TOrdinateObject::UpdateValue()
 {
+    ExtentChanged();
     const TVectPicture *picture = PictureOf(*this);
     if (!picture || IsUndefinedInt(picture->GetZeroY()))
         FValue = KUndefined;
@@ -109,10 +112,14 @@ void TOrdinateObject::Draw(TDrawDevice &device, double scale) const
     const bool moving = GetDrawState() == stMoving;
     const qint32 a = TextHeight(device, QStringLiteral("9"));
     const qint32 b = TextWidth(device, number + QLatin1Char('w'));
+    // The mark's size follows the text as painted: the index measures it again when it changed.
+    const bool changed = FMarkHeight != a || FMarkTop != 2 * a || FMarkWidth != b || FMarkBottom != 0;
     FMarkHeight = a;
     FMarkTop = 2 * a;
     FMarkWidth = b;
     FMarkBottom = 0;
+    if (changed)
+        const_cast<TOrdinateObject *>(this)->ExtentChanged();
     const qint32 x = GetX(), y = GetY();
     const QPoint lines[4] = {QPoint(x, y - 2 * a), QPoint(x, y), QPoint(x - a, y - a), QPoint(x + b, y - a)};
     DrawPolyline(device, lines, 3);
@@ -162,18 +169,21 @@ void TOrdinateObject::AddToUpdateRegion(TUpdateRegion &region) const
 
 void TOrdinateObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TGraphObject::MirrorH(x);
     SetX(2 * x - GetX());
 }
 
 void TOrdinateObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TGraphObject::MirrorV(y);
     SetY(2 * y - GetY());
 }
 
 void TOrdinateObject::AfterInsert()
 {
+    ExtentChanged();
     TGraphObject::AfterInsert();
     TVectPicture *picture = PictureOf(*this);
     TUpdateRegion region;
@@ -204,6 +214,7 @@ TOrdinate0Object::TOrdinate0Object(qint32 x, qint32 y) : TOrdinateObject(x, y) {
 
 void TOrdinate0Object::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::Load(stream);
     ReadFields(stream);
     SetObjClass(KObjClass);
@@ -211,6 +222,7 @@ void TOrdinate0Object::Load(TObjectStream &stream)
 
 void TOrdinate0Object::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     ReadFields(stream);
     SetObjClass(KObjClass);
@@ -242,6 +254,7 @@ bool TOrdinate0Object::CanJoinLayer(TCustomLayer *layer) const
 
 void TOrdinate0Object::AfterInsert()
 {
+    ExtentChanged();
     auto *layer = dynamic_cast<TLayer *>(GetLayer());
     TVectPicture *picture = layer ? layer->GetVectPicture() : nullptr;
     if (picture && picture->SetZeroPoint(GetX(), GetY())) {

@@ -83,6 +83,7 @@ bool TPictureForGlueObject::ContainsPoint(const QPointF &point) const
 
 bool TPictureForGlueObject::TurnFrame(double x, double y, double degrees)
 {
+    ExtentChanged();
     const qint32 w = GetDX(), h = GetDY();
     const QSize extent = RotatedExtents(w, h, degrees);
     const qint32 nw = WithSign(std::max(1, extent.width()), w), nh = WithSign(std::max(1, extent.height()), h);
@@ -97,6 +98,7 @@ bool TPictureForGlueObject::TurnFrame(double x, double y, double degrees)
 
 void TPictureForGlueObject::ScaleFrameX(double x, double factor)
 {
+    ExtentChanged();
     const qint32 w = GetDX(), nw = qint32(std::lround(w * factor));
     if (w == 0)
         return;
@@ -107,6 +109,7 @@ void TPictureForGlueObject::ScaleFrameX(double x, double factor)
 
 void TPictureForGlueObject::ScaleFrameY(double y, double factor)
 {
+    ExtentChanged();
     const qint32 h = GetDY(), nh = qint32(std::lround(h * factor));
     if (h == 0)
         return;
@@ -117,6 +120,7 @@ void TPictureForGlueObject::ScaleFrameY(double y, double factor)
 
 bool TPictureForGlueObject::RotateAbout(double x, double y, double degrees)
 {
+    ExtentChanged();
     auto corners = CornersOrRect();
     const QPointF oldPos(GetX(), GetY());
     if (!TurnFrame(x, y, degrees))
@@ -132,6 +136,7 @@ bool TPictureForGlueObject::RotateAbout(double x, double y, double degrees)
 
 void TPictureForGlueObject::ScaleXAbout(double x, double factor)
 {
+    ExtentChanged();
     auto corners = CornersOrRect();
     const QPointF oldPos(GetX(), GetY());
     ScaleFrameX(x, factor);
@@ -147,6 +152,7 @@ void TPictureForGlueObject::ScaleXAbout(double x, double factor)
 
 void TPictureForGlueObject::ScaleYAbout(double y, double factor)
 {
+    ExtentChanged();
     auto corners = CornersOrRect();
     const QPointF oldPos(GetX(), GetY());
     ScaleFrameY(y, factor);

@@ -11,18 +11,21 @@ TPictureInPicture::TPictureInPicture(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 
 void TPictureInPicture::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::Load(stream);
     SetObjClass(KObjClass);
 }
 
 void TPictureInPicture::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
 
 void TPictureInPicture::SetFilled(bool value)
 {
+    ExtentChanged();
     TRectangleObject::SetFilled(value);
     SetObjClass(KObjClass);
 }

@@ -230,6 +230,7 @@ QString TPictureObject::FileName() const
 
 void TPictureObject::SetSize(qint32 w, qint32 h)
 {
+    ExtentChanged();
     SetDX(w);
     SetDY(h);
 }
@@ -268,6 +269,7 @@ void TPictureObject::CopyFieldsTo(TStreamableObject &target)
 
 void TPictureObject::SetRaster(const TRIPImage *image)
 {
+    ExtentChanged();
     ClearGraphic();
     if (image) {
         FRaster = std::make_unique<TRIPImage>();
@@ -280,6 +282,7 @@ void TPictureObject::SetRaster(const TRIPImage *image)
 
 void TPictureObject::SetBitmap(const TNewBitmap *bitmap)
 {
+    ExtentChanged();
     ClearGraphic();
     if (bitmap)
         FBitmap = std::make_unique<TNewBitmap>(*bitmap);
@@ -290,6 +293,7 @@ void TPictureObject::SetBitmap(const TNewBitmap *bitmap)
 
 void TPictureObject::SetMetafile(const TNewMetaFile *metafile)
 {
+    ExtentChanged();
     ClearGraphic();
     if (metafile)
         FMetafile = std::make_unique<TNewMetaFile>(*metafile);
@@ -355,6 +359,7 @@ void TPictureObject::CorrectReadSize()
 
 void TPictureObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::Load(stream);
     SetObjClass(KObjClass);
     ClearGraphic();
@@ -578,6 +583,7 @@ QSize TPictureObject::RotatedExtents(qint32 w, qint32 h, double degrees)
 
 bool TPictureObject::RotateRaster(double degrees)
 {
+    ExtentChanged();
     if (!FRaster || !FRaster->LoadIntoLibrary())
         return false;
     const double ux = double(GetDX()) / FRaster->Width(), uy = double(GetDY()) / FRaster->Height();
@@ -590,6 +596,7 @@ bool TPictureObject::RotateRaster(double degrees)
 
 void TPictureObject::UpdateSizeFromGraphic()
 {
+    ExtentChanged();
     if (!HasGraphic()) {
         SetSize(10, 10);
         return;
@@ -612,6 +619,7 @@ void TPictureObject::UpdateSizeFromGraphic()
 
 void TPictureObject::FitIntoDrawingArea()
 {
+    ExtentChanged();
     const qint32 half = KLimit / 2;
     SetSize(qBound(-KLimit, GetDX(), KLimit), qBound(-KLimit, GetDY(), KLimit));
     const auto fit = [half](qint32 extent) {
@@ -640,6 +648,7 @@ void TPictureObject::KeepInDrawingArea()
 
 void TPictureObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     if (GetPicFormat() == pfNone) {
         TRectangleObject::DragHandle(index, x, param1, param2, dx, dy, y);
         return;

@@ -18,24 +18,28 @@ TPointObject::TPointObject(qint32 x, qint32 y) : TGraphObject(x, y) { SetObjClas
 
 void TPointObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::Load(stream);
     SetObjClass(KObjClass);
 }
 
 void TPointObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
 
 void TPointObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TGraphObject::MirrorH(x);
     SetX(RoundReal(2.0 * x - GetX()));
 }
 
 void TPointObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TGraphObject::MirrorV(y);
     SetY(RoundReal(2.0 * y - GetY()));
 }
@@ -80,6 +84,7 @@ void TPointObject::CreateGrips(TVectPicture &picture)
 
 void TPointObject::DragHandle(qint32, qint32 x, qint32, qint32, qint32, qint32, qint32 y)
 {
+    ExtentChanged();
     SetX(x);
     SetY(y);
 }

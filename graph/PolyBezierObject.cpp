@@ -37,6 +37,7 @@ TPolyBezierObject::TPolyBezierObject(qint32 x, qint32 y) : TPolyLineObject(x, y)
 
 void TPolyBezierObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TPolyLineObject::Load(stream);
     const qint32 left = stream.ReadInteger(), top = stream.ReadInteger();
     const qint32 right = stream.ReadInteger(), bottom = stream.ReadInteger();
@@ -63,6 +64,7 @@ void TPolyBezierObject::CopyFieldsTo(TStreamableObject &target)
 
 void TPolyBezierObject::SetFilled(bool value)
 {
+    ExtentChanged();
     TGraphObject::SetFilled(value);
     SetObjClass(value ? KFilledObjClass : KObjClass);
 }
@@ -105,6 +107,7 @@ qint32 TPolyBezierObject::BezierDistance(qint32 x, qint32 y, const std::vector<Q
 
 void TPolyBezierObject::SetAbsolutePoints(const std::vector<QPoint> &points)
 {
+    ExtentChanged();
     if (points.empty())
         return;
     SetX(points.front().x());
@@ -118,6 +121,7 @@ void TPolyBezierObject::SetAbsolutePoints(const std::vector<QPoint> &points)
 
 void TPolyBezierObject::UpdateBounds()
 {
+    ExtentChanged();
     qint32 left = 0, top = 0, right = 0, bottom = 0;
     const auto widen = [&](qint32 px, qint32 py) {
         if (px < left)
@@ -146,6 +150,7 @@ void TPolyBezierObject::UpdateBounds()
 
 void TPolyBezierObject::SmoothNode(qint32 index)
 {
+    ExtentChanged();
     const qint32 n = GetPointCount();
     if (index < 3 || index + 3 >= n)
         return;
@@ -169,6 +174,7 @@ void TPolyBezierObject::SmoothNode(qint32 index)
 
 void TPolyBezierObject::InsertPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     const qint32 n = GetPointCount();
     index = std::min(index, n);
     if (n < 4 || index >= n) {
@@ -188,6 +194,7 @@ void TPolyBezierObject::InsertPoint(qint32 index, const QPoint &point)
 
 void TPolyBezierObject::AppendPoint(const QPoint &point)
 {
+    ExtentChanged();
     const QPoint node = point - QPoint(GetX(), GetY());
     const QPoint last = FPoints.back();
     const QPoint step = Step(last, node, 0.3);
@@ -199,6 +206,7 @@ void TPolyBezierObject::AppendPoint(const QPoint &point)
 
 void TPolyBezierObject::DeletePoint(qint32 index, bool)
 {
+    ExtentChanged();
     const qint32 n = GetPointCount();
     if (index < 0 || index >= n)
         return;
@@ -248,24 +256,28 @@ void TPolyBezierObject::DrawTransformed(TDrawDevice &device, qint32 x0, double s
 
 void TPolyBezierObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     TPolyLineObject::TransformPosition(x0, y0, c, n);
     UpdateBounds();
 }
 
 void TPolyBezierObject::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TPolyLineObject::ScaleBy(fx, fy);
     UpdateBounds();
 }
 
 void TPolyBezierObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TPolyLineObject::MirrorH(x);
     UpdateBounds();
 }
 
 void TPolyBezierObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TPolyLineObject::MirrorV(y);
     UpdateBounds();
 }
@@ -324,6 +336,7 @@ void TPolyBezierObject::CreateGrips(TVectPicture &picture)
 
 void TPolyBezierObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     const qint32 n = GetPointCount();
     const QPoint d(dx, dy);
     if (index == 1) {

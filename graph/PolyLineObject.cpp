@@ -41,6 +41,7 @@ TPolyLineObject::TPolyLineObject(qint32 x, qint32 y) : TGraphObject(x, y)
 
 void TPolyLineObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::Load(stream);
     TGraphObject::SetFilled(stream.ReadBoolean());
     const qint64 count = stream.ReadInteger();
@@ -82,6 +83,7 @@ void TPolyLineObject::CopyFieldsTo(TStreamableObject &target)
 
 void TPolyLineObject::SetFilled(bool value)
 {
+    ExtentChanged();
     TGraphObject::SetFilled(value);
     SetObjClass(value ? KFilledObjClass : KObjClass);
 }
@@ -95,6 +97,7 @@ QPoint TPolyLineObject::GetPoint(qint32 index) const
 
 void TPolyLineObject::SetPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     if (index < 0 || index >= GetPointCount())
         RaiseIndexOutOfRange();
     FPoints[size_t(index)] = point;
@@ -139,6 +142,7 @@ void TPolyLineObject::ResetPoints()
 
 void TPolyLineObject::InsertPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     index = std::clamp(index, 0, GetPointCount());
     FPoints.insert(FPoints.begin() + index, point - QPoint(GetX(), GetY()));
     NormalizeOrigin();
@@ -148,6 +152,7 @@ void TPolyLineObject::AppendPoint(const QPoint &point) { FPoints.push_back(point
 
 void TPolyLineObject::DeletePoint(qint32 index, bool complete)
 {
+    ExtentChanged();
     if (index < 0 || index >= GetPointCount())
         return;
     const bool hadThree = GetPointCount() == 3;
@@ -173,6 +178,7 @@ void TPolyLineObject::NormalizeOrigin()
 
 void TPolyLineObject::ReplaceZoneLabel()
 {
+    ExtentChanged();
     for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
         if (auto *label = dynamic_cast<TZoneLabelObject *>(GetOwnedLabel(i)))
             label->UpdatePlacement();
@@ -246,6 +252,7 @@ void TPolyLineObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, do
 
 void TPolyLineObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     std::vector<QPoint> points = AbsolutePoints();
     for (QPoint &p : points)
         p = RotatePoint(p.x(), p.y(), c, n) + QPoint(x0, y0);
@@ -257,6 +264,7 @@ void TPolyLineObject::TransformPosition(qint32 x0, qint32 y0, double c, double n
 
 void TPolyLineObject::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TGraphObject::ScaleBy(fx, fy);
     for (QPoint &p : FPoints)
         p = QPoint(RoundReal(fx * p.x()), RoundReal(fy * p.y()));
@@ -264,6 +272,7 @@ void TPolyLineObject::ScaleBy(double fx, double fy)
 
 void TPolyLineObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TGraphObject::MirrorH(x);
     SetX(RoundReal(2.0 * x - GetX()));
     for (QPoint &p : FPoints)
@@ -272,6 +281,7 @@ void TPolyLineObject::MirrorH(qint32 x)
 
 void TPolyLineObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TGraphObject::MirrorV(y);
     SetY(RoundReal(2.0 * y - GetY()));
     for (QPoint &p : FPoints)
@@ -350,6 +360,7 @@ void TPolyLineObject::CreateGrips(TVectPicture &picture)
 
 void TPolyLineObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     if (index == 1) {
         SetX(GetX() + dx);
         SetY(GetY() + dy);

@@ -33,12 +33,14 @@ TPolygonObject::TPolygonObject(qint32 x, qint32 y) : TPolyLineObject(x, y) { Set
 
 void TPolygonObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TPolyLineObject::Load(stream);
     SetObjClass(KObjClass);
 }
 
 void TPolygonObject::SetFilled(bool value)
 {
+    ExtentChanged();
     TPolyLineObject::SetFilled(value);
     SetObjClass(KObjClass);
 }
@@ -55,6 +57,7 @@ QPoint TPolygonObject::GetPoint(qint32 index) const
 
 void TPolygonObject::SetPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     const qint32 n = GetPointCount();
     if (index == n && n > 0)
         index = 0;
@@ -120,6 +123,7 @@ void TPolygonObject::CompleteTwoPointShape()
 
 void TPolygonObject::AppendPoint(const QPoint &point)
 {
+    ExtentChanged();
     // While a rectangle is drawn by two clicks its preview is erased and drawn again.
     const bool preview = GetDrawState() == stMoving && GetPointCount() == 2;
     if (preview)
@@ -131,6 +135,7 @@ void TPolygonObject::AppendPoint(const QPoint &point)
 
 void TPolygonObject::AfterInsert()
 {
+    ExtentChanged();
     if (GetPointCount() <= 2) {
         if (TVectPicture *picture = PictureOfObject()) {
             picture->DeleteObject(this, false, true, false);
@@ -289,6 +294,7 @@ void TPolygonObject::TakeAbsolutePoints(const std::vector<QPoint> &points)
 
 bool TPolygonObject::SplitBy(TPolyLineObject &cutter, std::vector<TGraphObject *> &parts)
 {
+    ExtentChanged();
     std::vector<std::vector<QPoint>> lists;
     try {
         if (!SplitPolygonByPolyline(FPoints, cutter.Points(), QPoint(GetX(), GetY()), QPoint(cutter.GetX(), cutter.GetY()),

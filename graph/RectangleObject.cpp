@@ -33,6 +33,7 @@ TRectangleObject::TRectangleObject(qint32 x1, qint32 y1, qint32 x2, qint32 y2) :
 
 void TRectangleObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::Load(stream);
     TGraphObject::SetFilled(stream.ReadBoolean());
     SetObjClass(GetFilled() ? KFilledObjClass : KObjClass);
@@ -40,6 +41,7 @@ void TRectangleObject::Load(TObjectStream &stream)
 
 void TRectangleObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     qint32 dx = stream.ReadInteger();
     qint32 dy = stream.ReadInteger();
@@ -59,6 +61,7 @@ void TRectangleObject::Store(TObjectStream &stream)
 
 void TRectangleObject::SetFilled(bool value)
 {
+    ExtentChanged();
     if (value == GetFilled())
         return;
     TGraphObject::SetFilled(value);
@@ -78,6 +81,7 @@ QPoint TRectangleObject::GetPoint(qint32 index) const
 
 void TRectangleObject::SetPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     if (index == 0)
         TGraphObject::SetPoint(0, point);
     else if (index == 2)
@@ -145,6 +149,7 @@ void TRectangleObject::CreateGrips(TVectPicture &picture)
 
 void TRectangleObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     qint32 left = GetX(), top = GetY(), w = GetDX(), h = GetDY();
     switch (index) {
     case 1:

@@ -38,6 +38,7 @@ TRelativeSimpleInsertionPointObject::TRelativeSimpleInsertionPointObject(qint32 
 
 void TRelativeSimpleInsertionPointObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TSimpleBlockObject::Load(stream);
     SetObjClass(ClassCode());
     Spare = UndefReal;
@@ -45,6 +46,7 @@ void TRelativeSimpleInsertionPointObject::Load(TObjectStream &stream)
 
 void TRelativeSimpleInsertionPointObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TSimpleBlockObject::LoadOld(stream);
     SetObjClass(ClassCode());
     Spare = UndefReal;
@@ -118,6 +120,7 @@ TRelativeInsertionPointObject::TRelativeInsertionPointObject(qint32 x, qint32 y)
 
 void TRelativeInsertionPointObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRelativeSimpleInsertionPointObject::Load(stream);
     const qint32 index = stream.ReadIndex();
     FLayerId = stream.ReadInteger();
@@ -214,6 +217,7 @@ TRelativeConnectionPointObject::TRelativeConnectionPointObject(qint32 x, qint32 
 
 void TRelativeSelectorPointObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRelativeSimpleInsertionPointObject::Load(stream);
     FOrder = stream.ReadInteger();
 }

@@ -33,6 +33,7 @@ QSize TSampleCrop::FrameSize(const TPictureObject &picture, qint32 zoom, const Q
 
 void TSampleCrop::Fit(qint32 zoom, const QSize &samplePixels, bool centre)
 {
+    ExtentChanged();
     if (!Picture())
         return;
     const QSize size = FrameSize(*Picture(), zoom, samplePixels);

@@ -193,6 +193,7 @@ qint32 TSelector::DistanceTo(qint32 x, qint32 y) const { return PointDistance(x,
 
 void TSelector::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
 {
+    ExtentChanged();
     if (!OwnerObject)
         return;
     const qint32 kind = Kind();

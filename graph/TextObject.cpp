@@ -78,12 +78,14 @@ qint32 TTextObject0::GetAlign() const
 
 void TTextObject0::StoreAlign(qint32 value)
 {
+    ExtentChanged();
     FTextFlags &= quint8(~tfAlignBits);
     FTextFlags |= value == 2 ? tfCentre : value == 3 ? tfRight : tfLeft;
 }
 
 void TTextObject0::SetAlign(qint32 value)
 {
+    ExtentChanged();
     TUpdateRegion region(true);
     AddToUpdateRegion(region);
     StoreAlign(value);
@@ -216,6 +218,7 @@ void TTextObject0::DrawTransformed(TDrawDevice &device, qint32 x0, double scale,
 
 void TTextObject0::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     TLineObject::TransformPosition(x0, y0, c, n);
     const quint8 direction = FTextFlags & 0x0F, rest = FTextFlags & 0xF0;
     quint8 turned = direction;
@@ -236,6 +239,7 @@ void TTextObject0::CreateGrips(TVectPicture &picture)
 
 void TTextObject0::DragHandle(qint32, qint32 x, qint32, qint32, qint32, qint32, qint32 y)
 {
+    ExtentChanged();
     const qint32 ax = x - GetX(), ay = y - GetY();
     const qint32 dx = GetDX(), dy = GetDY();
     const bool wasTurned = IsTurned();
@@ -282,6 +286,7 @@ void TTextObject0::AddToUpdateRegion(TUpdateRegion &region) const
 
 void TTextObject0::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TLineObject::MirrorH(x);
     if (FTextFlags & (tfTurned | 0x08)) {
         SetX(GetX() + GetDX());
@@ -294,12 +299,14 @@ void TTextObject0::MirrorH(qint32 x)
 
 void TTextObject0::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TLineObject::MirrorV(y);
     SetY(GetY() + GetDY());
 }
 
 void TTextObject0::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TLineObject::ScaleBy(fx, fy);
     FAlignOffset = RoundReal(fx * FAlignOffset);
 }
@@ -328,11 +335,13 @@ void TTextObject::CopyFieldsTo(TStreamableObject &target)
 
 void TTextObject::StoreText(const QString &value)
 {
+    ExtentChanged();
     FLines = value.isEmpty() ? QStringList() : value.split(QLatin1Char('|'));
 }
 
 void TTextObject::SetText(const QString &value)
 {
+    ExtentChanged();
     if (value == GetText())
         return;
     TUpdateRegion region(true);
@@ -344,11 +353,13 @@ void TTextObject::SetText(const QString &value)
 
 void TTextObject::UpdateObjClass()
 {
+    ExtentChanged();
     SetObjClass(!GetFramed() ? KObjClass : GetFilled() ? KFilledObjClass : KFramedObjClass);
 }
 
 void TTextObject::SetFilled(bool value)
 {
+    ExtentChanged();
     if (value == GetFilled())
         return;
     TGraphObject::SetFilled(value);
@@ -357,12 +368,14 @@ void TTextObject::SetFilled(bool value)
 
 void TTextObject::SetFramed(bool value)
 {
+    ExtentChanged();
     TTextObject0::SetFramed(value);
     UpdateObjClass();
 }
 
 void TTextObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TRectangleObject::Load(stream);
     QString text;
     SplitIdAndText(stream.ReadString(), FIdStr, text);
@@ -376,6 +389,7 @@ void TTextObject::Load(TObjectStream &stream)
 
 void TTextObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TGraphObject::LoadOld(stream);
     const qint32 dx = stream.ReadInteger();
     const qint32 dy = stream.ReadInteger();

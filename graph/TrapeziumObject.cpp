@@ -51,6 +51,7 @@ TTrapeziumObject::TTrapeziumObject(qint32 x, qint32 y) : TPolygon4Object(x, y)
 
 void TTrapeziumObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TPolygon4Object::Load(stream);
     if (GetPointCount() != 4)
         throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {GetPointCount(), GetClassNameText(), 4}));
@@ -66,12 +67,14 @@ void TTrapeziumObject::CopyFieldsTo(TStreamableObject &target)
 
 void TTrapeziumObject::SetFilled(bool value)
 {
+    ExtentChanged();
     TPolygon4Object::SetFilled(value);
     SetObjClass(value ? KFilledObjClass : KObjClass);
 }
 
 void TTrapeziumObject::UpdateFromOwner()
 {
+    ExtentChanged();
     if (GetPointCount() == 4)
         FAngle = BaseAngle(FPoints[3].x(), FPoints[3].y());
 }
@@ -107,6 +110,7 @@ void TTrapeziumObject::MakeValid(double angle, QPoint (&local)[3])
 
 void TTrapeziumObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32, qint32, qint32 y)
 {
+    ExtentChanged();
     if (GetPointCount() != 4 || (index != 1 && index != 3))
         return;
     const QPoint offset(x - GetX(), y - GetY());
@@ -140,12 +144,14 @@ void TTrapeziumObject::Renumber()
 
 void TTrapeziumObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TPolygon4Object::MirrorH(x);
     Renumber();
 }
 
 void TTrapeziumObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TPolygon4Object::MirrorV(y);
     Renumber();
 }

@@ -17,6 +17,7 @@ TTriangleObject::TTriangleObject(qint32 x, qint32 y) : TLineObject(x, y, x, y) {
 
 void TTriangleObject::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::Load(stream);
     FDX3 = stream.ReadInteger();
     FDY3 = stream.ReadInteger();
@@ -28,6 +29,7 @@ void TTriangleObject::Load(TObjectStream &stream)
 
 void TTriangleObject::LoadOld(TObjectStream &stream)
 {
+    ExtentChanged();
     TLineObject::LoadOld(stream);
     FDX3 = stream.ReadInteger();
     FDY3 = stream.ReadInteger();
@@ -55,6 +57,7 @@ void TTriangleObject::CopyFieldsTo(TStreamableObject &target)
 
 void TTriangleObject::SetFilled(bool value)
 {
+    ExtentChanged();
     TLineObject::SetFilled(value);
     SetObjClass(value ? KFilledObjClass : KObjClass);
 }
@@ -66,6 +69,7 @@ QPoint TTriangleObject::GetPoint(qint32 index) const
 
 void TTriangleObject::SetPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     if (index != 2) {
         TLineObject::SetPoint(index, point);
         return;
@@ -105,6 +109,7 @@ void TTriangleObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, do
 
 void TTriangleObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
+    ExtentChanged();
     const QPoint third = RotatePoint(GetX() + FDX3, GetY() + FDY3, c, n) + QPoint(x0, y0);
     TLineObject::TransformPosition(x0, y0, c, n);
     FDX3 = third.x() - GetX();
@@ -113,6 +118,7 @@ void TTriangleObject::TransformPosition(qint32 x0, qint32 y0, double c, double n
 
 void TTriangleObject::ScaleBy(double fx, double fy)
 {
+    ExtentChanged();
     TLineObject::ScaleBy(fx, fy);
     FDX3 = RoundReal(fx * FDX3);
     FDY3 = RoundReal(fy * FDY3);
@@ -120,12 +126,14 @@ void TTriangleObject::ScaleBy(double fx, double fy)
 
 void TTriangleObject::MirrorH(qint32 x)
 {
+    ExtentChanged();
     TLineObject::MirrorH(x);
     FDX3 = -FDX3;
 }
 
 void TTriangleObject::MirrorV(qint32 y)
 {
+    ExtentChanged();
     TLineObject::MirrorV(y);
     FDY3 = -FDY3;
 }
@@ -165,6 +173,7 @@ void TTriangleObject::CreateGrips(TVectPicture &picture)
 
 void TTriangleObject::AfterInsert()
 {
+    ExtentChanged();
     if (GetDX() == 0 && FDX3 == 0)
         FDX3 = 1;
     if (GetDY() == 0 && FDY3 == 0)
@@ -174,6 +183,7 @@ void TTriangleObject::AfterInsert()
 
 void TTriangleObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32, qint32, qint32 y)
 {
+    ExtentChanged();
     qint32 dx = GetDX(), dy = GetDY();
     if (index == 1) {
         const qint32 sx = GetX() - x, sy = GetY() - y;

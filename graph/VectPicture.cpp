@@ -1690,9 +1690,9 @@ void TVectPicture::SelectInRect(qint32 x1, qint32 y1, quint8 options, qint32 x2,
         const quint8 mode = GlobalDrawConfig().GetSelMode();
         bool done = false;
         for (size_t l = 0; l < layers.size() && !done; ++l) {
-            TLayer *layer = layers[l];
-            for (qint32 i = 0; i < layer->Count() && !done; ++i) {
-                TGraphObject *object = layer->At(i);
+            const std::vector<TGraphObject *> near = layers[l]->ObjectsNear(rect);
+            for (size_t i = 0; i < near.size() && !done; ++i) {
+                TGraphObject *object = near[i];
                 if (object->GetGroup())
                     continue;
                 if (mode == 48 || mode == 49) {
@@ -1843,6 +1843,17 @@ void TVectPicture::SetFoundObject(TGraphObject *object)
 
 // ------------------------------------------------------------------ editing: hit tests
 
+namespace {
+// The layer's objects that may lie within the precision of the point, in list order.
+std::vector<TGraphObject *> ObjectsWithin(const TLayer &layer, qint32 x, qint32 y, qint32 precision)
+{
+    if (precision < 0)
+        return layer.Snapshot();
+    return layer.ObjectsNear(qint64(x) - precision, qint64(y) - precision, qint64(x) + precision,
+                             qint64(y) + precision);
+}
+} // namespace
+
 TGraphObject *TVectPicture::FindObjectAt(qint32 x, qint32 y, qint32 precision, bool preferInside, bool activeOnly,
                                          const TGraphObject *exclude) const
 {
@@ -1852,8 +1863,7 @@ TGraphObject *TVectPicture::FindObjectAt(qint32 x, qint32 y, qint32 precision, b
     for (TLayer *layer : FLayers) {
         if (!layer->GetFVisible() || (activeOnly && !layer->GetFActive()))
             continue;
-        for (qint32 i = 0; i < layer->Count(); ++i) {
-            TGraphObject *object = layer->At(i);
+        for (TGraphObject *object : ObjectsWithin(*layer, x, y, precision)) {
             if (object == exclude)
                 continue;
             const qint32 d = object->DistanceTo(x, y);
@@ -1887,8 +1897,7 @@ TGraphObject *TVectPicture::FindConnectionPartner(qint32 x, qint32 y, qint32 pre
     for (TLayer *layer : FLayers) {
         if (!layer->GetFVisible() || (activeOnly && !layer->GetFActive()))
             continue;
-        for (qint32 i = 0; i < layer->Count(); ++i) {
-            TGraphObject *candidate = layer->At(i);
+        for (TGraphObject *candidate : ObjectsWithin(*layer, x, y, precision)) {
             const qint32 code = candidate->GetObjClass();
             if (candidate == object || code < 0 || code > 255 || !classes.test(size_t(code)))
                 continue;
@@ -1906,13 +1915,9 @@ qint32 TVectPicture::NearestDistance(qint32 x, qint32 y, qint32 precision) const
 {
     Q_UNUSED(precision);
     qint32 best = 2147483647;
-    for (TLayer *layer : FLayers) {
-        if (!layer->GetFVisible())
-            continue;
-        for (qint32 i = 0; i < layer->Count(); ++i)
-            if (const qint32 d = layer->At(i)->DistanceTo(x, y); d != UndefInt && d < best)
-                best = d;
-    }
+    for (TLayer *layer : FLayers)
+        if (layer->GetFVisible())
+            best = std::min(best, layer->NearestDistance(x, y));
     return best;
 }
 

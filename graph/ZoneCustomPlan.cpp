@@ -25,6 +25,7 @@ QPoint SnappedToWindowGrid(const TVectPicture &picture, const QPoint &point)
 
 void TZoneCustom_Plan::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TPolygonObject::Load(stream);
     FOrtoEdit = stream.ReadBoolean();
 }
@@ -110,6 +111,7 @@ void TZoneCustom_Plan::DragHandleRaw(qint32 index, qint32 x, qint32 param1, qint
 
 void TZoneCustom_Plan::SetAbsolutePoints(const std::vector<QPoint> &points)
 {
+    ExtentChanged();
     SetX(points.front().x());
     SetY(points.front().y());
     for (size_t i = 0; i < points.size(); ++i)
@@ -118,6 +120,7 @@ void TZoneCustom_Plan::SetAbsolutePoints(const std::vector<QPoint> &points)
 
 void TZoneCustom_Plan::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     const qint32 n = GetPointCount();
     if (index == -1 || (index >= 1 && index <= n)) {
         TPolyLineObject::DragHandle(index, x, param1, param2, dx, dy, y);

@@ -67,6 +67,7 @@ void TZoneWithBorderArea::MatchBorderCount()
 
 void TZoneWithBorderArea::Load(TObjectStream &stream)
 {
+    ExtentChanged();
     TZoneCustom_Plan::Load(stream);
     const qint64 count = GetPointCount();
     const qint64 left = stream.BytesLeft();
@@ -109,6 +110,7 @@ void TZoneWithBorderArea::ResetPoints()
 
 void TZoneWithBorderArea::InsertPoint(qint32 index, const QPoint &point)
 {
+    ExtentChanged();
     index = std::clamp(index, 0, GetPointCount());
     TZoneCustom_Plan::InsertPoint(index, point);
     FBorderAreas.insert(FBorderAreas.begin() + index, std::make_unique<TBorderAreaData>(this, UndefInt, UndefInt));
@@ -117,12 +119,14 @@ void TZoneWithBorderArea::InsertPoint(qint32 index, const QPoint &point)
 
 void TZoneWithBorderArea::AppendPoint(const QPoint &point)
 {
+    ExtentChanged();
     TZoneCustom_Plan::AppendPoint(point);
     MatchBorderCount();
 }
 
 void TZoneWithBorderArea::DeletePoint(qint32 index, bool complete)
 {
+    ExtentChanged();
     if (index < 0 || index >= GetPointCount())
         return;
     FBorderAreas.erase(FBorderAreas.begin() + index);
@@ -204,6 +208,7 @@ qint32 TZoneWithBorderArea::GetMaxWidth(qint32 index) const
 
 void TZoneWithBorderArea::SetWidth(qint32 index, qint32 width)
 {
+    ExtentChanged();
     if (index < 0 || index >= GetBorderAreaCount())
         return;
     FBorderAreas[size_t(index)]->SetBorderWidth(width);
@@ -298,6 +303,7 @@ void TZoneWithBorderArea::CreateGrips(TVectPicture &picture)
 
 void TZoneWithBorderArea::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y)
 {
+    ExtentChanged();
     const qint32 n = GetPointCount();
     if (index > 2 * n + 1) {
         const qint32 f = index - 2 * n - 2;
@@ -346,6 +352,7 @@ void TZoneWithBorderArea::TransferBorderWidths(const std::vector<TSavedEdge> &sa
 
 bool TZoneWithBorderArea::SplitBy(TPolyLineObject &cutter, std::vector<TGraphObject *> &parts)
 {
+    ExtentChanged();
     const std::vector<TSavedEdge> saved = SaveBorderData();
     const size_t first = parts.size();
     const bool cut = TZoneCustom_Plan::SplitBy(cutter, parts);
