@@ -555,6 +555,18 @@ void TLabelObject::Store(TObjectStream &stream)
     stream.WriteInteger(FStoredOwnerId);
 }
 
+void TLabelObject::AfterLoad()
+{
+    TCustomLabelObject::AfterLoad();
+    TVectPicture *picture = VectPictureOf(this);
+    if (FStoredOwnerId < 0 || !picture || GetOwnerObject())
+        return;
+    if (TGraphObject *owner = picture->FindObjectById(FStoredOwnerId); owner && owner != this) {
+        owner->SetOwnedObject(this);
+        SetOwnerObject(owner);
+    }
+}
+
 void TLabelObject::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomLabelObject::CopyFieldsTo(target);
