@@ -4,20 +4,6 @@
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectItemServices.h"
 
-namespace {
-
-// A DN text that is a plain number stands for itself (also when read back); a formula keeps the
-// value its evaluation gave.
-void TakeNumberOfDnText(const QString &text, qint32 &dn)
-{
-    bool ok = false;
-    const qint32 number = text.toInt(&ok);
-    if (ok)
-        dn = number;
-}
-
-} // namespace
-
 ZRG_STREAM_CLASS_INHERITED(TCustomDatDnInstItem, TDatInstItem)
 ZRG_STREAM_CLASS_INHERITED(TDatDnInstItem, TCustomDatDnInstItem)
 
@@ -417,7 +403,6 @@ void TDatDnInstItem::SetD_ForDNPrim(const QString &value)
         return;
     FD_ForDNPrim = trimmed;
     FD_DnIndexCache = KNoDn;
-    TakeNumberOfDnText(FD_ForDNPrim, FD_DnPrim);
 }
 
 quint8 TDatDnInstItem::GetR_DnIndexPrim() const
@@ -446,7 +431,6 @@ void TDatDnInstItem::Load(TObjectStream &stream)
     TCustomDatDnInstItem::Load(stream);
     FD_ForDNPrim = stream.ReadString();
     FD_DnIndexCache = KNoDn;
-    TakeNumberOfDnText(FD_ForDNPrim, FD_DnPrim);
 }
 
 bool TDatDnInstItem::IsEmpty() const { return TCustomDatDnInstItem::IsEmpty() && IsBlankText(FD_ForDNPrim); }

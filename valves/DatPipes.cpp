@@ -121,6 +121,8 @@ std::vector<TDatPipeCustom *> TDM_CustomDatPipes::DrawnRuns()
 void TDM_CustomDatPipes::CheckDrawnItems(bool withResults)
 {
     for (TDatPipeCustom *run : DrawnRuns()) {
+        // A read run keeps its entered formulas (DN, thickness) as texts: they are evaluated first.
+        R_Item->RecalculateItemFormulas(run);
         TCheckCounts counts;
         bool ok = true;
         if (!run->GetValves())

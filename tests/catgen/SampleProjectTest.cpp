@@ -606,7 +606,7 @@ QStringList BillSizes(const TDM_PrnMaterials &prn, const QString &family)
     return lines;
 }
 
-// With ZRG_GALLERY_DIR set, each drawing painted whole (its objects' extent and a margin, 0.5 pixel per
+// With ZRG_GALLERY_DIR set, each drawing painted whole (its objects' extent and a margin, a pixel per
 // cm) into "<prefix>-<drawing>.png" there.
 void KeepDrawingPictures(const char *prefix)
 {
@@ -622,7 +622,7 @@ void KeepDrawingPictures(const char *prefix)
                     extent |= QRect(QPoint(object->GetX(), object->GetY()) + object->GetPoint(p), QSize(1, 1));
             }
         extent.adjust(-150, -150, 150, 150);
-        constexpr double KPixelsPerCm = 0.5;
+        constexpr double KPixelsPerCm = 1.0;
         QImage image(extent.size() * KPixelsPerCm, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);

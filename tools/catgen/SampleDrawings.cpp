@@ -39,6 +39,8 @@ constexpr qint32 KReturnOffset = 10;
 constexpr qint32 KUpperWallBand = 100;
 // Where a label's text stands from the start of its leader, cm.
 constexpr qint32 KLabelReach = 40;
+// How far left of a zone's centre its name begins, cm.
+constexpr qint32 KNameIndent = 40;
 
 class TSampleDrawer {
 public:
@@ -214,7 +216,8 @@ private:
             centre += corner;
         centre /= qint32(corners.size());
         Room(row); // the zone names a room of the house
-        Name(layer, centre, Cell(row, "Name"), 48);
+        // The name to the right of a point a little left of the centre.
+        Name(layer, centre - QPoint(KNameIndent, 0), Cell(row, "Name"), TCustomLabelObject::lpRight);
     }
 
     void DrawCoil(qint32 row, TLayer &layer)
