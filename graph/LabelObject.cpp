@@ -561,7 +561,9 @@ void TLabelObject::AfterLoad()
     TVectPicture *picture = VectPictureOf(this);
     if (FStoredOwnerId < 0 || !picture || GetOwnerObject())
         return;
-    if (TGraphObject *owner = picture->FindObjectById(FStoredOwnerId); owner && owner != this) {
+    // A label labels no label: a damaged file naming one (or a ring of them) leaves the label loose.
+    TGraphObject *owner = picture->FindObjectById(FStoredOwnerId);
+    if (owner && owner != this && !dynamic_cast<TCustomLabelObject *>(owner)) {
         owner->SetOwnedObject(this);
         SetOwnerObject(owner);
     }

@@ -548,19 +548,26 @@ TEST_F(PictureRoundTripTest, ALabelFindsTheObjectItLabelsAfterReading)
     label->SetOwnerObject(line);
     auto *loose = new TLabelObject(300, 300, 340, 260, TCustomLabelObject::lpRight);
     A->AddObject(loose);
+    // A file naming a label as a label's owner (as a damaged one may) leaves it loose.
+    auto *onLabel = new TLabelObject(310, 310, 350, 270, TCustomLabelObject::lpRight);
+    A->AddObject(onLabel);
+    onLabel->SetOwnerObject(loose);
     const auto read = Read(NumberedBytes());
     read->AfterLoad();
     read->ResolveAfterLoad();
     const TLayer *layer = read->FindLayerByName(QStringLiteral("A"));
     ASSERT_NE(layer, nullptr);
-    ASSERT_EQ(layer->Count(), 5);
+    ASSERT_EQ(layer->Count(), 6);
     auto *readLine = dynamic_cast<TLineObject *>(layer->At(2));
     auto *readLabel = dynamic_cast<TLabelObject *>(layer->At(3));
     auto *readLoose = dynamic_cast<TLabelObject *>(layer->At(4));
-    ASSERT_TRUE(readLine && readLabel && readLoose);
+    auto *readOnLabel = dynamic_cast<TLabelObject *>(layer->At(5));
+    ASSERT_TRUE(readLine && readLabel && readLoose && readOnLabel);
     EXPECT_EQ(readLabel->GetOwnerObject(), readLine);
     EXPECT_EQ(readLabel->GetLabelText(), readLine->GetLabelText());
     EXPECT_EQ(readLoose->GetOwnerObject(), nullptr);
+    EXPECT_NE(readOnLabel->GetStoredOwnerId(), -1);
+    EXPECT_EQ(readOnLabel->GetOwnerObject(), nullptr);
 }
 
 // Storing numbers the objects itself when they were never numbered, or when objects came after
