@@ -23,6 +23,7 @@
 #include "graph/PointObject.h"
 #include "graph/PolyBezierObject.h"
 #include "graph/PolygonObject.h"
+#include "graph/ProjectDrawnRuns.h"
 #include "graph/QXColor.h"
 #include "graph/RectangleObject.h"
 #include "graph/RelativePointObjects.h"
@@ -80,6 +81,7 @@ void RegisterGraphClasses()
     InstallGraphServices();
     InstallCatBlockServices();
     InstallDrawnItemServices();
+    InstallProjectDrawnRuns();
     InstallCatalogueSymbolCells();
     RegisterStreamClass<TCatLabelStyleItem>();
     RegisterStreamClass<TGraphTabObject>();

@@ -570,6 +570,20 @@ void TLabelObject::Store(TObjectStream &stream)
     stream.WriteInteger(FStoredOwnerId);
 }
 
+void TLabelObject::AfterLoad()
+{
+    TCustomLabelObject::AfterLoad();
+    TVectPicture *picture = VectPictureOf(this);
+    if (FStoredOwnerId < 0 || !picture || GetOwnerObject())
+        return;
+    // A label labels no label: a damaged file naming one (or a ring of them) leaves the label loose.
+    TGraphObject *owner = picture->FindObjectById(FStoredOwnerId);
+    if (owner && owner != this && !dynamic_cast<TCustomLabelObject *>(owner)) {
+        owner->SetOwnedObject(this);
+        SetOwnerObject(owner);
+    }
+}
+
 void TLabelObject::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomLabelObject::CopyFieldsTo(target);

@@ -126,6 +126,9 @@ public:
     void LoadOld(TObjectStream &stream) override;
     // The owner's id (-1 without owner) is stored first.
     void Store(TObjectStream &stream) override;
+    // The object of the stored owner id in the drawing takes the label as its owned object and
+    // child again.
+    void AfterLoad() override;
     qint32 GetStoredOwnerId() const { return FStoredOwnerId; }
     void SetStoredOwnerId(qint32 id) { FStoredOwnerId = id; }
 

@@ -19,6 +19,8 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
+#include "valves/DatPipes.h"
+#include "valves/PipeRun.h"
 
 #include <QPointer>
 #include <unordered_map>
@@ -421,4 +423,35 @@ void TDM_ProjectDrawings::LoadDrawings(TObjectStream &stream)
     FRiserDiagram = std::move(pictures.front());
     for (size_t i = 0; i < owners.size(); ++i)
         owners[i]->SetPlan(std::move(pictures[i + 1]));
+}
+
+void ListDrawnRuns(TVectPicture *picture)
+{
+    TDM_DatPipes *pipes = DM_DatPipes();
+    if (!pipes)
+        return;
+    pipes->ClearDrawnItems();
+    TDM_ProjectDrawings *drawings = DM_ProjectDrawings();
+    if (!picture || !drawings)
+        return;
+    qint32 number = picture == drawings->RiserDiagram() ? 1 : 0;
+    const std::vector<TDatFloor *> storeys = TDM_ProjectDrawings::Storeys();
+    for (size_t i = 0; number == 0 && i < storeys.size(); ++i)
+        if (storeys[i]->GetPlan() == picture)
+            number = qint32(i) + 2;
+    if (number == 0)
+        return;
+    pipes->SetDrawingNumber(number);
+    std::unordered_set<const TDatProjectGraphItem *> listed;
+    for (qint32 l = 0; l < picture->LayerCount(); ++l) {
+        const TLayer *layer = picture->Layer(l);
+        for (qint32 i = 0; i < layer->Count(); ++i) {
+            TGraphObject *object = layer->At(i);
+            TDatProjectGraphItem *item = object->GetDatProjectItem();
+            // A run by its diagram or plan object, not by its label.
+            if (dynamic_cast<TDatPipeCustom *>(item) && object != item->GetOwnLabelObject() && listed.insert(item).second)
+                pipes->AddDrawnItem(object);
+        }
+    }
+    pipes->ResetItemsTable();
 }

@@ -67,3 +67,8 @@ private:
 
 // The module of the run (none before it is made or after it is gone).
 TDM_ProjectDrawings *DM_ProjectDrawings();
+
+// The pipe runs part's table of drawn items lists the runs drawn on the drawing, each once by its
+// object there, in the drawing's order; its drawing number becomes the drawing's place (1 the
+// riser diagram, 2.. the storeys' plans in their order). No drawing empties the table.
+void ListDrawnRuns(TVectPicture *picture);

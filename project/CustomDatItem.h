@@ -41,6 +41,9 @@ public:
     virtual bool CheckAllItemsData2(qint32 kindMask) { return true; }
     virtual bool CheckAllItemsResults() { return true; }
     virtual bool CheckAllItemsResults2() { return true; }
+    // The check of the items the part has only on the project's drawings (after the rooms'),
+    // into the current writer; with results also their result checks.
+    virtual void CheckDrawnItems(bool withResults) {}
     virtual void ResetCalcState() {}
     virtual void InitCalcData() {}
     virtual void FreeCalcData() {}

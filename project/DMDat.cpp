@@ -270,6 +270,9 @@ void TDM_Dat::CheckAllData(bool withResults)
         return;
     if (TRoomsModuleLink *rooms = RoomsModule())
         writer.CheckBy(false, [rooms, withResults](void *, TCustomErrorsWriter &) { rooms->CheckAllRooms(withResults); });
+    for (int i = 0; i < PartCount(); ++i)
+        if (TDM_CustomDatItem *part = Part(i))
+            writer.CheckBy(false, [part, withResults](void *, TCustomErrorsWriter &) { part->CheckDrawnItems(withResults); });
 }
 
 void TDM_Dat::UpdateGeneralFormulas() { FG_Global->RecalculateFormulas(); }

@@ -16,6 +16,11 @@ export ZRG_GALLERY_DIR="$PWD/$gallery"
 # Sanitizer builds: leaks of the X libraries are not the program's.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1280x800x24" "$test_exe" --gtest_filter='DesignerJobTest.*'
+# The drawings of the sample "Beispiel.zrg", each painted whole by the sample's end-to-end test.
+catgen_exe="$build/tests/test_catgen"
+if [ -x "$catgen_exe" ]; then
+  QT_QPA_PLATFORM=offscreen "$catgen_exe" --gtest_filter='SampleProjectTest.TheDrawings*'
+fi
 
 # The steps, in the order the test takes them.
 captions=(
@@ -39,12 +44,16 @@ captions=(
   "26-zoom-menu|Grundriss, Ansicht, Zoom: the fixed scales from 800 % down to 1 %"
   "27-labels-dialog|Grundriss, Ansicht, Beschriftungen...: the label-style catalogues of pipe runs, radiators and floor coils"
   "28-label-styles-catalogue|Beschriftung bearbeiten, Bearbeiten: the pipe runs' label styles in their catalogue window"
+  "30-beispiel-EG|Beispiel.zrg, Grundriss EG: walls, a zone per room with its border strips, the coils with their labels, manifold and heat source"
+  "30-beispiel-OG|Beispiel.zrg, Grundriss OG: walls, zones, the radiators and the supply and return runs from the manifold, labelled"
+  "30-beispiel-Strangschema|Beispiel.zrg, Strangschema: level marks, heat source, the two manifolds and the risers between them, labelled"
 )
 {
   echo "# Gallery: a designer's job through the menus"
   echo
   echo "Made by \`scripts/xvfb-gallery.sh\`: the gui test \`DesignerJobTest\` (tests/app/gui/WholeJobTest.cpp) runs the"
-  echo "program's main window on a virtual X screen of 1280 x 800 and saves a picture of each step."
+  echo "program's main window on a virtual X screen of 1280 x 800 and saves a picture of each step; the sample's"
+  echo "end-to-end test (tests/catgen/SampleProjectTest.cpp) paints each drawing of \"Beispiel.zrg\" whole."
   echo
   echo "| Step | Picture |"
   echo "|---|---|"

@@ -18,6 +18,7 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "valves/PipeRun.h"
+#include "valves/PipeRunDrawing.h"
 
 #include <QPointer>
 #include <cmath>
@@ -105,6 +106,31 @@ void TDM_CustomDatPipes::RecalculateFormulas()
 TDatPipeCustom *TDM_CustomDatPipes::GetCurrentPipe() const
 {
     return dynamic_cast<TDatPipeCustom *>(R_Item->LinkedObject());
+}
+
+std::vector<TDatPipeCustom *> TDM_CustomDatPipes::DrawnRuns()
+{
+    std::vector<TDatPipeCustom *> runs;
+    if (const TPipeRunDrawing *drawing = PipeRunDrawing())
+        for (TDatProjectGraphItem *item : drawing->DrawnItems())
+            if (auto *run = dynamic_cast<TDatPipeCustom *>(item))
+                runs.push_back(run);
+    return runs;
+}
+
+void TDM_CustomDatPipes::CheckDrawnItems(bool withResults)
+{
+    for (TDatPipeCustom *run : DrawnRuns()) {
+        // A read run keeps its entered formulas (DN, thickness) as texts: they are evaluated first.
+        R_Item->RecalculateItemFormulas(run);
+        TCheckCounts counts;
+        bool ok = true;
+        if (!run->GetValves())
+            run->InitCalcData();
+        run->CheckData(ok, counts);
+        if (withResults)
+            run->CheckResults(ok, counts);
+    }
 }
 
 bool TDM_CustomDatPipes::RegulatesExisting() const

@@ -15,6 +15,8 @@
 // pipes first.
 #include "project/CustomDatItemWithLabelStyles.h"
 
+#include <vector>
+
 class TDatPipeCustom;
 class TEventStringField;
 class TPropertyFloatField;
@@ -44,6 +46,11 @@ public:
 
     // The run R_Item shows; none when it shows none.
     TDatPipeCustom *GetCurrentPipe() const;
+    // The runs of the project's drawings (through PipeRunDrawing()), each once.
+    static std::vector<TDatPipeCustom *> DrawnRuns();
+    // Each drawn run gets its calculation data and runs its data check, with results also its
+    // result check, into the current writer.
+    void CheckDrawnItems(bool withResults) override;
     // The project's calculation variant is the regulation of an existing installation.
     virtual bool RegulatesExisting() const;
     // The "/EB" switch of the pipe catalogue module.

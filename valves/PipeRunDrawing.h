@@ -4,6 +4,8 @@
 // drawn length is undefined, no ends, no distance).
 #include <QPointF>
 
+#include <vector>
+
 class TDatProjectGraphItem;
 
 class TPipeRunDrawing {
@@ -17,6 +19,9 @@ public:
     // Distance between the drawing objects of two items lying on one drawing; negative when they
     // are not drawn on one drawing.
     virtual double DrawnDistance(const TDatProjectGraphItem *a, const TDatProjectGraphItem *b) const;
+    // The items drawn on the project's drawings, each once, in the drawings' order (the riser
+    // diagram, then the storeys' plans) and their objects' order; none by default.
+    virtual std::vector<TDatProjectGraphItem *> DrawnItems() const;
 };
 
 // The installed implementation; none while nothing is installed.

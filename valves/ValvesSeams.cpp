@@ -14,5 +14,5 @@ void ListValvesSeams(TSeamList &list)
     list.Add("ValveDrawingServices", "Services", ValveDrawingServices() != nullptr);
     list.Add("FittingUnits", "Units", FittingUnits() != nullptr);
     list.Add("MaterialLists", "Lists", MaterialLists() != nullptr);
-    list.AddPending("PipeRunDrawing", "DrawnLength", PipeRunDrawing() != nullptr, "drawings");
+    list.Add("PipeRunDrawing", "DrawnLength", PipeRunDrawing() != nullptr);
 }

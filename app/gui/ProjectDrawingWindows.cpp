@@ -160,6 +160,7 @@ void TF_ProjectDrawing::changeEvent(QEvent *event)
     // The active window's drawing is the one the drawing actions work on.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && Picture()) {
         GlobalDrawConfig().SetActiveWindow(Frame->DrawWindow);
+        ListDrawnRuns(Picture());
         if (TDrawingActions *actions = DrawingActions())
             actions->UpdateActions();
     }
@@ -249,6 +250,7 @@ TF_ProjectDrawing *TProjectDrawingWindows::Open(TVectPicture *picture, const QSt
     window->activateWindow();
     window->DrawWindow()->setFocus();
     GlobalDrawConfig().SetActiveWindow(window->DrawWindow());
+    ListDrawnRuns(window->Picture());
     if (TDrawingActions *actions = DrawingActions())
         actions->UpdateActions();
     emit WindowsChanged();

@@ -9,6 +9,24 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
+#include "graph/GraphObject.h"
+#include "graph/GraphRegistration.h"
+#include "graph/LabelObject.h"
+#include "graph/OrdinateObject.h"
+#include "graph/Layer.h"
+#include "graph/ProjectDrawings.h"
+#include "graph/VectPicture.h"
+#include "graph/ZoneWithBorderArea.h"
+#include "project/FloorItems.h"
+#include "project/ProjectDrawingsSection.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "valves/DatPipes.h"
+#include "valves/PipeRun.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/DMDat.h"
 #include "project/ProjectHooks.h"
@@ -27,6 +45,12 @@
 #include <QDir>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QMap>
+#include <QtEndian>
+#include <cstdio>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -43,15 +67,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Data.Fault.isEmpty()) << Data.Fault.toStdString();
+        RegisterGraphClasses();
         Modules = std::make_unique<TTemplateCatalogueModules>();
         Calculation = std::make_unique<TCalculationModules>();
         Root = std::make_unique<TDM_Dat>();
         Root->CreateParts(&Owner);
         Root->RegisterParts();
         Root->ResolveFieldGroups();
+        Drawings = std::make_unique<TDM_ProjectDrawings>();
     }
     void TearDown() override
     {
+        Drawings.reset();
         Root.reset();
         Calculation.reset();
         Modules.reset();
@@ -95,12 +122,14 @@ protected:
         }
         return lines;
     }
+    // The project check's order: the rooms, then the items only the drawings hold (the runs).
     QStringList Calculate()
     {
         TErrorsWriter writer;
         {
             const TErrorsWriterScope scope(&writer);
             DM_DatRoomsZRG()->CheckAllItems();
+            DM_DatPipes()->CheckDrawnItems(false);
         }
         QStringList messages;
         for (qint32 i = 0; i < writer.Count(); ++i)
@@ -116,7 +145,7 @@ protected:
     std::unique_ptr<TTemplateCatalogueModules> Modules;
     std::unique_ptr<TCalculationModules> Calculation;
     std::unique_ptr<TDM_Dat> Root;
-
+    std::unique_ptr<TDM_ProjectDrawings> Drawings;
 };
 
 } // namespace
@@ -169,6 +198,8 @@ TEST_F(SampleProjectTest, OpensCalculatesAndKeepsItsValues)
 // saved again it stays as it is; the sample calculates to the same results before and after.
 TEST_F(SampleProjectTest, FilesOfTheEarlierLayoutsOpenWithTheSameValues)
 {
+    // The parts' layout alone: a project without a drawings module writes no drawings section.
+    Drawings.reset();
     const auto resave = [this](const QString &file, const QString &name) {
         if (!Open(file))
             return QByteArray();
@@ -436,4 +467,370 @@ TEST(SampleProjectSources, WriteTheSameSampleAgain)
     }
     EXPECT_FALSE(bytes[0].isEmpty());
     EXPECT_EQ(bytes[0], bytes[1]);
+}
+
+namespace {
+
+// The sample's drawings by name: the riser diagram, then the plans by their storey's symbol.
+std::vector<std::pair<QString, TVectPicture *>> SampleDrawings()
+{
+    std::vector<std::pair<QString, TVectPicture *>> drawings{{QStringLiteral("Strangschema"), DM_ProjectDrawings()->RiserDiagram()}};
+    for (TDatFloor *storey : TDM_ProjectDrawings::Storeys())
+        drawings.emplace_back(storey->GetDisplaySymbol(), TDM_ProjectDrawings::StoreyPlan(storey));
+    return drawings;
+}
+
+TVectPicture *SampleDrawing(const QString &name)
+{
+    for (const auto &[drawing, picture] : SampleDrawings())
+        if (drawing == name)
+            return picture;
+    return nullptr;
+}
+
+// Where an object lies: "drawing/layer".
+QString PlaceOf(const TGraphObject *object)
+{
+    const TVectPicture *picture = object ? VectPictureOf(object) : nullptr;
+    for (const auto &[name, drawing] : SampleDrawings())
+        if (drawing == picture)
+            return name + QLatin1Char('/') + (object->GetLayer() ? object->GetLayer()->GetName() : QString());
+    return QStringLiteral("-");
+}
+
+// "drawing/layer/class count" for every kind of object of every layer.
+QStringList ObjectCounts()
+{
+    QStringList lines;
+    for (const auto &[name, picture] : SampleDrawings())
+        for (qint32 l = 0; l < picture->LayerCount(); ++l) {
+            const TLayer *layer = picture->Layer(l);
+            QMap<QString, int> counts;
+            for (qint32 i = 0; i < layer->Count(); ++i)
+                ++counts[layer->At(i)->GetClassNameText()];
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                lines << QStringLiteral("%1/%2/%3 %4").arg(name, layer->GetName(), it.key()).arg(it.value());
+        }
+    return lines;
+}
+
+// A drawn item's object and label: where the object lies, its class and extent (the length of its
+// line, else its size), the label's place, text and whether it labels that object.
+QString DrawnItemLine(TDatProjectGraphItem &item, bool withText = true)
+{
+    const auto *object = dynamic_cast<const TGraphObject *>(item.GetFirstObject());
+    if (!object)
+        return QStringLiteral("not drawn");
+    QString extent;
+    if (object->GetPointCount() >= 2 && object->GetClassNameText() != QLatin1String("TRectangleObject")) {
+        double length = 0;
+        for (qint32 i = 1; i < object->GetPointCount(); ++i)
+            length += QLineF(object->GetPoint(i - 1), object->GetPoint(i)).length();
+        extent = QString::number(length);
+    } else {
+        const QPoint corner = object->GetPoint(2);
+        extent = QStringLiteral("%1x%2").arg(std::abs(corner.x())).arg(std::abs(corner.y()));
+    }
+    const auto *label = dynamic_cast<const TLabelObject *>(item.GetOwnLabelObject());
+    QStringList parts{PlaceOf(object), object->GetClassNameText(), extent, label ? PlaceOf(label) : QStringLiteral("no label")};
+    if (withText && label)
+        parts << label->GetLabelText();
+    parts << (label && label->GetOwnerObject() == object ? QStringLiteral("owned") : QStringLiteral("loose"));
+    return parts.join(QLatin1Char(' '));
+}
+
+// Per room its coil's, then per room its radiator's drawing; per drawn run its drawing.
+QStringList DrawnItems()
+{
+    QStringList lines;
+    TCustomCat *cat = DM_DatRoomsZRG()->RoomsCat();
+    for (qint32 i = 0; i < cat->GetCount(); ++i)
+        if (auto *room = dynamic_cast<TDatRoomZRG *>(cat->GetCatItem(i))) {
+            // A radiator gives its label no text of its own (the label shows its shape's hint).
+            if (room->HasActiveRadiators())
+                lines << room->GetDisplaySymbol() + QStringLiteral(": ") + DrawnItemLine(*room->Radiator(0), false);
+            if (room->HasActiveCoils())
+                lines << room->GetDisplaySymbol() + QStringLiteral(": ") + DrawnItemLine(*room->Coil(0));
+        }
+    for (TDatPipeCustom *run : TDM_CustomDatPipes::DrawnRuns())
+        lines << run->GetRiser_ItemNoStr() + QStringLiteral(": ") + DrawnItemLine(*run);
+    return lines;
+}
+
+// The rows of the pipe runs part's table for a drawing: the cells of its type, riser, number,
+// insulation, thickness and length columns as they are shown, the pipe type and DN it holds, the
+// length of the run (m), and whether its level cells show the style of a run that is not drawn.
+QStringList RunTableRows(TVectPicture *drawing)
+{
+    ListDrawnRuns(drawing);
+    TDM_DatPipes *pipes = DM_DatPipes();
+    QStringList rows;
+    for (qint32 row = 0; row < pipes->TD_ItemsGetCount(); ++row) {
+        auto *run = dynamic_cast<TDatPipeCustom *>(pipes->TD_ItemsGetRecordLinkedObject(row));
+        if (!run) {
+            rows << QStringLiteral("no run");
+            continue;
+        }
+        QStringList cells;
+        pipes->R_Item->LinkObject(run);
+        const auto unlink = qScopeGuard([pipes] { pipes->R_Item->LinkObjectSilently(nullptr); });
+        [&] {
+            cells << pipes->PF_DTyp->GetDisplayText().trimmed() << pipes->PF_DPipeType->GetAsString()
+                  << pipes->PF_DRiser->GetDisplayText().trimmed() << pipes->PF_DItemNo->GetDisplayText().trimmed()
+                  << pipes->PF_DDN->GetAsString() << pipes->PF_DInsulationDisplaySymbol->GetDisplayText().trimmed()
+                  << pipes->PF_DGInsmm->GetDisplayText().trimmed() << pipes->PF_DLData->GetDisplayText().trimmed();
+            cells << QString::number(run->GetL(), 'f', 2)
+                  << (pipes->LevelCellStyle() == TDM_CustomDatPipes::KStyleFixed ? QStringLiteral("fixed") : QStringLiteral("drawn"));
+        }();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The bill's pipes of a pipe family: size and calculated quantity of every size row.
+QStringList BillSizes(const TDM_PrnMaterials &prn, const QString &family)
+{
+    const TReportMemTable *elements = prn.mdRury_Elementy, *sizes = prn.mdRury_RozmiaryElementow;
+    QStringList lines;
+    for (int e = 0; e < elements->RecordCount(); ++e) {
+        const QString symbol = elements->ValueAt(e, elements->FieldIndex(QStringLiteral("SYMBOL"))).toString();
+        if (!symbol.startsWith(family))
+            continue;
+        const QVariant id = elements->ValueAt(e, elements->FieldIndex(QStringLiteral("ID")));
+        for (int s = 0; s < sizes->RecordCount(); ++s)
+            if (sizes->ValueAt(s, sizes->FieldIndex(QStringLiteral("ID_RURY_ELEMENTY"))) == id)
+                lines << QStringLiteral("%1 %2 %3")
+                             .arg(symbol, sizes->ValueAt(s, sizes->FieldIndex(QStringLiteral("ROZMIAR"))).toString())
+                             .arg(sizes->ValueAt(s, sizes->FieldIndex(QStringLiteral("ILOSC_OBLICZONA"))).toDouble(), 0, 'f', 2);
+    }
+    return lines;
+}
+
+// With ZRG_GALLERY_DIR set, each drawing painted whole (its objects' extent and a margin, a pixel per
+// cm) into "<prefix>-<drawing>.png" there.
+void KeepDrawingPictures(const char *prefix)
+{
+    const QString folder = qEnvironmentVariable("ZRG_GALLERY_DIR");
+    if (folder.isEmpty())
+        return;
+    for (const auto &[name, picture] : SampleDrawings()) {
+        QRect extent;
+        for (qint32 l = 0; l < picture->LayerCount(); ++l)
+            for (qint32 i = 0; i < picture->Layer(l)->Count(); ++i) {
+                const TGraphObject *object = picture->Layer(l)->At(i);
+                for (qint32 p = 0; p < object->GetPointCount(); ++p)
+                    extent |= QRect(QPoint(object->GetX(), object->GetY()) + object->GetPoint(p), QSize(1, 1));
+            }
+        extent.adjust(-150, -150, 150, 150);
+        constexpr double KPixelsPerCm = 1.0;
+        QImage image(extent.size() * KPixelsPerCm, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(KPixelsPerCm, KPixelsPerCm);
+        painter.translate(-extent.topLeft());
+        picture->Paint(painter, false, 1 / KPixelsPerCm);
+        painter.end();
+        image.save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(prefix), name)));
+    }
+}
+
+} // namespace
+
+// The sample's drawings, counted by hand from "Beispiel_Zeichnung.tsv": the ground floor's walls
+// (the outline and 9 inner walls), a zone with its name per room, a coil with its label per room,
+// the manifold and the heat source with their names; upstairs 8 inner walls, the zones, six
+// radiators and twelve runs with their labels; the riser diagram's zero and level mark, heat
+// source, manifolds and four risers with labels.
+TEST_F(SampleProjectTest, TheDrawingsHoldTheHouseAsDrawnAndComeBackEqualAfterSaving)
+{
+    ASSERT_TRUE(Open(Sample()));
+    KeepDrawingPictures("30-beispiel");
+    EXPECT_EQ(ObjectCounts(), (QStringList{
+                                  "Strangschema/Höhen/TOrdinate0Object 1",
+                                  "Strangschema/Höhen/TOrdinateObject 1",
+                                  "Strangschema/Heizung/TRectangleObject 3",
+                                  "Strangschema/Heizung/TTextLabelObject 3",
+                                  "Strangschema/Leitungen/TLabelObject 4",
+                                  "Strangschema/Leitungen/TPolyLineObject 4",
+                                  "EG/Wände/TPolyLineObject 10",
+                                  "EG/Räume/TTextLabelObject 7",
+                                  "EG/Räume/TZoneWithBorderArea 7",
+                                  "EG/Heizung/TLabelObject 7",
+                                  "EG/Heizung/TPolyLineObject 7",
+                                  "EG/Heizung/TRectangleObject 2",
+                                  "EG/Heizung/TTextLabelObject 2",
+                                  "OG/Wände/TPolyLineObject 9",
+                                  "OG/Räume/TTextLabelObject 6",
+                                  "OG/Räume/TZoneWithBorderArea 6",
+                                  "OG/Heizung/TLabelObject 6",
+                                  "OG/Heizung/TRectangleObject 7",
+                                  "OG/Heizung/TTextLabelObject 1",
+                                  "OG/Leitungen/TLabelObject 12",
+                                  "OG/Leitungen/TPolyLineObject 12",
+                              }));
+    // The level mark upstairs stands 3.00 m above the zero mark.
+    TVectPicture *diagram = SampleDrawing(QStringLiteral("Strangschema"));
+    ASSERT_NE(diagram, nullptr);
+    const TLayer *levels = diagram->FindLayerByName(QStringLiteral("Höhen"));
+    ASSERT_NE(levels, nullptr);
+    QList<qint32> marks;
+    for (qint32 i = 0; i < levels->Count(); ++i)
+        if (levels->At(i)->GetClassNameText() == QLatin1String("TOrdinateObject"))
+            marks << static_cast<const TOrdinateObject *>(levels->At(i))->GetValue();
+    EXPECT_EQ(marks, QList<qint32>{300});
+    // Border strips where the coils lie: along the living room's outer walls (edges 0 and 3) 1 m
+    // wide, each strip ending on the bisectors of its corners (square corners: 1 m in from both
+    // walls): the upper one a trapezium of 5 m and 3 m sides, the left one of 4 m and 2 m, 7 m².
+    TVectPicture *ground = SampleDrawing(QStringLiteral("EG"));
+    ASSERT_NE(ground, nullptr);
+    const TLayer *zones = ground->FindLayerByName(QStringLiteral("Räume"));
+    ASSERT_NE(zones, nullptr);
+    ASSERT_GT(zones->Count(), 0);
+    const auto *living = dynamic_cast<const TZoneWithBorderArea *>(zones->At(0));
+    ASSERT_NE(living, nullptr);
+    EXPECT_EQ(living->GetBorderAreaCount(), 4);
+    EXPECT_DOUBLE_EQ(living->GetBorderAreasArea(), (500.0 + 300.0) / 2 * 100 + (400.0 + 200.0) / 2 * 100);
+
+    // Calculated, as the drawings were drawn after the design.
+    ASSERT_EQ(Calculate(), QStringList());
+    // Coils: a meander over the rectangle of the source, one pass per spacing of the design:
+    // n = floor(height / s) + 1 passes of the width and n - 1 steps of s. Labelled with the
+    // coil's construction "FB-EG" (Beispiel_Fussboden.tsv).
+    struct TCoilCase {
+        const char *Room;
+        qint32 Left, Top, Right, Bottom;
+    };
+    const TCoilCase coils[] = {{"Wohnen", 20, 20, 480, 380},     {"Kaminzimmer", 20, 420, 380, 680},
+                               {"Essen", 520, 20, 830, 380},     {"Küche", 870, 20, 1080, 440},
+                               {"Diele", 420, 420, 630, 760},    {"WC", 670, 420, 780, 580},
+                               {"Hausarbeit", 870, 480, 980, 760}};
+    QStringList expected;
+    for (const TCoilCase &c : coils) {
+        TDatRoomZRG *room = nullptr;
+        for (TDatRoomZRG *candidate : Rooms())
+            if (candidate->GetDisplaySymbol() == QString::fromUtf8(c.Room))
+                room = candidate;
+        ASSERT_NE(room, nullptr) << c.Room;
+        const qint32 spacing = qint32(std::lround(room->Coil(0)->GetR_T() * 100));
+        ASSERT_GT(spacing, 0);
+        const qint32 passes = (c.Bottom - c.Top) / spacing + 1;
+        expected << QStringLiteral("%1: EG/Heizung TPolyLineObject %2 EG/Heizung FB-EG owned")
+                        .arg(QString::fromUtf8(c.Room))
+                        .arg(passes * (c.Right - c.Left) + (passes - 1) * spacing);
+    }
+    // Radiators: their design lengths (DesignValuesFollowTheFormulas: Eltern 0.7 m, Kind 1 0.6 m,
+    // Bad 0.5 m, Flur 0.4 m; Kind 2, 850 W, as Kind 1; Arbeiten, 700 W, as Bad) by 10 cm.
+    for (const auto &[room, length] : std::initializer_list<std::pair<const char *, int>>{
+             {"Eltern", 70}, {"Kind 1", 60}, {"Kind 2", 60}, {"Bad", 50}, {"Arbeiten", 50}, {"Flur", 40}})
+        expected << QStringLiteral("%1: OG/Heizung TRectangleObject %2x10 OG/Heizung owned").arg(QString::fromUtf8(room)).arg(length);
+    // Runs, labelled with their pipe "MV": the risers as drawn on the diagram; the connections from
+    // the manifold's supply (700, 440) and return (700, 470) across to the radiator's left end x
+    // (the return 10 cm further), then to the radiator's side facing the manifold (y 15 on the
+    // upper wall, else its top): Eltern x 150: 550 + 425 = 975 and 540 + 455 = 995; Kind 1 x 520:
+    // 180 + 425, 170 + 455; Kind 2 x 860: 160 + 425, 170 + 455; Bad x 100, top 685: 600 + 245,
+    // 590 + 215; Arbeiten x 380, top 785: 320 + 345, 310 + 315; Flur x 580, top 785: 120 + 345,
+    // 110 + 315.
+    struct TRunCase {
+        const char *Number;
+        bool Supply, OnPlan;
+        qint32 Length;
+    };
+    const TRunCase runCases[] = {{"1/1", true, false, 150},  {"1/2", false, false, 130 + 40 + 20},
+                                 {"1/3", true, false, 300 + 50}, {"1/4", false, false, 300 + 20},
+                                 {"2/1", true, true, 975},   {"2/2", false, true, 995},
+                                 {"2/3", true, true, 605},   {"2/4", false, true, 625},
+                                 {"2/5", true, true, 585},   {"2/6", false, true, 625},
+                                 {"2/7", true, true, 845},   {"2/8", false, true, 805},
+                                 {"2/9", true, true, 665},   {"2/A", false, true, 625},
+                                 {"2/B", true, true, 465},   {"2/C", false, true, 425}};
+    QStringList planRows, diagramRows;
+    for (const TRunCase &c : runCases) {
+        const QString where = c.OnPlan ? QStringLiteral("OG/Leitungen") : QStringLiteral("Strangschema/Leitungen");
+        expected << QStringLiteral("%1: %2 TPolyLineObject %3 %2 MV owned").arg(QString::fromLatin1(c.Number), where).arg(c.Length);
+        // Type, pipe type C (the first the template leaves free), riser, number, DN, insulation
+        // ("Mangel" for none; the risers' 80 % efficiency), thickness left to the calculation, no
+        // length of its own (">"), the drawn length in m, drawn levels.
+        const QStringList number = QString::fromLatin1(c.Number).split(QLatin1Char('/'));
+        (c.OnPlan ? planRows : diagramRows)
+            << QStringList{c.Supply ? QStringLiteral("Vorlauf") : QStringLiteral("Rücklauf"), QStringLiteral("C"), number[0],
+                           number[1], c.OnPlan ? QStringLiteral("16") : QStringLiteral("20"),
+                           c.OnPlan ? QStringLiteral("Mangel") : QStringLiteral("80%"), QStringLiteral("Ber."), QString(),
+                           QString::number(c.Length / 100.0, 'f', 2), QStringLiteral("drawn")}
+                   .join(QLatin1Char('|'));
+    }
+    const QStringList items = DrawnItems();
+    EXPECT_EQ(items, expected);
+    const QStringList runs = RunTableRows(SampleDrawing(QStringLiteral("OG")));
+    EXPECT_EQ(runs, planRows);
+    const QStringList risers = RunTableRows(diagram);
+    EXPECT_EQ(risers, diagramRows);
+    const QStringList bill = BillSizes(Calculation->Prn, QString());
+    EXPECT_FALSE(bill.isEmpty());
+
+    const QString copy = QDir(Projects.path()).filePath(QStringLiteral("Kopie.zrg"));
+    Root->SetFileName(copy);
+    ASSERT_TRUE(Root->SaveDocument());
+    ASSERT_TRUE(Open(copy));
+    EXPECT_EQ(DrawnItems(), items);
+    EXPECT_EQ(RunTableRows(SampleDrawing(QStringLiteral("OG"))), runs);
+    EXPECT_EQ(RunTableRows(SampleDrawing(QStringLiteral("Strangschema"))), risers);
+    ASSERT_EQ(Calculate(), QStringList());
+    EXPECT_EQ(BillSizes(Calculation->Prn, QString()), bill);
+    EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
+}
+
+// Where the part directory places the drawings; -1 when it does not list them.
+qsizetype DrawingsSectionStart(const QByteArray &file)
+{
+    QByteArray entry(4, '\0');
+    qToLittleEndian<qint32>(TProjectDrawingsSection::KDrawingsPartIdentifier, entry.data());
+    const qsizetype at = file.indexOf(entry);
+    return at < 0 || at > 400 ? -1 : qFromLittleEndian<qint32>(file.constData() + at + 4);
+}
+
+// The sample cut short opens as an untitled project with message 68757 and leaves the file as it
+// is: at every byte of the header and the parts' directory, of the drawings section's head (its
+// version, length and the riser diagram's first record), and at a spread over the rest.
+TEST_F(SampleProjectTest, ACutSampleOpensAsUntitledAndStaysAsItWas)
+{
+    QFile file(Sample());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    const qsizetype drawings = DrawingsSectionStart(whole);
+    ASSERT_GT(drawings, 96);
+    ASSERT_LT(drawings, whole.size());
+    QList<qsizetype> cuts;
+    for (qsizetype size = 0; size < 96; ++size)
+        cuts << size;
+    for (qsizetype size = drawings; size < qMin(whole.size(), drawings + 64); ++size)
+        cuts << size;
+    for (int i = 1; i < 120; ++i)
+        cuts << 96 + (whole.size() - 97) * i / 120;
+    cuts << whole.size() - 1;
+    const QString cut = QDir(Projects.path()).filePath(QStringLiteral("Kaputt.zrg"));
+    for (const qsizetype size : cuts) {
+        SCOPED_TRACE(size);
+        {
+            QFile out(cut);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(whole.left(size));
+        }
+        TMessageCapture boxes;
+        Root->OpenDocumentFile(cut, true);
+        QList<qint64> numbers;
+        for (const TMessageBoxRequest &request : boxes.Requests)
+            numbers << (request.Number & 0xFFFF);
+        EXPECT_EQ(numbers, QList<qint64>{68757 & 0xFFFF}) << boxes.LastText().toStdString();
+        EXPECT_TRUE(Root->Untitled());
+        QFile in(cut);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(in.readAll() == whole.left(size));
+    }
+    // The whole sample opens with its drawings.
+    TMessageCapture boxes;
+    Root->OpenDocumentFile(Sample(), true);
+    EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
+    EXPECT_FALSE(Root->Untitled());
+    EXPECT_EQ(TDM_CustomDatPipes::DrawnRuns().size(), 16u);
 }

@@ -4,6 +4,7 @@
 #include "graph/GraphRegistration.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
+#include "graph/LabelObject.h"
 #include "graph/LineObject.h"
 #include "graph/PointObject.h"
 #include "graph/VectPicture.h"
@@ -534,6 +535,39 @@ TEST_F(PictureRoundTripTest, StoresLoadsAndStoresAgainToTheSameBytes)
     read->AfterLoad();
     read->ResolveAfterLoad();
     EXPECT_FALSE(read->IsLoading());
+}
+
+// A label keeps the object it labels: read back, the label's stored owner id finds that object,
+// which holds the label as its child again (and the label shows the owner's text).
+TEST_F(PictureRoundTripTest, ALabelFindsTheObjectItLabelsAfterReading)
+{
+    auto *line = new TLineObject(10, 10, 200, 10);
+    A->AddObject(line);
+    auto *label = new TLabelObject(10, 10, 50, -30, TCustomLabelObject::lpRight);
+    A->AddObject(label);
+    label->SetOwnerObject(line);
+    auto *loose = new TLabelObject(300, 300, 340, 260, TCustomLabelObject::lpRight);
+    A->AddObject(loose);
+    // A file naming a label as a label's owner (as a damaged one may) leaves it loose.
+    auto *onLabel = new TLabelObject(310, 310, 350, 270, TCustomLabelObject::lpRight);
+    A->AddObject(onLabel);
+    onLabel->SetOwnerObject(loose);
+    const auto read = Read(NumberedBytes());
+    read->AfterLoad();
+    read->ResolveAfterLoad();
+    const TLayer *layer = read->FindLayerByName(QStringLiteral("A"));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->Count(), 6);
+    auto *readLine = dynamic_cast<TLineObject *>(layer->At(2));
+    auto *readLabel = dynamic_cast<TLabelObject *>(layer->At(3));
+    auto *readLoose = dynamic_cast<TLabelObject *>(layer->At(4));
+    auto *readOnLabel = dynamic_cast<TLabelObject *>(layer->At(5));
+    ASSERT_TRUE(readLine && readLabel && readLoose && readOnLabel);
+    EXPECT_EQ(readLabel->GetOwnerObject(), readLine);
+    EXPECT_EQ(readLabel->GetLabelText(), readLine->GetLabelText());
+    EXPECT_EQ(readLoose->GetOwnerObject(), nullptr);
+    EXPECT_NE(readOnLabel->GetStoredOwnerId(), -1);
+    EXPECT_EQ(readOnLabel->GetOwnerObject(), nullptr);
 }
 
 // Storing numbers the objects itself when they were never numbered, or when objects came after

@@ -1,10 +1,13 @@
 #include "SampleProject.h"
 #include "CatalogueSource.h"
+#include "SampleDrawings.h"
 #include "TemplateProject.h"
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
+#include "graph/GraphRegistration.h"
+#include "graph/ProjectDrawings.h"
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
 #include "records/values/ErrorsWriter.h"
@@ -12,6 +15,7 @@
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "valves/DatPipes.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
@@ -155,6 +159,8 @@ void EnterSampleProject(const QString &sourceFolder, TDM_Dat &root)
 
 void WriteSampleProject(const QString &sourceFolder, const QString &targetFolder)
 {
+    // The drawings' objects and the drawn runs' lengths.
+    RegisterGraphClasses();
     const QString savedData = CatalogueDataFolder();
     SetCatalogueDataFolder(targetFolder);
     const auto restore = qScopeGuard([&savedData] { SetCatalogueDataFolder(savedData); });
@@ -177,6 +183,15 @@ void WriteSampleProject(const QString &sourceFolder, const QString &targetFolder
     if (writer.Count() > 0)
         throw ECatalogueSource(QStringLiteral("%1: the check reports \"%2\"").arg(SampleProjectFileName(), writer.Item(0)->GetText()));
     DM_DatRoomsZRG()->CalculateProject();
+    // Drawn after the design, whose radiator lengths and coil spacings the drawings show.
+    TDM_ProjectDrawings drawings(&owner);
+    DrawSampleProject(QDir(sourceFolder).filePath(SampleDrawingsFileName()));
+    {
+        const TErrorsWriterScope scope(&writer);
+        DM_DatPipes()->CheckDrawnItems(true);
+    }
+    if (writer.Count() > 0)
+        throw ECatalogueSource(QStringLiteral("%1: the check of the runs reports \"%2\"").arg(SampleProjectFileName(), writer.Item(0)->GetText()));
     const QString file = QDir(targetFolder).filePath(SampleProjectFileName());
     QFile::remove(file);
     root.SetFileName(file);

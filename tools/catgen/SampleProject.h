@@ -7,6 +7,8 @@
 //   Beispiel_Werte.tsv    project fields as the designer types them (module, field, value), entered
 //                         after those of the template
 //   Beispiel_Fussboden.tsv the floor constructions of the project and the underfloor control
+//   Beispiel_Zeichnung.tsv the storeys' plans and the riser diagram (SampleDrawings), drawn after
+//                         the calculation
 #include "results/PrnMaterials.h"
 #include "results/ResMatSetDzt.h"
 #include "results/ResMatSetPipes.h"
