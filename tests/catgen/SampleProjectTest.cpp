@@ -557,9 +557,8 @@ QStringList DrawnItems()
     return lines;
 }
 
-// The rows of the pipe runs part's table for a drawing: the cells of its type, riser, number,
-// insulation, thickness and length columns as they are shown, the pipe type and DN it holds, the
-// length of the run (m), and whether its level cells show the style of a run that is not drawn.
+// The rows of the pipe runs part's table for a drawing: the cells of its type, pipe type, riser,
+// number, DN, insulation, thickness and length columns as they are shown, the length of the run (m), and whether its level cells show the style of a run that is not drawn.
 QStringList RunTableRows(TVectPicture *drawing)
 {
     ListDrawnRuns(drawing);
@@ -575,9 +574,9 @@ QStringList RunTableRows(TVectPicture *drawing)
         pipes->R_Item->LinkObject(run);
         const auto unlink = qScopeGuard([pipes] { pipes->R_Item->LinkObjectSilently(nullptr); });
         [&] {
-            cells << pipes->PF_DTyp->GetDisplayText().trimmed() << pipes->PF_DPipeType->GetAsString()
+            cells << pipes->PF_DTyp->GetDisplayText().trimmed() << pipes->PF_DPipeType->GetDisplayText().trimmed()
                   << pipes->PF_DRiser->GetDisplayText().trimmed() << pipes->PF_DItemNo->GetDisplayText().trimmed()
-                  << pipes->PF_DDN->GetAsString() << pipes->PF_DInsulationDisplaySymbol->GetDisplayText().trimmed()
+                  << pipes->PF_DDN->GetDisplayText().trimmed() << pipes->PF_DInsulationDisplaySymbol->GetDisplayText().trimmed()
                   << pipes->PF_DGInsmm->GetDisplayText().trimmed() << pipes->PF_DLData->GetDisplayText().trimmed();
             cells << QString::number(run->GetL(), 'f', 2)
                   << (pipes->LevelCellStyle() == TDM_CustomDatPipes::KStyleFixed ? QStringLiteral("fixed") : QStringLiteral("drawn"));
