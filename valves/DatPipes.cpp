@@ -17,6 +17,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
+#include "valves/DatDztOnPipe.h"
 #include "valves/PipeRun.h"
 #include "valves/PipeRunDrawing.h"
 
@@ -116,6 +117,21 @@ std::vector<TDatPipeCustom *> TDM_CustomDatPipes::DrawnRuns()
             if (auto *run = dynamic_cast<TDatPipeCustom *>(item))
                 runs.push_back(run);
     return runs;
+}
+
+void TDM_CustomDatPipes::CollectDrawnRunMaterials()
+{
+    const std::vector<TDatPipeCustom *> runs = DrawnRuns();
+    for (TDatPipeCustom *run : runs)
+        run->ForgetMaterialFittings();
+    for (TDatPipeCustom *run : runs) {
+        run->CollectMaterials();
+        for (int i = 0; i < run->GetValveCount(); ++i)
+            if (TDatDztOnPipeCommon *valve = run->GetValve(i))
+                valve->CollectMaterials();
+    }
+    for (TDatPipeCustom *run : runs)
+        run->CollectMaterials2();
 }
 
 void TDM_CustomDatPipes::CheckDrawnItems(bool withResults)
