@@ -35,6 +35,7 @@
 #include "underfloor/ElementMatItems.h"
 #include "underfloor/ElementMatSetResults.h"
 #include "underfloor/UFSystemElementItem.h"
+#include "valves/DatPipes.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -122,8 +123,9 @@ bool HasUnderfloorHeating(const TDatRoomZRG &room)
     return (system == 3 || system == 5) && room.CoilLinkCount() > 0;
 }
 
-// Every registered set prepared, the group's two passes, the valve and fitting lists' sub-rows.
-void CollectGroups(const QList<TDatRoomGroup *> &groups)
+// Every registered set prepared, the groups' two passes (with the drawn runs, theirs after them),
+// the valve and fitting lists' sub-rows.
+void CollectGroups(const QList<TDatRoomGroup *> &groups, bool withDrawnRuns)
 {
     TDM_CustomResMatSets *sets = DM_ResMatSets();
     if (sets)
@@ -133,12 +135,27 @@ void CollectGroups(const QList<TDatRoomGroup *> &groups)
         group->CollectMaterials();
     for (TDatRoomGroup *group : groups)
         group->CollectMaterials2();
+    if (withDrawnRuns)
+        TDM_CustomDatPipes::CollectDrawnRunMaterials();
     if (TDM_ResMatSets *own = ResMatSets()) {
         if (TDM_ResMatSetDzt *valves = own->Valves())
             valves->ResMatItemsArray->CollectSubItems();
         if (TDM_ResMatSetFittings *fittings = own->Fittings())
             fittings->ResMatItemsArray->CollectSubItems();
     }
+}
+
+// The pipes, radiators, valves and fittings the sets hold, as rows of the group (0: the totals).
+void WriteBillRows(TBillTablesWriter &writer, TDM_ResMatSets &sets, qint32 groupId = 0)
+{
+    if (TDM_ResMatSetPipes *pipes = sets.Pipes())
+        writer.WritePipes(*pipes, groupId);
+    if (TDM_ResMatSetRadiators *radiators = sets.Radiators())
+        writer.WriteRadiators(*radiators, groupId);
+    if (TDM_ResMatSetDzt *valves = sets.Valves())
+        writer.WriteValves(*valves, groupId);
+    if (TDM_ResMatSetFittings *fittings = sets.Fittings())
+        writer.WriteFittings(*fittings, groupId);
 }
 
 QList<TDatRoomGroup *> RoomGroups()
@@ -289,23 +306,23 @@ void TDM_ResMatSetUFRadiators::FillMaterialsTables(bool)
     TDM_CustomResMatSets *container = DM_ResMatSets();
     TDM_ResMatSets *sets = ResMatSets();
     for (TDatRoomGroup *group : groups) {
-        CollectGroups({group});
+        CollectGroups({group}, false);
         WorkOutGroup(*group);
         if (writer && sets) {
             const qint32 groupId = prn->RoomGroupRowId(group->GetSymbol());
-            for (qint32 id : {0, groupId}) {
-                if (id < 0)
-                    continue;
-                if (TDM_ResMatSetPipes *pipes = sets->Pipes())
-                    writer->WritePipes(*pipes, id);
-                if (TDM_ResMatSetRadiators *radiators = sets->Radiators())
-                    writer->WriteRadiators(*radiators, id);
-                if (TDM_ResMatSetDzt *valves = sets->Valves())
-                    writer->WriteValves(*valves, id);
-                if (TDM_ResMatSetFittings *fittings = sets->Fittings())
-                    writer->WriteFittings(*fittings, id);
-            }
+            for (qint32 id : {0, groupId})
+                if (id >= 0)
+                    WriteBillRows(*writer, *sets, id);
         }
+        if (container)
+            for (TDM_CustomResItem *set : container->Sets())
+                set->FinishCollection();
+    }
+    // The drawn runs belong to no room group: they count in the project's totals.
+    if (!TDM_CustomDatPipes::DrawnRuns().empty()) {
+        CollectGroups({}, true);
+        if (writer && sets)
+            WriteBillRows(*writer, *sets);
         if (container)
             for (TDM_CustomResItem *set : container->Sets())
                 set->FinishCollection();
@@ -316,7 +333,7 @@ void TDM_ResMatSetUFRadiators::FillMaterialsTables(bool)
     TD_DatZRGSummaryResult->ResetViews();
 
     // The sets were working space: they end with the whole project's materials.
-    CollectGroups(groups);
+    CollectGroups(groups, true);
 
     if (prn) {
         prn->FillUnderfloorElementTables(*AllGroupsResult);

@@ -7,9 +7,6 @@
 #include "results/ResMatSetRadiators.h"
 #include "results/ResMatSetUFRadiators.h"
 #include "valves/DatPipes.h"
-#include "valves/PipeRun.h"
-
-#include <vector>
 
 TDM_ResMatSets *ResMatSets() { return qobject_cast<TDM_ResMatSets *>(DM_ResMatSets()); }
 
@@ -44,11 +41,7 @@ void TDM_ResMatSets::CollectStep()
     TDM_CustomResMatSets::CollectStep();
     // The runs of the drawings hand over their pipes, insulation and fittings as the room groups'
     // items do (as their last check left them).
-    const std::vector<TDatPipeCustom *> runs = TDM_CustomDatPipes::DrawnRuns();
-    for (TDatPipeCustom *run : runs)
-        run->CollectMaterials();
-    for (TDatPipeCustom *run : runs)
-        run->CollectMaterials2();
+    TDM_CustomDatPipes::CollectDrawnRunMaterials();
     if (TDM_ResMatSetRadiators *radiators = Radiators())
         radiators->AfterRoomGroupsCollected();
     if (TDM_ResMatSetUFRadiators *underfloor = UFRadiators())

@@ -17,6 +17,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
+#include "valves/DatDztOnPipe.h"
 #include "valves/PipeRun.h"
 #include "valves/PipeRunDrawing.h"
 
@@ -118,6 +119,21 @@ std::vector<TDatPipeCustom *> TDM_CustomDatPipes::DrawnRuns()
     return runs;
 }
 
+void TDM_CustomDatPipes::CollectDrawnRunMaterials()
+{
+    const std::vector<TDatPipeCustom *> runs = DrawnRuns();
+    for (TDatPipeCustom *run : runs)
+        run->ForgetMaterialFittings();
+    for (TDatPipeCustom *run : runs) {
+        run->CollectMaterials();
+        for (int i = 0; i < run->GetValveCount(); ++i)
+            if (TDatDztOnPipeCommon *valve = run->GetValve(i))
+                valve->CollectMaterials();
+    }
+    for (TDatPipeCustom *run : runs)
+        run->CollectMaterials2();
+}
+
 void TDM_CustomDatPipes::CheckDrawnItems(bool withResults)
 {
     for (TDatPipeCustom *run : DrawnRuns()) {
@@ -173,7 +189,10 @@ void TDM_CustomDatPipes::CreateItemFields()
     PF_DPipeType->SetCharCase(TEditCharCase::ecUpperCase);
     PF_DPipeType->OnCheckText = CheckHandler(
         [this](TCustomQXField *f, const QString &t, bool s, bool e) { return CheckPipeTypeText(f, t, s, e); });
+    // The field leaves its text to a handler unless the handler hands it back: each hands it back
+    // except for the texts of its own.
     PF_DPipeType->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatPipeCustom *run = GetCurrentPipe();
         const qint32 type = run ? run->GetPipeTypeIndex() : UndefInt;
         if (type == 16 || type == 17) {
@@ -197,6 +216,7 @@ void TDM_CustomDatPipes::CreateItemFields()
             return riser ? CheckRiserText(t, e) : CheckItemNoText(t, e);
         });
         field->OnGetText = [this, riser](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+            useDefaultProc = true;
             const TDatPipeCustom *run = GetCurrentPipe();
             if (!run)
                 return;
@@ -228,6 +248,7 @@ void TDM_CustomDatPipes::CreateItemFields()
     PF_DDN->OnCheckText =
         CheckHandler([this](TCustomQXField *f, const QString &t, bool s, bool e) { return CheckDnText(f, t, s, e); });
     PF_DDN->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatPipeCustom *run = GetCurrentPipe();
         if (displayText && run && !HasOwnDn(*run)) {
             text = CalculatedText();
@@ -259,6 +280,7 @@ void TDM_CustomDatPipes::CreateItemFields()
         [this](TCustomQXField *f, const QString &t, bool s, bool e) { return CheckInsulationText(f, t, s, e); });
     PF_DInsulationDisplaySymbol->OnGetText = [this](TCustomQXField *, QString &text, bool displayText,
                                                     bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatPipeCustom *run = GetCurrentPipe();
         if (!displayText || !run)
             return;
@@ -301,6 +323,7 @@ void TDM_CustomDatPipes::CreateItemFields()
     PF_DGInsmm->OnCheckText = CheckHandler(
         [this](TCustomQXField *f, const QString &t, bool s, bool e) { return CheckThicknessText(f, t, s, e); });
     PF_DGInsmm->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatPipeCustom *run = GetCurrentPipe();
         if (displayText && run && IsBlankText(run->GetD_ForGInsmm()) && IsUndefinedReal(run->GetD_GInsmm())) {
             text = CalculatedText();
@@ -325,6 +348,7 @@ void TDM_CustomDatPipes::CreateItemFields()
     PF_DLData->OnCheckText = CheckHandler(
         [this](TCustomQXField *f, const QString &t, bool s, bool e) { return CheckLengthText(f, t, s, e); });
     PF_DLData->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatPipeCustom *run = GetCurrentPipe();
         if (displayText && run && IsBlankText(run->GetD_ForL()) && IsUndefinedReal(run->GetD_L())) {
             text.clear();
@@ -370,6 +394,7 @@ void TDM_CustomDatPipes::CreateItemFields()
     PF_DRoomSymbol->OnHelp = [](QObject *, TCustomQXField::TSetTextEvent, const QString &) {};
     PF_DRoomSymbol->OnPullDown = [](QObject *, TCustomQXField::TSetTextEvent, const QString &, int, int, int, int) {};
     PF_DRoomSymbol->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         auto *own = static_cast<TPropertyStringField *>(sender);
         if (displayText && IsBlankText(own->GetOwnAsString())) {
             text = QStringLiteral("Auto.");
@@ -384,6 +409,7 @@ void TDM_CustomDatPipes::CreateItemFields()
     PF_DTypOdg = NewItemField<TPropertyLookUpField>(this, R_Item, "PF_DTypOdg", QStringLiteral("Odg."));
     Bind(PF_DTypOdg, "D_TypOdg", "TypOdg");
     PF_DTypOdg->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatPipeCustom *run = GetCurrentPipe();
         if (displayText && run && run->GetD_TypOdg() < 0) {
             text = QStringLiteral("Auto.");

@@ -48,6 +48,9 @@ public:
     TDatPipeCustom *GetCurrentPipe() const;
     // The runs of the project's drawings (through PipeRunDrawing()), each once.
     static std::vector<TDatPipeCustom *> DrawnRuns();
+    // The drawn runs and the valves on them hand their materials to the installed material lists:
+    // each run (its fittings listed anew) and its valves, then each run's second pass.
+    static void CollectDrawnRunMaterials();
     // Each drawn run gets its calculation data and runs its data check, with results also its
     // result check, into the current writer.
     void CheckDrawnItems(bool withResults) override;

@@ -1295,6 +1295,19 @@ void TDatPipeCustom::ListElementFitting(TDatDztOnPipeCommon *element, TDatPipeCu
     }
 }
 
+void TDatPipeCustom::ForgetMaterialFittings()
+{
+    for (int i = 0; i < GetValveCount(); ++i)
+        if (TDatDztOnPipeCommon *element = GetValve(i)) {
+            element->SetOption(KOptFittingsListed, false);
+            element->SetConnectionFitting(nullptr);
+        }
+    SetOption(KOptFittingsListed, false);
+    SetOption(KOptCopperJoint, false);
+    if (FFittings)
+        FFittings = std::make_unique<TFittItems>();
+}
+
 void TDatPipeCustom::BuildMaterialFittings()
 {
     if (!FFittings)

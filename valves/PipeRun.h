@@ -210,6 +210,9 @@ public:
     // divides, and of its manifolds, into the run's fittings list.
     void BuildMaterialFittings();
     TFittItems *GetFittings() const { return FFittings.get(); }
+    // The fittings and marks of the last material collection dropped, so that the next one lists
+    // them anew.
+    void ForgetMaterialFittings();
     double GetResultR() const { return FResultR; }
     double GetResultZeta() const { return FResultZeta; }
     double GetR_Mass() const override;

@@ -37,6 +37,9 @@
 #include "results/GaebWriter.h"
 #include "results/PrnMaterials.h"
 #include "results/ReportMemTable.h"
+#include "results/MatSetRows.h"
+#include "results/ResMatSetPipes.h"
+#include "results/ResMatSets.h"
 #include "results/PrnZRGResults.h"
 #include "results/Report.h"
 #include "results/ReportTemplate.h"
@@ -408,7 +411,7 @@ TEST_F(SampleProjectTest, PrintsItsResultsAndBillAndExportsTheBill)
     Calculation->Prn.SetTablesFiltered();
     ASSERT_TRUE(Calculation->Prn.LoadTemplate(bill, false));
     const QString billText = pdfText(bill, "Material.pdf");
-    for (const char *product : {"PK22-600", "TV-D-15", "RLV-D-15", "PEX-16", "VS-UP"})
+    for (const char *product : {"PK22-600", "TV-D-15", "RLV-D-15", "PEX-16", "VS-UP", "MV-16", "MV-20"})
         EXPECT_TRUE(billText.contains(QString::fromLatin1(product))) << product << "\n" << billText.toStdString();
 
     TGaebWriter gaeb(Calculation->Prn);
@@ -443,7 +446,7 @@ TEST_F(SampleProjectTest, PrintsItsResultsAndBillAndExportsTheBill)
     ASSERT_FALSE(itemOrders.isEmpty());
     for (const QString &order : itemOrders)
         EXPECT_EQ(order, QStringLiteral("Qty,QU,UP,IT,Description"));
-    for (const char *product : {"PK22-600", "TV-D-15", "PEX-16"})
+    for (const char *product : {"PK22-600", "TV-D-15", "PEX-16", "MV-16", "MV-20"})
         EXPECT_TRUE(document.contains(product)) << product;
 }
 
@@ -557,9 +560,8 @@ QStringList DrawnItems()
     return lines;
 }
 
-// The rows of the pipe runs part's table for a drawing: the cells of its type, riser, number,
-// insulation, thickness and length columns as they are shown, the pipe type and DN it holds, the
-// length of the run (m), and whether its level cells show the style of a run that is not drawn.
+// The rows of the pipe runs part's table for a drawing: the cells of its type, pipe type, riser,
+// number, DN, insulation, thickness and length columns as they are shown, the length of the run (m), and whether its level cells show the style of a run that is not drawn.
 QStringList RunTableRows(TVectPicture *drawing)
 {
     ListDrawnRuns(drawing);
@@ -575,9 +577,9 @@ QStringList RunTableRows(TVectPicture *drawing)
         pipes->R_Item->LinkObject(run);
         const auto unlink = qScopeGuard([pipes] { pipes->R_Item->LinkObjectSilently(nullptr); });
         [&] {
-            cells << pipes->PF_DTyp->GetDisplayText().trimmed() << pipes->PF_DPipeType->GetAsString()
+            cells << pipes->PF_DTyp->GetDisplayText().trimmed() << pipes->PF_DPipeType->GetDisplayText().trimmed()
                   << pipes->PF_DRiser->GetDisplayText().trimmed() << pipes->PF_DItemNo->GetDisplayText().trimmed()
-                  << pipes->PF_DDN->GetAsString() << pipes->PF_DInsulationDisplaySymbol->GetDisplayText().trimmed()
+                  << pipes->PF_DDN->GetDisplayText().trimmed() << pipes->PF_DInsulationDisplaySymbol->GetDisplayText().trimmed()
                   << pipes->PF_DGInsmm->GetDisplayText().trimmed() << pipes->PF_DLData->GetDisplayText().trimmed();
             cells << QString::number(run->GetL(), 'f', 2)
                   << (pipes->LevelCellStyle() == TDM_CustomDatPipes::KStyleFixed ? QStringLiteral("fixed") : QStringLiteral("drawn"));
@@ -587,21 +589,22 @@ QStringList RunTableRows(TVectPicture *drawing)
     return rows;
 }
 
-// The bill's pipes of a pipe family: size and calculated quantity of every size row.
+// The bill's pipes of a pipe family: size and calculated quantity of every size row (the size
+// table shows the rows of the current pipe).
 QStringList BillSizes(const TDM_PrnMaterials &prn, const QString &family)
 {
-    const TReportMemTable *elements = prn.mdRury_Elementy, *sizes = prn.mdRury_RozmiaryElementow;
+    TReportMemTable *elements = prn.mdRury_Elementy, *sizes = prn.mdRury_RozmiaryElementow;
     QStringList lines;
-    for (int e = 0; e < elements->RecordCount(); ++e) {
-        const QString symbol = elements->ValueAt(e, elements->FieldIndex(QStringLiteral("SYMBOL"))).toString();
+    for (elements->First(); !elements->Eof(); elements->Next()) {
+        const QString symbol = elements->Value(QStringLiteral("SYMBOL")).toString();
         if (!symbol.startsWith(family))
             continue;
-        const QVariant id = elements->ValueAt(e, elements->FieldIndex(QStringLiteral("ID")));
-        for (int s = 0; s < sizes->RecordCount(); ++s)
-            if (sizes->ValueAt(s, sizes->FieldIndex(QStringLiteral("ID_RURY_ELEMENTY"))) == id)
+        const QVariant id = elements->Value(QStringLiteral("ID"));
+        for (sizes->First(); !sizes->Eof(); sizes->Next())
+            if (sizes->Value(QStringLiteral("ID_RURY_ELEMENTY")) == id)
                 lines << QStringLiteral("%1 %2 %3")
-                             .arg(symbol, sizes->ValueAt(s, sizes->FieldIndex(QStringLiteral("ROZMIAR"))).toString())
-                             .arg(sizes->ValueAt(s, sizes->FieldIndex(QStringLiteral("ILOSC_OBLICZONA"))).toDouble(), 0, 'f', 2);
+                             .arg(symbol, sizes->Value(QStringLiteral("ROZMIAR")).toString())
+                             .arg(sizes->Value(QStringLiteral("ILOSC_OBLICZONA")).toDouble(), 0, 'f', 2);
     }
     return lines;
 }
@@ -765,8 +768,23 @@ TEST_F(SampleProjectTest, TheDrawingsHoldTheHouseAsDrawnAndComeBackEqualAfterSav
     EXPECT_EQ(runs, planRows);
     const QStringList risers = RunTableRows(diagram);
     EXPECT_EQ(risers, diagramRows);
+    // The runs' pipe in the bill and in the pipes set: the drawn lengths summed per size (16x2 the
+    // connections on the plan, 20x2 the risers), beside the coils' pipes of the room groups.
+    double planCm = 0, riserCm = 0;
+    for (const TRunCase &c : runCases)
+        (c.OnPlan ? planCm : riserCm) += c.Length;
+    EXPECT_EQ(BillSizes(Calculation->Prn, QStringLiteral("MV")),
+              (QStringList{QStringLiteral("MV 16x2 %1").arg(planCm / 100, 0, 'f', 2),
+                           QStringLiteral("MV 20x2 %1").arg(riserCm / 100, 0, 'f', 2)}));
     const QStringList bill = BillSizes(Calculation->Prn, QString());
-    EXPECT_FALSE(bill.isEmpty());
+    EXPECT_TRUE(bill.filter(QStringLiteral("PEX")).size() > 0) << bill.join(QLatin1Char(';')).toStdString();
+    const TDM_ResMatSetPipes *pipeSet = ResMatSets() ? ResMatSets()->Pipes() : nullptr;
+    ASSERT_NE(pipeSet, nullptr);
+    double setLength = UndefReal;
+    for (qint32 i = 0; i < pipeSet->GetRowCount(); ++i)
+        if (const auto *row = dynamic_cast<const TMatPipeItem *>(pipeSet->GetRow(i)); row && row->GetDisplaySymbol() == QLatin1String("MV"))
+            setLength = row->GetL();
+    EXPECT_NEAR(setLength, (planCm + riserCm) / 100, 1e-9);
 
     const QString copy = QDir(Projects.path()).filePath(QStringLiteral("Kopie.zrg"));
     Root->SetFileName(copy);

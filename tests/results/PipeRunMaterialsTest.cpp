@@ -21,7 +21,9 @@
 #include "valves/ConnectionSizing.h"
 #include "valves/DatDztOnPipe.h"
 #include "valves/MaterialListsSeam.h"
+#include "valves/DatPipes.h"
 #include "valves/PipeRun.h"
+#include "valves/PipeRunDrawing.h"
 
 #include <QDir>
 
@@ -29,6 +31,14 @@
 // pipes set and the valve set of the program's container.
 
 namespace {
+
+// Drawings holding the given runs.
+class TRunsDrawing : public TPipeRunDrawing {
+public:
+    double DrawnLengthCm(const TDatProjectGraphItem *) const override { return UndefReal; }
+    std::vector<TDatProjectGraphItem *> DrawnItems() const override { return Items; }
+    std::vector<TDatProjectGraphItem *> Items;
+};
 
 // A radiator with a mass flow.
 class TFlowRadiator : public TDatDnInstItem {
@@ -235,4 +245,34 @@ TEST_F(PipeRunMaterialsTest, ARadiatorConnectionListsItsPipeAndValves)
                          + list->GetItem(0)->GetDisplaySymbol();
     }
     EXPECT_EQ(lists, QStringList{QStringLiteral("FE: KV=2")});
+}
+
+// The drawn runs hand over themselves and the valves they carry; collected again, they give the
+// same rows.
+TEST_F(PipeRunMaterialsTest, DrawnRunsHandOverThemselvesAndTheirValves)
+{
+    TTestValveItem ball(QStringLiteral("KUGEL"));
+    TDatPipe &a = Run(0, 1, "3");
+    TDatPipe &b = Run(0, 1, "4.5");
+    TDatPipe &undrawn = Run(1, 0, "2");
+    TDatDztOnPipeCommon &valve = Valve(a, ball, 2);
+    ASSERT_TRUE(a.AddValve(&valve));
+    TRunsDrawing drawing;
+    drawing.Items = {&a, &b};
+    TPipeRunDrawingScope scope(&drawing);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Collect([] { TDM_CustomDatPipes::CollectDrawnRunMaterials(); });
+        ASSERT_EQ(Pipes.GetRowCount(), 1) << "the undrawn run " << undrawn.GetL() << " m is not listed";
+        auto *row = dynamic_cast<TMatPipeItem *>(Pipes.GetRow(0));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetDisplaySymbol(), "FE");
+        EXPECT_DOUBLE_EQ(row->FLPro, 7.5);
+        EXPECT_EQ(row->GetCountPro(), 2);
+        ASSERT_EQ(Valves.GetRowCount(), 1);
+        EXPECT_EQ(Valves.GetRow(0)->GetPipeSymbol(), "FE");
+        auto *valves = dynamic_cast<TMatDZTItem *>(Valves.GetRow(0));
+        ASSERT_NE(valves, nullptr);
+        EXPECT_EQ(valves->GetCountPro(), 2);
+    }
 }

@@ -339,6 +339,30 @@ TEST_F(DatPipesTest, FixedPipeTypesAreShownByTheirLetters)
     EXPECT_NE(CellStyle(Module->PF_DPipeType), QChar(TDM_CustomDatPipes::KStyleFixed));
 }
 
+// Entered values show as the field formats them, in the record's text and in the table cell; the
+// texts of the run table's own (automatic DN, thickness and room, fixed pipe types) only where
+// nothing is entered.
+TEST_F(DatPipesTest, EnteredValuesShowTheirOwnTexts)
+{
+    struct Case {
+        TCustomQXField *Field;
+        const char *Entry, *Text, *Shown;
+    };
+    const Case cases[] = {{Module->PF_DPipeType, "B", "B", "B"},
+                          {Module->PF_DDN, "20", "20", "20"},
+                          {Module->PF_DInsulationDisplaySymbol, "MATTE", "MATTE", "MATTE"},
+                          {Module->PF_DGInsmm, "10", "10", "10"},
+                          {Module->PF_DLData, "4.5", "4.5", "4,50"},
+                          {Module->PF_DRoomSymbol, "K1", "K1", "K1"}};
+    for (const Case &c : cases) {
+        TCustomQXField *field = c.Field;
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->SetText(QString::fromLatin1(c.Entry));
+        EXPECT_EQ(field->GetText(), QString::fromLatin1(c.Text));
+        EXPECT_EQ(field->GetDisplayText().trimmed(), QString::fromLatin1(c.Shown));
+    }
+}
+
 // ------------------------------------------------------------------ levels
 
 TEST_F(DatPipesTest, TheLevelsOfARunAreKeptByItsDrawingObject)

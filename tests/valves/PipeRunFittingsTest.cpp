@@ -351,6 +351,22 @@ TEST_F(PipeRunFittingsTest, ARunWithOneSuccessorListsOnlyThePipeJoint)
     EXPECT_TRUE(Listed(run).isEmpty());
 }
 
+// A run collected again (each calculation collects the drawn runs more than once) lists its
+// fittings anew, not on top of the last ones.
+TEST_F(PipeRunFittingsTest, ACollectionAgainListsTheFittingsOnce)
+{
+    TRun run(&Type, 2), next(&Type, 1);
+    run.AddNextItem(&next);
+    for (int pass = 0; pass < 2; ++pass) {
+        run.ForgetMaterialFittings();
+        next.ForgetMaterialFittings();
+        EXPECT_FALSE(run.GetOption(TDatPipeCustom::KOptFittingsListed));
+        run.CollectMaterials();
+        next.CollectMaterials();
+        EXPECT_EQ(Listed(run), QStringList{QStringLiteral("RED")}) << pass;
+    }
+}
+
 TEST_F(PipeRunFittingsTest, ABranchContinuingStraightIsTheThroughRun)
 {
     // Three branches leave the end of the dividing run: up, down and on at 170 degrees.
