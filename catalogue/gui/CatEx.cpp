@@ -25,12 +25,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 std::function<bool()> &CatExFormPdfMode()
@@ -776,6 +778,24 @@ void TF_CatEx::SetEditor(QWidget *editor)
     }
     editor->setGeometry(P_Item->rect());
     editor->show();
+    if (FShown)
+        FitEditor();
+}
+
+void TF_CatEx::FitEditor()
+{
+    QWidget *editor = FEditor;
+    if (!editor || isMaximized() || isFullScreen())
+        return;
+    const QSize want = editor->sizeHint().expandedTo(editor->minimumSizeHint());
+    const QSize have = P_Item->size();
+    const QSize more(std::max(0, want.width() - have.width()), std::max(0, want.height() - have.height()));
+    if (more.isNull())
+        return;
+    QSize grown = size() + more;
+    if (const QScreen *screen = this->screen())
+        grown = grown.boundedTo(screen->availableGeometry().size());
+    resize(grown);
 }
 
 void TF_CatEx::ReleaseEditor()
@@ -873,6 +893,7 @@ void TF_CatEx::showEvent(QShowEvent *event)
     TdxBar_Form::showEvent(event);
     FShown = true;
     FormLayout();
+    FitEditor();
     if (FFirstActivation)
         QTimer::singleShot(0, this, [this] {
             if (FFirstActivation)

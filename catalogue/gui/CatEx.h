@@ -117,6 +117,9 @@ private:
     void PlaceSearchPanel();
     void ItemChanged(TCatItem *item);
     void SetEditor(QWidget *editor);
+    // Grows the window (never shrinks it), within the screen, until the item's editor has its
+    // preferred size.
+    void FitEditor();
     void ReleaseEditor();
     bool EditMode() const;
     int DisplayMode() const;
