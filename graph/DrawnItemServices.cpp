@@ -1,6 +1,7 @@
 #include "graph/DrawnItemServices.h"
 
 #include "graph/DrawConfig.h"
+#include "graph/GraphCatalogues.h"
 #include "graph/GraphObject.h"
 #include "project/DatProjectGraphItem.h"
 #include "project/ProjectHooks.h"
@@ -30,6 +31,10 @@ void PaintDrawnItemSelectionMarking(QPainter &painter, const QRect &rect)
 void InstallDrawnItemServices()
 {
     TProjectItemServices &services = ProjectItemServices();
+    services.RegisterPicturesCatalogue = [](const QString &name, TCustomCat *cat) {
+        if (TGraphCatalogues *catalogues = GraphCatalogues())
+            catalogues->RegisterPicturesCatalogue(name, cat);
+    };
     services.DrawnObjectClass = [](const TDatProjectGraphItem *item) -> qint32 {
         TProjectDrawnObject *first = item ? item->GetFirstObject() : nullptr;
         return first ? first->DrawnBaseClass() : 0;

@@ -238,6 +238,9 @@ struct TProjectItemServices {
     // The label-style module's events, item window and catalogue dialog for a catalogue of label
     // styles over the record; nothing while the drawing subsystem is not there.
     std::function<void(QObject *module, TCustomCat *cat, TCustomQXDBRecord *record)> SetupLabelStyleCatalogue;
+    // Adds a catalogue of pictures or blocks to the drawings' picture catalogues under a name
+    // ("NAME.SYMBOL" references); nothing while the drawing subsystem is not there.
+    std::function<void(const QString &name, TCustomCat *cat)> RegisterPicturesCatalogue;
     // The file signatures of label-style catalogues (".lab"); none while the drawing subsystem is
     // not there, and label-style files are then not written.
     std::function<TFileVerInfo *()> LabelStyleFileVerInfo;

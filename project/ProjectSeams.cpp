@@ -41,6 +41,7 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectItemServices, DrawnKindCaption);
     ZRG_SEAM(list, ProjectItemServices, NewLabelStyleItem);
     ZRG_SEAM(list, ProjectItemServices, SetupLabelStyleCatalogue);
+    ZRG_SEAM(list, ProjectItemServices, RegisterPicturesCatalogue);
     ZRG_SEAM(list, ProjectItemServices, CurrentRoomEntries);
     ZRG_SEAM(list, ProjectItemServices, RecalculateCurrentRoom);
     ZRG_SEAM(list, ProjectItemServices, CalcCurrentRoom);

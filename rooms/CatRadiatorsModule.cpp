@@ -137,6 +137,11 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     SetUpCat(IndCatPictures, "IndCatPictures", QStringLiteral("Heizkörperkatalog - Bilder"), 121,
              QStringLiteral("Grzejniki_Obrazki.sbl"));
     CatPictures->SetIndCat(IndCatPictures);
+    // Drawings name the radiators' blocks and pictures as "RADBLO.<symbol>" and "RADPIC.<symbol>".
+    if (const auto &registerPictures = ProjectItemServices().RegisterPicturesCatalogue) {
+        registerPictures(QStringLiteral("RADBLO"), IndCatBlocks);
+        registerPictures(QStringLiteral("RADPIC"), IndCatPictures);
+    }
     TempCatDoc = new TCat(this);
     SetUpCat(TempCatDoc, "TempCatDoc", caption, 0);
     IndCatDoc = new TIndCat(this);

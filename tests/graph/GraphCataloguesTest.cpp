@@ -17,6 +17,7 @@
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "rooms/CatRadiatorsModule.h"
 #include "tables/DBTabData.h"
 #include "valves/ValveDrawingServices.h"
 #include "MessageCapture.h"
@@ -186,6 +187,15 @@ TEST_F(GraphCataloguesTest, AKindWithoutItsBlockDrawsWithNoBlockAndWithoutEither
     EXPECT_EQ(Catalogues->SelectorBlockCount(), 1);
     EXPECT_NE(Catalogues->SelectorBlock(0), nullptr);
     EXPECT_EQ(Catalogues->SelectorBlock(4), nullptr);
+}
+
+TEST_F(GraphCataloguesTest, TheRadiatorModuleNamesItsBlocksAndPicturesForDrawings)
+{
+    RegisterGraphClasses();
+    QObject owner;
+    auto *radiators = new TDM_CatRadiators(&owner);
+    EXPECT_EQ(Catalogues->FindPictureCatalogue(QStringLiteral("RADBLO")), radiators->IndCatBlocks);
+    EXPECT_EQ(Catalogues->FindPictureCatalogue(QStringLiteral("RADPIC")), radiators->IndCatPictures);
 }
 
 TEST_F(GraphCataloguesTest, PictureReferences)
