@@ -46,3 +46,26 @@ template <class TRow> void AddVolumeAndMass(const TMatInstItemReads &item, bool 
     AddByOccurrence(existing, row.FVExi, row.FVPro, item.VPrim());
     AddByOccurrence(existing, row.FMExi, row.FMPro, item.Mass());
 }
+
+// Counts the item once on a row, on the side of its occurrence, with its price, volume and mass.
+template <class TRow> void CountOnRow(const TMatInstItemReads &item, TRow &row)
+{
+    const bool existing = item.Existing();
+    if (existing)
+        row.AddPriceExi(item.Price());
+    else
+        row.AddPricePro(item.Price());
+    row.IncCount(existing);
+    AddVolumeAndMass(item, existing, row);
+}
+
+// Counts the item once on a sub-row with its volume and mass; a sub-row without an item price
+// takes the item's.
+template <class TSub> void CountOnSubRow(const TMatInstItemReads &item, TSub &sub)
+{
+    const bool existing = item.Existing();
+    sub.IncCount(existing);
+    AddVolumeAndMass(item, existing, sub);
+    if (IsUndefinedReal(sub.GetItemPrice()))
+        sub.SetItemPrice(item.ItemPrice());
+}

@@ -133,24 +133,14 @@ void TDM_ResMatSetPipes::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TC
 {
     const TMatInstItemReads pipe(inst);
     auto *row = static_cast<TMatPipeItem *>(matItem);
-    const bool existing = pipe.Existing();
-    if (existing)
-        row->AddPriceExi(pipe.Price());
-    else
-        row->AddPricePro(pipe.Price());
-    row->IncCount(existing);
-    AddByOccurrence(existing, row->FLExi, row->FLPro, pipe.Length());
-    AddVolumeAndMass(pipe, existing, *row);
+    CountOnRow(pipe, *row);
+    AddByOccurrence(pipe.Existing(), row->FLExi, row->FLPro, pipe.Length());
 }
 
 void TDM_ResMatSetPipes::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
 {
     const TMatInstItemReads pipe(inst);
     auto *sub = static_cast<TMatPipeSubItem *>(matSub);
-    const bool existing = pipe.Existing();
-    sub->IncCount(existing);
-    AddByOccurrence(existing, sub->FLExi, sub->FLPro, pipe.Length());
-    AddVolumeAndMass(pipe, existing, *sub);
-    if (IsUndefinedReal(sub->GetItemPrice()))
-        sub->SetItemPrice(pipe.ItemPrice());
+    CountOnSubRow(pipe, *sub);
+    AddByOccurrence(pipe.Existing(), sub->FLExi, sub->FLPro, pipe.Length());
 }

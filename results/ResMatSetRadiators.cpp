@@ -225,24 +225,10 @@ void TDM_ResMatSetRadiators::ResMatItemsCompareMatItemSubItems(TMatItems *, TCus
 
 void TDM_ResMatSetRadiators::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
 {
-    const TMatInstItemReads radiator(inst);
-    auto *row = static_cast<TMatRadiatorItem *>(matItem);
-    const bool existing = radiator.Existing();
-    if (existing)
-        row->AddPriceExi(radiator.Price());
-    else
-        row->AddPricePro(radiator.Price());
-    row->IncCount(existing);
-    AddVolumeAndMass(radiator, existing, *row);
+    CountOnRow(TMatInstItemReads(inst), *static_cast<TMatRadiatorItem *>(matItem));
 }
 
 void TDM_ResMatSetRadiators::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
 {
-    const TMatInstItemReads radiator(inst);
-    auto *sub = static_cast<TMatRadiatorSubItem *>(matSub);
-    const bool existing = radiator.Existing();
-    sub->IncCount(existing);
-    AddVolumeAndMass(radiator, existing, *sub);
-    if (IsUndefinedReal(sub->GetItemPrice()))
-        sub->SetItemPrice(radiator.ItemPrice());
+    CountOnSubRow(TMatInstItemReads(inst), *static_cast<TMatRadiatorSubItem *>(matSub));
 }

@@ -540,24 +540,10 @@ void TDM_ResMatSetUFRadiators::ResMatItemsCompareMatItemSubItems(TMatItems *, TC
 
 void TDM_ResMatSetUFRadiators::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
 {
-    const TMatInstItemReads coil(inst);
-    auto *row = static_cast<TMatUFRadiatorItem *>(matItem);
-    const bool existing = coil.Existing();
-    if (existing)
-        row->AddPriceExi(coil.Price());
-    else
-        row->AddPricePro(coil.Price());
-    row->IncCount(existing);
-    AddVolumeAndMass(coil, existing, *row);
+    CountOnRow(TMatInstItemReads(inst), *static_cast<TMatUFRadiatorItem *>(matItem));
 }
 
 void TDM_ResMatSetUFRadiators::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
 {
-    const TMatInstItemReads coil(inst);
-    auto *sub = static_cast<TMatUFRadiatorSubItem *>(matSub);
-    const bool existing = coil.Existing();
-    sub->IncCount(existing);
-    AddVolumeAndMass(coil, existing, *sub);
-    if (IsUndefinedReal(sub->GetItemPrice()))
-        sub->SetItemPrice(coil.ItemPrice());
+    CountOnSubRow(TMatInstItemReads(inst), *static_cast<TMatUFRadiatorSubItem *>(matSub));
 }
