@@ -389,6 +389,8 @@ public:
     TGraphObject *GetSingleSelected() const;
     bool HasSingleSelection() const { return GetSingleSelected() != nullptr; }
     TGraphObject *GetSingleNonSubObject() const;
+    // The grips of an object selected alone, on layer "S"; a multiple selection shows none. A selected
+    // group draws its members selected without putting them in the selection.
     void ShowSingleGrips();
     TGraphObject *GetHotObject() const { return FHotObject; }
     void SetHotObject(TGraphObject *object);

@@ -13,7 +13,8 @@
 //   object: { "type": "text" | "marker" | "picture" | "line" | "frame", "left", "top", "width", "height" (mm),
 //             "text": "Raum [Rooms.Name], [Strona_X_z_Y([Page#], [TotalPages#], 1)]",
 //             "picture": "DataSet.PictureColumn", "font": { "name", "size", "bold", "italic" },
-//             "align": "left" | "right" | "center", "frame": true, "lineWidth": mm }
+//             "align": "left" | "right" | "center", "frame": true, "lineWidth": mm,
+//             "decimals": 0..10 (reals in a text shown with that many decimals) }
 //
 // A marker is a text that is placed on the page for searching but never painted (the section and
 // group markers the printout windows look for).

@@ -66,6 +66,8 @@ public:
     static constexpr qint32 KTextStoreyGroupDescription = 67584;
     // Constructions refreshed, every building item calculated, results cleared, the room-group
     // list rebuilt and the materials collected.
+    // Rooms outside any group get generated groups that are never stored: one per storey
+    // ("<storey>") and, first, one for the rooms right under the building (67581).
     void CalculateProject();
     // Every item of Cat from the last to the first, then the building, with wait cursor and
     // progress display (both restored when an exception passes).

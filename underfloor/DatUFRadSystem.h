@@ -101,6 +101,8 @@ class TDatUFRadSystem : public TDatProjectItem {
     Q_PROPERTY(qint32 D_ENRadiatorType READ GetD_ENRadiatorType WRITE SetD_ENRadiatorType)
     Q_PROPERTY(qint32 ENRadiatorType READ GetENRadiatorType)
     Q_PROPERTY(qint32 D_DetailedConstructionExt READ GetD_DetailedConstructionExt WRITE SetD_DetailedConstructionExt)
+    // Constructions are never detailed: DetailedConstruction reads false, and every UpdateLinks (and
+    // every change of D_DetailedConstructionExt) rebuilds the layer lists from the system.
     Q_PROPERTY(bool DetailedConstruction READ GetDetailedConstruction WRITE SetDetailedConstruction)
     Q_PROPERTY(double D_LPipeMax READ GetD_LPipeMax WRITE SetD_LPipeMax)
     Q_PROPERTY(QString D_ForLPipeMax READ GetD_ForLPipeMax WRITE SetD_ForLPipeMax)
