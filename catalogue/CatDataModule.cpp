@@ -16,6 +16,8 @@
 #include "lib/system/ProgramFonts.h"
 #include "tables/DBTabData.h"
 
+#include "lib/collections/IntSets.h"
+
 #include <QScopeGuard>
 
 #include <QCoreApplication>
@@ -126,6 +128,11 @@ TDM_CustomDatCat::TDM_CustomDatCat(QObject *owner)
     FIndCatManDlg = new TCatManagerDlg(this);
     FIndCatManDlg->setObjectName(QStringLiteral("IndCatManDlg"));
     FIndCatManDlg->SetSelNoLimit(48);
+    for (TCatManagerDlg *dlg : {FCatManDlg, FIndCatManDlg}) {
+        dlg->SetDesCaption(QStringLiteral("Wybrane elementy"));
+        dlg->SetSourCaption(QStringLiteral("Dostępne elementy"));
+        dlg->StoreSize = true;
+    }
     FCat->SetEditCatDlg(FCatDlg);
     FCat->SetSelectCatDlg(FCatDlg);
     FCat->SetViewCatDlg(FCatDlg);
@@ -200,6 +207,24 @@ void TDM_CustomDatCat::DataModuleCreate()
         FCat->RegisterClipboardFormat(code, QString(), QString());
     FCat->SetMaxSymbolLength(512);
     LoadSettings();
+    InstallCatItemHandlers();
+}
+
+void TDM_CustomDatCat::InstallCatItemHandlers()
+{
+    if (TCustomQXField *symbol = FRecord->FindFieldByName(QStringLiteral("PF_Symbol"))) {
+        if (!symbol->OnCheckText)
+            symbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                         quint8 &result, bool &useDefaultProc) {
+                useDefaultProc = false;
+                result = PF_SymbolCheckText(field, showErrMsg, text, strict);
+            };
+        if (!symbol->OnChange)
+            symbol->OnChange = [this](TCustomQXField *field) { PF_SymbolChange(field); };
+    }
+    for (const char *name : {"PF_Description", "PF_Producer", "PF_Typ"})
+        if (TCustomQXField *field = FRecord->FindFieldByName(QString::fromLatin1(name)); field && !field->OnChange)
+            field->OnChange = [this](TCustomQXField *sender) { OnChangeCheckCurrentItem(sender); };
 }
 
 QString TDM_CustomDatCat::CatSettingsSection() const
@@ -561,4 +586,77 @@ bool TDM_CustomDatCat::SelectFromSymbolList(const QString &symbol, const QString
                                                    if (callback)
                                                        callback(chosen);
                                                });
+}
+
+// ------------------------------------------------------------------ the pull-down list
+
+namespace {
+
+// The look-up's entries become the items of the symbols; none for no symbols.
+void FillLookUpWithSymbols(TCatLookUp &lookUp, const QStringList &symbols)
+{
+    lookUp.ClearSelection();
+    for (const QString &symbol : symbols)
+        lookUp.AddBySymbol(symbol);
+    if (lookUp.Selection().isEmpty())
+        lookUp.Clear();
+    else
+        lookUp.FillFromSelection();
+}
+
+void DropDown(TCatLookUp &lookUp, QObject *control, const TDM_CustomDatCat::TSymbolCallback &callback,
+              const QString &text)
+{
+    lookUp.PullDown(
+        control, TReturnStr::rsCaption,
+        [callback](QObject *, const QString &chosen, const QString &) {
+            if (callback)
+                callback(chosen);
+        },
+        text, nullptr);
+}
+
+} // namespace
+
+qint32 TDM_CustomDatCat::FillSelectPullDown(qint32 fullCount, const QString &producer, quint32 excluded,
+                                            quint32 required, const TIntSet *types)
+{
+    const auto fill = [&](const QString &onlyProducer) {
+        QStringList producers;
+        if (!onlyProducer.trimmed().isEmpty())
+            producers << onlyProducer.trimmed();
+        QStringList symbols;
+        FIndCat->ListSymbols(symbols, types, producers.isEmpty() ? nullptr : &producers, required, excluded);
+        FillLookUpWithSymbols(*FSelectPullDown, symbols);
+        return qint32(FSelectPullDown->Selection().size());
+    };
+    qint32 count = fill(producer);
+    if (count == fullCount && !producer.trimmed().isEmpty())
+        count = fill(QString());
+    return count;
+}
+
+void TDM_CustomDatCat::PopupSelectList(QObject *control, qint32 fullCount, const QString &producer, quint32 excluded,
+                                       quint32 required, const TSymbolCallback &callback, const TIntSet *types,
+                                       const QString &text)
+{
+    FillSelectPullDown(fullCount, producer, excluded, required, types);
+    DropDown(*FSelectPullDown, control, callback, text);
+}
+
+void TDM_CustomDatCat::PopupSelectListForTypes(QObject *control, qint32 fullCount, const QString &producer,
+                                               quint32 excluded, quint32 required, const TSymbolCallback &callback,
+                                               const QList<qint32> &types, const QString &text)
+{
+    TIntSet set;
+    for (qint32 type : types)
+        set.Include(type);
+    PopupSelectList(control, fullCount, producer, excluded, required, callback, &set, text);
+}
+
+void TDM_CustomDatCat::PopupSymbolList(QObject *control, const TSymbolCallback &callback, const QStringList &symbols,
+                                       const QString &text)
+{
+    FillLookUpWithSymbols(*FSelectPullDown, symbols);
+    DropDown(*FSelectPullDown, control, callback, text);
 }

@@ -18,6 +18,7 @@ class TCustomCat;
 class TCustomQXField;
 class TDBTabData;
 class QWidget;
+class TIntSet;
 class TFileVerInfo;
 class TQXDBRecord;
 class TLookUpGroup;
@@ -90,6 +91,10 @@ public:
     // format (when the module has a code), limits symbols to 512 characters and reads the settings.
     // A module class calls it at the end of its constructor, after setting its objectName.
     void DataModuleCreate();
+    // The item record's handlers that the module left unassigned: the symbol field checks its
+    // text for duplicates (PF_SymbolCheckText) and its changes check the item (PF_SymbolChange);
+    // changes of the description, producer and type check the item (OnChangeCheckCurrentItem).
+    void InstallCatItemHandlers();
     // The per-user settings of the catalogue windows: SelectEx, ViewEx and InitialDir of Cat under
     // "Cat\<module name>" and of IndCat under "IndCat\<module name>"; missing values give true,
     // true and the user's catalogue folder.
@@ -182,6 +187,24 @@ public:
     bool ExecuteSelectDlg(const QString &symbol, QString &result);
     // The select window restricted to the symbols; the callback hears the choice.
     bool SelectFromSymbolList(const QString &symbol, const QStringList &symbols, const TSymbolCallback &callback);
+
+    // ---- the module's pull-down list (LUp_SelectPullDown)
+    // Fills the list with the items of IndCat's chain of a type of the set (any when none), with
+    // every required flag, none of the excluded flags and of the producer (any when blank); a
+    // list that then holds exactly fullCount entries is filled again for every producer. The
+    // number of entries.
+    qint32 FillSelectPullDown(qint32 fullCount, const QString &producer, quint32 excluded, quint32 required,
+                              const TIntSet *types);
+    // Fills the list as above and drops it down under the control; the chosen symbol goes to the
+    // callback.
+    void PopupSelectList(QObject *control, qint32 fullCount, const QString &producer, quint32 excluded,
+                         quint32 required, const TSymbolCallback &callback, const TIntSet *types, const QString &text);
+    void PopupSelectListForTypes(QObject *control, qint32 fullCount, const QString &producer, quint32 excluded,
+                                 quint32 required, const TSymbolCallback &callback, const QList<qint32> &types,
+                                 const QString &text);
+    // The list of the symbols' items dropped down under the control.
+    void PopupSymbolList(QObject *control, const TSymbolCallback &callback, const QStringList &symbols,
+                         const QString &text);
     TCatItem *FindBySymbol(const QString &symbol) const;
     TCatItem *FindByDisplaySymbol(const QString &symbol) const;
 

@@ -4,6 +4,8 @@
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "lib/settings/SettingsStore.h"
+#include "catalogue/CatItem.h"
+#include "lib/collections/IntSets.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/system/ProgramFonts.h"
@@ -210,7 +212,7 @@ protected:
         Module.Cat()->AddItem(B, true);
         Module.Cat()->SetDisplayMode(cdmEditItems);
         CatItemCheckHooks().CheckItem = [this](TCatItem *item, bool dataChecks) {
-            Calls << QStringLiteral("%1:%2").arg(dataChecks ? "data" : "results", item->GetSymbol());
+            Calls << QStringLiteral("%1:%2").arg(dataChecks ? "data" : "results", item->GetDisplaySymbol());
             EXPECT_EQ(Module.R_CatItem()->LinkedObject(), item);
             EXPECT_TRUE(Module.IsUpdating());
             EXPECT_GT(RecordRefreshSuspendCount(), 0) << "the field refresh is held meanwhile";
@@ -398,4 +400,80 @@ TEST_F(CatDataModuleTest, EditingLoadsTheCatalogueOnceAndStoresTheUserCopy)
     module.Cat()->AddItem(Product("EIGEN"), true);
     module.EditCatalogueForField("P0001", {});
     EXPECT_EQ(module.Cat()->GetCount(), 4);
+}
+
+TEST_F(CatDataModuleTest, ThePullDownListTakesTheIndexedItemsThatPassTheFilter)
+{
+    {
+        TCat cat;
+        const struct {
+            const char *Symbol, *Producer;
+            qint32 Typ;
+            bool Removed;
+        } items[] = {{"A", "ALFA", 1, false}, {"B", "BETA", 1, false}, {"C", "ALFA", 2, true}};
+        for (const auto &i : items) {
+            TTestProductItem *item = Product(i.Symbol);
+            item->SetProducer(i.Producer);
+            item->SetTyp(i.Typ);
+            item->SetRemoved(i.Removed);
+            cat.AddItem(item, false);
+        }
+        ASSERT_TRUE(cat.StoreToFile(Path("data/auswahl.cat"), &TDM_TestCat().GetFileVerInfo(), true));
+    }
+    TDM_TestCat module;
+    module.Cat()->SetFileName("auswahl.cat");
+    module.OpenIndexedCatalogue(true);
+    ASSERT_EQ(module.IndCat()->GetCount(), 3);
+    TIntSet typeOne;
+    typeOne.Include(1);
+    struct TCase {
+        const char *Name;
+        qint32 FullCount;
+        const char *Producer;
+        quint32 Excluded, Required;
+        const TIntSet *Types;
+        QStringList Symbols;
+    } const cases[] = {{"producer", 99, "ALFA", 0, 0, nullptr, {"A", "C"}},
+                       {"producer and type", 99, "ALFA", 0, 0, &typeOne, {"A"}},
+                       {"excluded flag", 99, "", cfRemoved, 0, nullptr, {"A", "B"}},
+                       {"required flag", 99, "", 0, cfRemoved, nullptr, {"C"}},
+                       {"nothing passes", 99, "GAMMA", 0, 0, nullptr, {}},
+                       {"as many as the full count: every producer", 2, "ALFA", 0, 0, nullptr, {"A", "B", "C"}}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(module.FillSelectPullDown(c.FullCount, c.Producer, c.Excluded, c.Required, c.Types),
+                  c.Symbols.size());
+        QStringList shown;
+        for (int i = 0; i < module.LUp_SelectPullDown()->Count(); ++i)
+            shown << module.LUp_SelectPullDown()->GetItem(i)->GetCaption();
+        EXPECT_EQ(shown, c.Symbols);
+    }
+}
+
+TEST_F(CatEditedItemTest, TheModulesSymbolFieldRefusesDuplicatesAndEditsCheckTheItem)
+{
+    const auto field = [this](const char *name, const char *property) {
+        auto *f = new TPropertyStringField(&Module);
+        f->setObjectName(QString::fromLatin1(name));
+        f->SetValuePropertyName(QString::fromLatin1(property));
+        f->SetRecord(Module.R_CatItem());
+        return f;
+    };
+    TPropertyStringField *symbol = field("PF_Symbol", "DisplaySymbol");
+    TPropertyStringField *description = field("PF_Description", "Description");
+    int ownHandler = 0;
+    description->OnChange = [&ownHandler](TCustomQXField *) { ++ownHandler; };
+    Module.setObjectName("DM_Pumpen");
+    Module.DataModuleCreate();
+    Module.LinkCatItem(A);
+    EXPECT_EQ(symbol->CheckText("b", true, false), 11);
+    EXPECT_EQ(symbol->CheckText("NEU", true, false), 0);
+
+    symbol->SetText("NEU");
+    EXPECT_EQ(A->GetDisplaySymbol(), "NEU");
+    EXPECT_EQ(Calls, (QStringList{"data:NEU", "show"})) << "a changed symbol checks the item";
+    Calls.clear();
+    description->SetText("Umwälzpumpe");
+    EXPECT_EQ(ownHandler, 1);
+    EXPECT_TRUE(Calls.isEmpty()) << "a handler of the module stays";
 }
