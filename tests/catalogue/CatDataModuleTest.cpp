@@ -10,6 +10,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/system/ProgramFonts.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "MessageCapture.h"
@@ -466,7 +467,8 @@ TEST_F(CatEditedItemTest, TheModulesSymbolFieldRefusesDuplicatesAndEditsCheckThe
     Module.setObjectName("DM_Pumpen");
     Module.DataModuleCreate();
     Module.LinkCatItem(A);
-    EXPECT_EQ(symbol->CheckText("b", true, false), 11);
+    EXPECT_NE(symbol->CheckText("b", true, false), 0);
+    EXPECT_TRUE(LastCheckResult().EvaluatorMessage.contains("!BVentile!b")) << "text 2323 names the catalogue";
     EXPECT_EQ(symbol->CheckText("NEU", true, false), 0);
 
     symbol->SetText("NEU");
