@@ -10,6 +10,15 @@
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBControl.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/system/ProgramFonts.h"
+#include "tables/DBTabData.h"
+
+#include "lib/collections/IntSets.h"
+
+#include <QScopeGuard>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +29,14 @@ namespace {
 
 constexpr qint64 TextStoringFailed = 68754; // "Speichern der Katalogdaten in die Datei !B%S!b."
 constexpr int KKeptOption = 11;
+// The program's activity while the whole-project check runs.
+constexpr quint8 KWholeProjectCheck = 1;
+// Record views are only repainted while an edited item recalculates.
+constexpr quint8 KTablesRepaintOnly = 1;
+constexpr qint32 KBtnFace = qint32(0xFF00000F);
+constexpr qint32 KRowMask = 268435455;
+
+bool WholeProjectCheckRuns() { return ActivityMode() == KWholeProjectCheck; }
 
 QString &DataFolderSetting()
 {
@@ -54,6 +71,12 @@ QString UserCatalogueFolder()
 
 void SetUserCatalogueFolder(const QString &folder) { UserFolderSetting() = folder; }
 
+TCatItemCheckHooks &CatItemCheckHooks()
+{
+    static TCatItemCheckHooks hooks;
+    return hooks;
+}
+
 // ------------------------------------------------------------------ TDM_CustomDatCat0
 
 TDM_CustomDatCat0::TDM_CustomDatCat0(QObject *owner)
@@ -62,6 +85,20 @@ TDM_CustomDatCat0::TDM_CustomDatCat0(QObject *owner)
 }
 
 TDM_CustomDatCat0::~TDM_CustomDatCat0() = default;
+
+void TDM_CustomDatCat0::BeginUpdate(bool lockFields)
+{
+    ++FUpdateCount;
+    if (lockFields)
+        SuspendRecordRefresh();
+}
+
+void TDM_CustomDatCat0::EndUpdate(bool lockFields)
+{
+    --FUpdateCount;
+    if (lockFields)
+        ResumeRecordRefresh();
+}
 
 // ------------------------------------------------------------------ TDM_CustomDatCat
 
@@ -91,6 +128,11 @@ TDM_CustomDatCat::TDM_CustomDatCat(QObject *owner)
     FIndCatManDlg = new TCatManagerDlg(this);
     FIndCatManDlg->setObjectName(QStringLiteral("IndCatManDlg"));
     FIndCatManDlg->SetSelNoLimit(48);
+    for (TCatManagerDlg *dlg : {FCatManDlg, FIndCatManDlg}) {
+        dlg->SetDesCaption(QStringLiteral("Wybrane elementy"));
+        dlg->SetSourCaption(QStringLiteral("Dostępne elementy"));
+        dlg->StoreSize = true;
+    }
     FCat->SetEditCatDlg(FCatDlg);
     FCat->SetSelectCatDlg(FCatDlg);
     FCat->SetViewCatDlg(FCatDlg);
@@ -107,6 +149,25 @@ TDM_CustomDatCat::TDM_CustomDatCat(QObject *owner)
     FSelectPullDown = new TCatLookUp(this);
     FSelectPullDown->setObjectName(QStringLiteral("LUp_SelectPullDown"));
     FSelectPullDown->SetCat(FIndCat);
+
+    TD_CatItems = new TDBTabData(this);
+    TD_CatItems->setObjectName(QStringLiteral("TD_CatItems"));
+    TD_CatItems->SetRowMask(KRowMask);
+    TD_CatItems->OnGetCount = [this](QObject *, qint32 &count) { count = TD_CatItemsGetCount(); };
+    TD_CatItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = TD_CatItemsGetRecordLinkedObject(row);
+    };
+    TD_CatItems->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = TD_CatItemsInsRow(row); };
+    TD_CatItems->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = TD_CatItemsDelRow(row); };
+    TD_CatItems->SetQXDBRecord(FRecord);
+
+    FCat->OnInsertItemQuery = [](QObject *, TCatItem *, bool &canDoIt) { canDoIt = true; };
+    FCat->OnGetDataFromControls = [this](QObject *, bool &modified) {
+        return CatGetDataFromControls(nullptr, modified, 0, false);
+    };
+    FIndCat->OnFindCatItemEx = [this](const QString &symbol, const QString &pipeSymbol, TCatItem *&item) {
+        item = IndCatFindCatItemEx(symbol, pipeSymbol);
+    };
 }
 
 void TDM_CustomDatCat::LoadSelections(TObjectStream &stream)
@@ -146,6 +207,24 @@ void TDM_CustomDatCat::DataModuleCreate()
         FCat->RegisterClipboardFormat(code, QString(), QString());
     FCat->SetMaxSymbolLength(512);
     LoadSettings();
+    InstallCatItemHandlers();
+}
+
+void TDM_CustomDatCat::InstallCatItemHandlers()
+{
+    if (TCustomQXField *symbol = FRecord->FindFieldByName(QStringLiteral("PF_Symbol"))) {
+        if (!symbol->OnCheckText)
+            symbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                         quint8 &result, bool &useDefaultProc) {
+                useDefaultProc = false;
+                result = PF_SymbolCheckText(field, showErrMsg, text, strict);
+            };
+        if (!symbol->OnChange)
+            symbol->OnChange = [this](TCustomQXField *field) { PF_SymbolChange(field); };
+    }
+    for (const char *name : {"PF_Description", "PF_Producer", "PF_Typ"})
+        if (TCustomQXField *field = FRecord->FindFieldByName(QString::fromLatin1(name)); field && !field->OnChange)
+            field->OnChange = [this](TCustomQXField *sender) { OnChangeCheckCurrentItem(sender); };
 }
 
 QString TDM_CustomDatCat::CatSettingsSection() const
@@ -287,4 +366,297 @@ TCatItem *TDM_CustomDatCat::FindBySymbol(const QString &symbol) const { return F
 TCatItem *TDM_CustomDatCat::FindByDisplaySymbol(const QString &symbol) const
 {
     return FCat->FindByDisplaySymbol(symbol, true);
+}
+
+// ------------------------------------------------------------------ the edited item
+
+void TDM_CustomDatCat::PushCatItemLink() { FRecord->PushLinkedObject(); }
+
+void TDM_CustomDatCat::PopCatItemLink() { FRecord->PopLinkedObject(); }
+
+bool TDM_CustomDatCat::CheckCatItemFields() { return FRecord->CheckControlTexts(false); }
+
+void TDM_CustomDatCat::FireCatItemChanges(QObject *) { FRecord->FireChangeEvents(); }
+
+bool TDM_CustomDatCat::IsEditMode() const
+{
+    const TCatItem *item = GetCurrentCatItem();
+    const TCustomCat *cat = item && item->GetOwnerCat() ? item->GetOwnerCat() : FCat;
+    return cat->IsEditMode();
+}
+
+void TDM_CustomDatCat::CheckCurrentItem()
+{
+    TCatItem *item = GetCurrentCatItem();
+    if (!item || IsUpdating() || !IsEditMode())
+        return;
+    {
+        PushCatItemLink();
+        BeginUpdate(true);
+        const auto restore = qScopeGuard([this] {
+            PopCatItemLink();
+            EndUpdate(true);
+        });
+        CheckCatItemFields();
+        if (const auto &check = CatItemCheckHooks().CheckItem)
+            check(item, true);
+    }
+    if (const auto &show = CatItemCheckHooks().ShowWorstItemErrorLevel)
+        show();
+}
+
+void TDM_CustomDatCat::CheckCurrentItemResults()
+{
+    TCatItem *item = GetCurrentCatItem();
+    if (!item)
+        return;
+    {
+        PushCatItemLink();
+        BeginUpdate(true);
+        const auto restore = qScopeGuard([this] {
+            PopCatItemLink();
+            EndUpdate(true);
+        });
+        CheckCatItemFields();
+        if (const auto &check = CatItemCheckHooks().CheckItem)
+            check(item, false);
+    }
+    if (const auto &show = CatItemCheckHooks().ShowWorstItemErrorLevel)
+        show();
+}
+
+void TDM_CustomDatCat::CalcCurrentItem()
+{
+    TCatItem *item = GetCurrentCatItem();
+    if (!item || IsUpdating() || WholeProjectCheckRuns())
+        return;
+    const auto after = qScopeGuard([this] {
+        if (const auto &show = CatItemCheckHooks().ShowWorstItemErrorLevel)
+            show();
+        ShowNotUpdatedState();
+    });
+    CheckCurrentItem();
+    BeginUpdate(true);
+    const auto end = qScopeGuard([this] { EndUpdate(true); });
+    item->CalcItem();
+    CheckCurrentItemResults();
+}
+
+void TDM_CustomDatCat::RecalcCurrentItem()
+{
+    if (WholeProjectCheckRuns() || !GetCurrentCatItem())
+        return;
+    const quint8 saved = TableRefreshMode();
+    SetTableRefreshMode(KTablesRepaintOnly);
+    const auto restore = qScopeGuard([saved] { SetTableRefreshMode(saved); });
+    CalcCurrentItem();
+}
+
+void TDM_CustomDatCat::ShowNotUpdatedState()
+{
+    FRecord->RefreshViews(-1, false);
+    TCustomQXField *notUpdated = FRecord->FindFieldByName(QStringLiteral("PF_NotUpdated"));
+    if (!notUpdated)
+        return;
+    TCustomQXField *producer = FRecord->FindFieldByName(QStringLiteral("PF_Producer"));
+    const TCatItem *item = GetCurrentCatItem();
+    const bool marked = item && item->GetNotUpdated();
+    notUpdated->SetBackGroundColor(marked ? QXColors::clRed : KBtnFace);
+    if (producer)
+        producer->SetBackGroundColor(marked ? QXColors::clRed : QXColors::clWindow);
+    notUpdated->SetVisible(marked);
+}
+
+void TDM_CustomDatCat::OnChangeCheckCurrentItem(TCustomQXField *)
+{
+    CheckCurrentItem();
+    if (TCustomQXField *description = FRecord->FindFieldByName(QStringLiteral("PF_Description")))
+        description->UpdateControls();
+}
+
+quint8 TDM_CustomDatCat::PF_SymbolCheckText(TCustomQXField *field, bool showErrMsg, const QString &text, bool strict)
+{
+    if (!field || field->GetReadOnly())
+        return 0;
+    const quint8 own = field->CheckTextByType(text, strict, showErrMsg);
+    if (own != 0)
+        return own;
+    TCatItem *item = GetCurrentCatItem();
+    TCustomCat *cat = item ? item->GetOwnerCat() : nullptr;
+    if (!cat)
+        return 0;
+    while (cat->GetPrevCat())
+        cat = cat->GetPrevCat();
+    const quint8 result = quint8(cat->CheckSymbolUnique(text.trimmed(), item));
+    if (result != 0 && showErrMsg)
+        ReportCheckResult();
+    return result;
+}
+
+bool TDM_CustomDatCat::CatGetDataFromControls(TCatItem *item, bool &modified, qint32 validateMode, bool showErrMsg)
+{
+    if (item)
+        LinkCatItem(item);
+    if (validateMode == 2)
+        return FRecord->CheckControlTexts(showErrMsg);
+    if (validateMode == 1 && !FRecord->CheckControlTexts(showErrMsg))
+        return false;
+    bool edited = false;
+    for (int i = 0; i < FRecord->GetFieldCount() && !edited; ++i)
+        if (const TCustomQXField *field = FRecord->GetField(i); field && !field->GetReadOnly())
+            for (const TQXDBControl *control : field->Controls())
+                edited = edited || (control && control->HasEditedText());
+    FRecord->PostControlEdits();
+    modified = modified || edited;
+    return true;
+}
+
+TCatItem *TDM_CustomDatCat::IndCatFindCatItemEx(const QString &symbol, const QString &) const
+{
+    return FindBySymbol(symbol);
+}
+
+qint32 TDM_CustomDatCat::TD_CatItemsGetCount() const { return FCat->GetCount(); }
+
+TCatItem *TDM_CustomDatCat::TD_CatItemsGetRecordLinkedObject(qint32 row) const
+{
+    return row >= 0 && row < FCat->GetCount() ? FCat->GetCatItem(row) : nullptr;
+}
+
+bool TDM_CustomDatCat::TD_CatItemsInsRow(qint32 row)
+{
+    if (row < 0 || row > FCat->GetCount() || !FCat->OnGetNewItem)
+        return false;
+    TCatItem *item = nullptr;
+    FCat->OnGetNewItem(FCat, item);
+    if (!item)
+        return false;
+    FCat->InsertItemAt(row, item);
+    return true;
+}
+
+bool TDM_CustomDatCat::TD_CatItemsDelRow(qint32 row)
+{
+    TCatItem *item = TD_CatItemsGetRecordLinkedObject(row);
+    if (!item)
+        return false;
+    if (FRecord->LinkedObject() == item)
+        FRecord->LinkObjectSilently(nullptr);
+    FCat->FreeItemAt(row);
+    return true;
+}
+
+// ------------------------------------------------------------------ the catalogue windows
+
+bool TDM_CustomDatCat::EditCatalogue(const QString &symbol, QWidget *control, QString &result, QObject *data)
+{
+    if (FCat->NeedsLoading())
+        LoadCatalogue(false);
+    FCat->SetDisplayMode(cdmEditItems);
+    result = symbol;
+    const bool chosen = FCat->ExecuteEditDlg(control, data, result);
+    StoreUserCopy();
+    return chosen;
+}
+
+bool TDM_CustomDatCat::EditCatalogueForField(const QString &symbol, const TSymbolCallback &callback)
+{
+    if (FCat->NeedsLoading())
+        LoadCatalogue(false);
+    QString result;
+    return FCat->ExecuteEditDlgForField(symbol, nullptr, result, [&callback](TCustomCat *, const QString &chosen) {
+        if (callback)
+            callback(chosen);
+    });
+}
+
+bool TDM_CustomDatCat::ExecuteSelectDlg(const QString &symbol, QString &result)
+{
+    const auto unselect = qScopeGuard([this] { FCat->SetCurrentItem(nullptr); });
+    return FCat->ExecuteSelectDlg(symbol, nullptr, result, 0, 0, nullptr);
+}
+
+bool TDM_CustomDatCat::SelectFromSymbolList(const QString &symbol, const QStringList &symbols,
+                                            const TSymbolCallback &callback)
+{
+    FCat->SetDisplayMode(cdmSelectItem);
+    QString result;
+    return FCat->ExecuteSelectFromListForField(symbol, symbols, result,
+                                               [&callback](TCustomCat *, const QString &chosen) {
+                                                   if (callback)
+                                                       callback(chosen);
+                                               });
+}
+
+// ------------------------------------------------------------------ the pull-down list
+
+namespace {
+
+// The look-up's entries become the items of the symbols; none for no symbols.
+void FillLookUpWithSymbols(TCatLookUp &lookUp, const QStringList &symbols)
+{
+    lookUp.ClearSelection();
+    for (const QString &symbol : symbols)
+        lookUp.AddBySymbol(symbol);
+    if (lookUp.Selection().isEmpty())
+        lookUp.Clear();
+    else
+        lookUp.FillFromSelection();
+}
+
+void DropDown(TCatLookUp &lookUp, QObject *control, const TDM_CustomDatCat::TSymbolCallback &callback,
+              const QString &text)
+{
+    lookUp.PullDown(
+        control, TReturnStr::rsCaption,
+        [callback](QObject *, const QString &chosen, const QString &) {
+            if (callback)
+                callback(chosen);
+        },
+        text, nullptr);
+}
+
+} // namespace
+
+qint32 TDM_CustomDatCat::FillSelectPullDown(qint32 fullCount, const QString &producer, quint32 excluded,
+                                            quint32 required, const TIntSet *types)
+{
+    const auto fill = [&](const QString &onlyProducer) {
+        QStringList producers;
+        if (!onlyProducer.trimmed().isEmpty())
+            producers << onlyProducer.trimmed();
+        QStringList symbols;
+        FIndCat->ListSymbols(symbols, types, producers.isEmpty() ? nullptr : &producers, required, excluded);
+        FillLookUpWithSymbols(*FSelectPullDown, symbols);
+        return qint32(FSelectPullDown->Selection().size());
+    };
+    qint32 count = fill(producer);
+    if (count == fullCount && !producer.trimmed().isEmpty())
+        count = fill(QString());
+    return count;
+}
+
+void TDM_CustomDatCat::PopupSelectList(QObject *control, qint32 fullCount, const QString &producer, quint32 excluded,
+                                       quint32 required, const TSymbolCallback &callback, const TIntSet *types,
+                                       const QString &text)
+{
+    FillSelectPullDown(fullCount, producer, excluded, required, types);
+    DropDown(*FSelectPullDown, control, callback, text);
+}
+
+void TDM_CustomDatCat::PopupSelectListForTypes(QObject *control, qint32 fullCount, const QString &producer,
+                                               quint32 excluded, quint32 required, const TSymbolCallback &callback,
+                                               const QList<qint32> &types, const QString &text)
+{
+    TIntSet set;
+    for (qint32 type : types)
+        set.Include(type);
+    PopupSelectList(control, fullCount, producer, excluded, required, callback, &set, text);
+}
+
+void TDM_CustomDatCat::PopupSymbolList(QObject *control, const TSymbolCallback &callback, const QStringList &symbols,
+                                       const QString &text)
+{
+    FillLookUpWithSymbols(*FSelectPullDown, symbols);
+    DropDown(*FSelectPullDown, control, callback, text);
 }

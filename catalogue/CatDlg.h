@@ -180,6 +180,8 @@ class TCatManagerDlg : public QObject {
     Q_PROPERTY(QString Caption READ GetCaption WRITE SetCaption)
     Q_PROPERTY(quint32 Options READ GetOptions WRITE SetOptions)
     Q_PROPERTY(qint32 SelNoLimit READ GetSelNoLimit WRITE SetSelNoLimit)
+    Q_PROPERTY(QString DesCaption READ GetDesCaption WRITE SetDesCaption)
+    Q_PROPERTY(QString SourCaption READ GetSourCaption WRITE SetSourCaption)
 public:
     static constexpr TCatDisplayOptions KDefaultOptions = 1930;
 
@@ -194,6 +196,11 @@ public:
     void SetOptions(TCatDisplayOptions v) { FOptions = v; }
     qint32 GetSelNoLimit() const { return FSelNoLimit; }
     void SetSelNoLimit(qint32 v) { FSelNoLimit = v; }
+    // The captions of the chosen and the available items' lists (blank: the window's own).
+    QString GetDesCaption() const { return FDesCaption; }
+    void SetDesCaption(const QString &v) { FDesCaption = v; }
+    QString GetSourCaption() const { return FSourCaption; }
+    void SetSourCaption(const QString &v) { FSourCaption = v; }
     const TIntSet *ItemTypes = nullptr;
 
     // The selection being edited (symbols); the caller's list receives it on OK.
@@ -213,6 +220,7 @@ private:
     QString FCaption;
     TCatDisplayOptions FOptions = KDefaultOptions;
     qint32 FSelNoLimit = 0;
+    QString FDesCaption, FSourCaption;
     QStringList FSelection;
     QStringList *FTarget = nullptr;
 };

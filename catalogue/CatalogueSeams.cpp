@@ -2,6 +2,7 @@
 
 #include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatCollection.h"
+#include "catalogue/CatDataModule.h"
 #include "catalogue/CatDlg.h"
 #include "catalogue/CatItem.h"
 #include "lib/system/SeamList.h"
@@ -27,6 +28,8 @@ void ListCatalogueSeams(TSeamList &list)
     ZRG_SEAM(list, CatItemWindows, EditModal);
     ZRG_SEAM(list, ProducerCatalogueHooks, FindProducer);
     ZRG_SEAM(list, ProducerCatalogueHooks, ShowProducerCard);
+    ZRG_SEAM(list, CatItemCheckHooks, CheckItem);
+    ZRG_SEAM(list, CatItemCheckHooks, ShowWorstItemErrorLevel);
     ZRG_SEAM(list, CatBlockServices, NewBlockItem);
     ZRG_SEAM(list, CatBlockServices, BlockCatalogueFormat);
     ZRG_SEAM_PENDING(list, CatBlockServices, TypeDefaultBlock, "drawings (default blocks of types)");

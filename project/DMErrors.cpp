@@ -1,5 +1,7 @@
 #include "project/DMErrors.h"
 
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatItem.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
@@ -90,6 +92,16 @@ TDM_Errors::TDM_Errors(QObject *owner) : QObject(owner)
         self->FRowEntered = std::move(rowEntered);
         self->FGoToItem = std::move(goToItem);
     };
+    // The catalogue modules check their edited item into the list of the edited item.
+    CatItemCheckHooks().CheckItem = [self](TCatItem *item, bool dataChecks) {
+        if (!self)
+            return;
+        dataChecks ? self->ItemErrData->CheckItem(item, true) : self->ItemErrData->CheckItemResults(item, true);
+    };
+    CatItemCheckHooks().ShowWorstItemErrorLevel = [self] {
+        if (self)
+            self->ShowWorstItemErrorLevel();
+    };
     Instance() = this;
 }
 
@@ -97,6 +109,8 @@ TDM_Errors::~TDM_Errors()
 {
     CloseErrList();
     ProjectHooks().InstallErrorListCallbacks = nullptr;
+    if (Instance() == this)
+        CatItemCheckHooks() = {};
     if (Instance() == this)
         Instance() = nullptr;
 }

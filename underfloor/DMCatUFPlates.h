@@ -32,7 +32,7 @@ public:
     // Links R_CatItem to the plate and shows its sizes.
     void LinkPlate(TCatUFPlateItem *plate);
     // Also refreshes the views of the size record.
-    void ShowNotUpdatedState();
+    void ShowNotUpdatedState() override;
 
     TLookUp *LUp_Types = nullptr;
     TPropertyFloatField *PF_sWL = nullptr;

@@ -88,15 +88,6 @@ TDM_CustomCatBCMat::TDM_CustomCatBCMat(QObject *owner)
     TD_BCMatItemSizes->OnDelRow = [](QObject *, qint32, bool &done) { done = false; };
     TD_BCMatItemSizes->SetQXDBRecord(R_BCMatItemSize);
 
-    TD_CatItems = new TDBTabData(this);
-    TD_CatItems->setObjectName(QStringLiteral("TD_CatItems"));
-    TD_CatItems->OnGetCount = [this](QObject *, qint32 &count) { count = Cat()->GetCount(); };
-    TD_CatItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        object = row >= 0 && row < Cat()->GetCount() ? Cat()->GetCatItem(row) : nullptr;
-    };
-    TD_CatItems->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = InsertCatItem(row); };
-    TD_CatItems->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = DeleteCatItem(row); };
-    TD_CatItems->SetQXDBRecord(item);
 }
 
 TDM_CustomCatBCMat::~TDM_CustomCatBCMat() { R_CatItem()->LinkObjectSilently(nullptr); }
@@ -184,24 +175,6 @@ std::function<void(TDM_CustomCatBCMat &)> &TDM_CustomCatBCMat::FormsInstaller()
 {
     static std::function<void(TDM_CustomCatBCMat &)> installer;
     return installer;
-}
-
-bool TDM_CustomCatBCMat::InsertCatItem(qint32 row)
-{
-    if (row < 0 || row > Cat()->GetCount())
-        return false;
-    Cat()->InsertItemAt(row, CatGetNewItem());
-    return true;
-}
-
-bool TDM_CustomCatBCMat::DeleteCatItem(qint32 row)
-{
-    if (row < 0 || row >= Cat()->GetCount())
-        return false;
-    if (R_CatItem()->LinkedObject() == Cat()->GetCatItem(row))
-        R_CatItem()->LinkObjectSilently(nullptr);
-    Cat()->FreeItemAt(row);
-    return true;
 }
 
 quint8 TDM_CustomCatBCMat::CheckSymbolText(const QString &text, bool strict, bool report)

@@ -40,9 +40,9 @@ public:
     // no whole-project check runs: the record's controls check their texts, the diagnostics list
     // of the edited item checks it, it calculates itself; then the worst level is shown and the
     // record's views refresh.
-    void CalcCurrentItem();
+    void CalcCurrentItem() override;
     // CalcCurrentItem with the tables only repainted; nothing during a whole-project check.
-    void RecalcCurrentItem();
+    void RecalcCurrentItem() override;
     // A catalogue's item change: the record follows the item (silently), the item is calculated,
     // the additional description shows only when the item has one.
     void CatItemSelChange(TCatItem *item, bool getDataFromItem);
@@ -87,7 +87,6 @@ public:
     TPropertyBooleanField *PF_NotUpdated = nullptr;
 
     // The catalogue's own items, one row each.
-    TDBTabData *TD_CatItems = nullptr;
     // The sizes of a material: never any row.
     TQXDBRecord *R_BCMatItemSize = nullptr;
     TDBTabData *TD_BCMatItemSizes = nullptr;
@@ -104,8 +103,6 @@ protected:
     void FinishItemRecord();
 
 private:
-    bool InsertCatItem(qint32 row);
-    bool DeleteCatItem(qint32 row);
 };
 
 // The number a field's text gives (either decimal separator); undefined for a blank or unreadable text.

@@ -5,6 +5,7 @@
 #include "lib/collections/IntSets.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 
 // ------------------------------------------------------------------ TProdComboBox
 
@@ -89,6 +90,19 @@ void TProdComboBox::OnActivated()
 {
     ApplySelection();
     UpdateAllItemsControl();
+    QWidget *list = FCatListBox;
+    if (FAutoFocusListBox && !FTyped && list && list->isEnabled() && list->isVisible()
+        && list->focusPolicy() != Qt::NoFocus)
+        list->setFocus(Qt::OtherFocusReason);
+    FTyped = false;
+}
+
+void TProdComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // A choice made by typing leaves the focus in the combo.
+    FTyped = !event->text().isEmpty() || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    QComboBox::keyPressEvent(event);
+    FTyped = false;
 }
 
 void TProdComboBox::OnAllClicked()

@@ -28,6 +28,12 @@ public:
     const TIntSet *TypeRestriction() const { return FRestriction; }
     // The control that resets the combo; it is enabled only when there is something to reset.
     void SetAllItemsControl(QAbstractButton *control);
+    // The list (or tree) the combo filters; with AutoFocusListBox a choice made with the mouse or
+    // from the open list hands it the focus, typing in the combo does not.
+    void SetCatListBox(QWidget *list) { FCatListBox = list; }
+    QWidget *CatListBox() const { return FCatListBox; }
+    bool GetAutoFocusListBox() const { return FAutoFocusListBox; }
+    void SetAutoFocusListBox(bool value) { FAutoFocusListBox = value; }
 
     virtual void FillItems();
     virtual void ApplySelection();
@@ -37,12 +43,16 @@ protected:
     void ClampSelection();
     void OnActivated();
     void OnAllClicked();
+    void keyPressEvent(QKeyEvent *event) override;
 
     QPointer<TCustomCat> FCat;
     QPointer<TCatListModel> FListModel;
     QPointer<TCatTreeModel> FTreeModel;
     QPointer<QAbstractButton> FAllControl;
     const TIntSet *FRestriction = nullptr;
+    QPointer<QWidget> FCatListBox;
+    bool FAutoFocusListBox = false;
+    bool FTyped = false;
 };
 
 class TTypesComboBox : public TProdComboBox {

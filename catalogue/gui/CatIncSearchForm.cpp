@@ -7,6 +7,8 @@
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -45,6 +47,29 @@ TF_CatIncSearch::TF_CatIncSearch(QObject *owner)
     CatDlg->SetShowUnits(true);
     CatDlg->SetDragEnabled(false);
     CatDlg->SetGraphPaintStyle(tlgp_Glyph);
+    R_CatTreeList = new TQXDBRecord(this);
+    R_CatTreeList->setObjectName(QStringLiteral("R_CatTreeList"));
+    const auto column = [this](const char *name, const QString &caption, const char *value, const char *defaultValue) {
+        auto *field = new TPropertyStringField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
+        field->SetMaxLength(512);
+        field->SetRecord(R_CatTreeList);
+        return field;
+    };
+    PFC_Symbol = column("PFC_Symbol", QStringLiteral("Symbol"), "D_DisplaySymbol", "DisplaySymbol");
+    PFC_Symbol->SetCharCase(TEditCharCase::ecUpperCase);
+    PFC_Symbol->SetTabDisplayLength(10);
+    PFC_Symbol->SetTreeDisplayLength(20);
+    PFC_Symbol->SetDontExitControlIfWrongData(true);
+    PFC_Description = column("PFC_Description", QStringLiteral("Opis"), "D_Description", "Description");
+    PFC_Description->SetRequired(false);
+    PFC_Description->SetDisplayLength(512);
+    PFC_Description->SetTabDisplayLength(40);
+    PFC_Description->SetTreeDisplayLength(40);
+    CatDlg->SetQXDBColumnsRecord(R_CatTreeList);
     Cat_FoundItems->SetSelectCatDlg(CatDlg);
     Cat_FoundItems->SetViewCatDlg(CatDlg);
 
@@ -174,6 +199,7 @@ void TF_CatIncSearch::AddFoundItem(const QString &, const QString &, void *data,
         return;
     // The item keeps its own catalogue as owner.
     Cat_FoundItems->GetItems().Insert(item);
+    PFC_Symbol->SetCat(item->GetOwnerCat());
     if (TCustomCat *owner = item->GetOwnerCat(); owner && owner->GetIndCat() && !Cat_FoundItems->GetIndCat())
         Cat_FoundItems->SetIndCat(owner->GetIndCat());
     ShowCount();

@@ -17,6 +17,8 @@ class TCatDlgTreeList;
 class TCatItem;
 class TCatTreeList;
 class TIncSearchEngine;
+class TPropertyStringField;
+class TQXDBRecord;
 class TTreeListNode;
 
 class TF_CatIncSearch : public TdxBar_Form {
@@ -34,6 +36,10 @@ public:
     QTimer *TimerSearch = nullptr;
     TCat *Cat_FoundItems = nullptr;
     TCatDlgTreeList *CatDlg = nullptr;
+    // The columns of the result list: the shown symbol and description.
+    TQXDBRecord *R_CatTreeList = nullptr;
+    TPropertyStringField *PFC_Symbol = nullptr;
+    TPropertyStringField *PFC_Description = nullptr;
 
     // The engine that the search runs (not owned).
     TIncSearchEngine *Engine = nullptr;

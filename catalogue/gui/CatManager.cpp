@@ -128,6 +128,11 @@ TF_CatManager::TF_CatManager(QObject *owner, TCatManagerDlg *dlg)
     LB_Dest = new QListWidget(this);
     LB_Dest->setObjectName(QStringLiteral("LB_Dest"));
     LB_Dest->setToolTip(QStringLiteral("|Liste der Symbole ausgewählten Elemente."));
+    // The dialog's list captions replace the window's own when they are not blank.
+    if (dlg && !dlg->GetSourCaption().trimmed().isEmpty())
+        L_Source->setText(dlg->GetSourCaption());
+    if (dlg && !dlg->GetDesCaption().trimmed().isEmpty())
+        L_Dest->setText(dlg->GetDesCaption());
     LB_Dest->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LB_Dest->setSortingEnabled(true);
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LB_Source, LB_Dest}) {
@@ -170,6 +175,10 @@ TF_CatManager::TF_CatManager(QObject *owner, TCatManagerDlg *dlg)
     CB_Typ->SetAllItemsControl(Sbtn_AllTypes);
     CB_Producers->SetCatListModel(LB_Source->CatModel());
     CB_Producers->SetAllItemsControl(Sbtn_AllProd);
+    for (TProdComboBox *combo : {static_cast<TProdComboBox *>(CB_Typ), CB_Producers}) {
+        combo->SetCatListBox(LB_Source);
+        combo->SetAutoFocusListBox(true);
+    }
 
     PM_Source = new QMenu(this);
     PM_Source->addAction(act_Copy);
@@ -192,17 +201,9 @@ TF_CatManager::TF_CatManager(QObject *owner, TCatManagerDlg *dlg)
     connect(act_Delete, &QAction::triggered, this, &TF_CatManager::act_DeleteExecute);
     connect(act_SelectAll, &QAction::triggered, this, &TF_CatManager::act_SelectAllExecute);
     connect(act_Select, &QAction::triggered, this, &TF_CatManager::act_SelectExecute);
-    connect(act_Info, &QAction::triggered, this, [this] {
-        if (FCurrentItem)
-            FCurrentItem->ShowInfo(this);
-    });
-    auto producerInfo = [this] {
-        if (FCurrentItem && !FCurrentItem->GetDisplayProducer().trimmed().isEmpty()
-            && ProducerCatalogueHooks().ShowProducerCard)
-            ProducerCatalogueHooks().ShowProducerCard(FCurrentItem->GetDisplayProducer());
-    };
-    connect(act_ProdInfo, &QAction::triggered, this, producerInfo);
-    connect(SB_ProdInfo, &QToolButton::clicked, this, producerInfo);
+    connect(act_Info, &QAction::triggered, this, &TF_CatManager::act_InfoExecute);
+    connect(act_ProdInfo, &QAction::triggered, this, &TF_CatManager::act_ProdInfoExecute);
+    connect(SB_ProdInfo, &QToolButton::clicked, this, &TF_CatManager::SB_ProdInfoClick);
     connect(Btn_Copy, &QPushButton::clicked, this, &TF_CatManager::act_CopyExecute);
     connect(Btn_Del, &QPushButton::clicked, this, &TF_CatManager::act_DeleteExecute);
     connect(Btn_Info, &QPushButton::clicked, act_Info, &QAction::trigger);
@@ -220,14 +221,10 @@ TF_CatManager::TF_CatManager(QObject *owner, TCatManagerDlg *dlg)
     });
     connect(LB_Source, &QAbstractItemView::clicked, this, &TF_CatManager::LB_SourceClick);
     connect(LB_Dest, &QAbstractItemView::clicked, this, &TF_CatManager::LB_DestClick);
-    connect(LB_Source, &QAbstractItemView::doubleClicked, Btn_Copy, &QPushButton::click);
-    connect(LB_Dest, &QAbstractItemView::doubleClicked, Btn_Del, &QPushButton::click);
-    LB_Source->OnListUpdateEnd = [this](QObject *) {
-        L_AvEl->setText(QString::number(LB_Source->Count()));
-        L_AvEl->adjustSize();
-        LB_SourceClick();
-    };
-    LB_Source->OnChangeItem = [this](QObject *, TCatItem *item) { ShowCurrentItem(item); };
+    connect(LB_Source, &QAbstractItemView::doubleClicked, this, &TF_CatManager::LB_SourceDblClick);
+    connect(LB_Dest, &QAbstractItemView::doubleClicked, this, &TF_CatManager::LB_DestDblClick);
+    LB_Source->OnListUpdateEnd = [this](QObject *) { LB_SourceListUpdateEnd(); };
+    LB_Source->OnChangeItem = [this](QObject *, TCatItem *item) { LB_SourceChangeItem(item); };
     connect(LB_Dest, &QListWidget::currentRowChanged, this, [this] {
         if (LB_Dest->hasFocus())
             ShowCurrentItem(ItemOfText(LB_Dest->currentItem() ? LB_Dest->currentItem()->text() : QString()));
@@ -618,6 +615,34 @@ void TF_CatManager::FormLayout()
         b->move(right + shift, rowTop);
     }
 }
+
+void TF_CatManager::act_InfoExecute()
+{
+    if (FCurrentItem)
+        FCurrentItem->ShowInfo(this);
+}
+
+void TF_CatManager::act_ProdInfoExecute()
+{
+    if (FCurrentItem && !FCurrentItem->GetDisplayProducer().trimmed().isEmpty()
+        && ProducerCatalogueHooks().ShowProducerCard)
+        ProducerCatalogueHooks().ShowProducerCard(FCurrentItem->GetDisplayProducer());
+}
+
+void TF_CatManager::SB_ProdInfoClick() { act_ProdInfoExecute(); }
+
+void TF_CatManager::LB_SourceDblClick() { Btn_Copy->click(); }
+
+void TF_CatManager::LB_DestDblClick() { Btn_Del->click(); }
+
+void TF_CatManager::LB_SourceListUpdateEnd()
+{
+    L_AvEl->setText(QString::number(LB_Source->Count()));
+    L_AvEl->adjustSize();
+    LB_SourceClick();
+}
+
+void TF_CatManager::LB_SourceChangeItem(TCatItem *item) { ShowCurrentItem(item); }
 
 // ------------------------------------------------------------------ installation
 

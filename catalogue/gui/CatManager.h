@@ -76,6 +76,15 @@ public:
     void act_SelectExecute();
     void Btn_OKClick();
     void Btn_OpenClick();
+    void act_InfoExecute();
+    void act_ProdInfoExecute();
+    void SB_ProdInfoClick();
+    // A double-click copies an available row, removes a chosen one.
+    void LB_SourceDblClick();
+    void LB_DestDblClick();
+    // The available list was filled: its count is shown and its current row described.
+    void LB_SourceListUpdateEnd();
+    void LB_SourceChangeItem(TCatItem *item);
     // Dragging: the chosen list takes rows from the available list (copy), the available list
     // from the chosen list (delete).
     bool AcceptsDrop(const QWidget *target, const QObject *source) const;

@@ -191,6 +191,10 @@ TF_Cat::TF_Cat(QObject *owner, TCatDlg *dlg) : TdxBar_Form(owner), FCat(dlg ? dl
     CB_SelTyp->SetAllItemsControl(Sbtn_AllTypes);
     CB_SelTyp->SetCatListModel(LB_Items->CatModel());
     CB_SelTyp->SetProdComboBox(CB_SelProducer);
+    for (TProdComboBox *combo : {static_cast<TProdComboBox *>(CB_SelTyp), CB_SelProducer}) {
+        combo->SetCatListBox(LB_Items);
+        combo->SetAutoFocusListBox(true);
+    }
     connect(Btn_Select, &QPushButton::clicked, this, [this] { Btn_SelectClick(); });
     connect(M_Select, &QAction::triggered, this, [this] { Btn_SelectClick(); });
     connect(Btn_Info, &QPushButton::clicked, this, [this] { Btn_InfoClick(); });

@@ -8,6 +8,7 @@
 #include "catalogue/gui/CatEditTreeForm.h"
 #include "catalogue/gui/CatEditTreeList.h"
 #include "catalogue/gui/CatIncSearchForm.h"
+#include "records/fields/StringFields.h"
 #include "catalogue/gui/CatTreeList.h"
 #include "controls/ErrListData.h"
 #include "lib/settings/SettingsStore.h"
@@ -257,6 +258,13 @@ TEST_F(CatEditTreeFormTest, SearchWindowCollectsHitsAndTheChoiceIsFocused)
         EXPECT_TRUE(search.B_Choose->isEnabled());
         EXPECT_FALSE(search.Count_Label->isHidden());
         EXPECT_EQ(search.Count_Label->text(), "3");
+        // The results show the columns of the window's own record.
+        EXPECT_EQ(search.TL_Items->ColumnCount(), 2);
+        if (search.TL_Items->ColumnCount() == 2) {
+            EXPECT_EQ(search.TL_Items->Column(0)->Caption, "Symbol");
+            EXPECT_EQ(search.TL_Items->Column(1)->Caption, "Opis");
+        }
+        EXPECT_EQ(search.PFC_Symbol->Cat(), &Cat) << "the symbol column follows the found items' catalogue";
         search.resize(520, 320);
         search.show();
         SaveScreenshot(search, "zrg_cat_inc_search");

@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QHeaderView>
+#include <QListWidget>
+#include <QTest>
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeView>
@@ -106,6 +109,44 @@ TEST(CatFilterCombos, CombosFilterTheList)
     types.ApplySelection();
     EXPECT_EQ(Texts(producers), QStringList({"Alle", "Andere", "Werk A"}));
     EXPECT_EQ(list.rowCount(), 2);
+}
+
+TEST(CatFilterCombos, AChoiceFromTheListFocusesTheBoundListButTypingDoesNot)
+{
+    TCat cat;
+    cat.AddItem(Item("A1", 1, "Werk A"), true);
+    cat.AddItem(Item("B1", 1, "Werk B"), true);
+    QWidget window;
+    auto *producers = new TProdComboBox(&window);
+    auto *list = new QListWidget(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(producers);
+    layout->addWidget(list);
+    producers->SetCat(&cat);
+    producers->SetCatListBox(list);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct TCase {
+        const char *Name;
+        bool AutoFocus;
+        bool Typed;
+        bool ListFocused;
+    } const cases[] = {{"chosen", true, false, true}, {"typed", true, true, false}, {"switched off", false, false, false}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        producers->SetAutoFocusListBox(c.AutoFocus);
+        producers->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(producers->hasFocus());
+        if (c.Typed)
+            QTest::keyClick(producers, Qt::Key_W);
+        else
+            emit producers->activated(producers->findText("Werk B"));
+        QApplication::processEvents();
+        EXPECT_EQ(list->hasFocus(), c.ListFocused);
+        producers->setCurrentIndex(0);
+    }
 }
 
 TEST(CatFilterCombos, ScreenshotOfATreeWithProducersTypesAndStates)

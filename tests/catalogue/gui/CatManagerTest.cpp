@@ -176,3 +176,12 @@ TEST_F(CatManagerTest, OkHandsTheChosenRowsWithTheirItemsInOrder)
         EXPECT_EQ(Dlg.SelectionItems[i]->GetSymbol(), target[i]);
     }
 }
+
+TEST_F(CatManagerTest, TheDialogsListCaptionsReplaceTheWindowsUnlessBlank)
+{
+    Dlg.SetSourCaption(QStringLiteral("Dostępne elementy"));
+    Dlg.SetDesCaption(QStringLiteral("  "));
+    const auto form = NewWindow();
+    EXPECT_EQ(form->L_Source->text(), QStringLiteral("Dostępne elementy"));
+    EXPECT_EQ(form->L_Dest->text(), QStringLiteral("Ausgewählte Artikel"));
+}
