@@ -31,7 +31,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -773,9 +772,11 @@ void TDM_CustomDatUFRadiators::CreateRoomRecord()
         container->setObjectName(QStringLiteral("PFC_") + field->objectName().mid(3));
         container->SetQXField(field);
         container->SetRecord(R_Data_Room);
-        if (std::find(hidden.begin(), hidden.end(), field) != hidden.end())
-            container->SetVisible(false);
     }
+    // A container shows as its field does: the field's column is switched off (its edits on the
+    // coil page stay).
+    for (TCustomQXField *field : hidden)
+        field->SetColumnVisible(false);
 }
 
 void TDM_CustomDatUFRadiators::SetAutoMode(bool on)

@@ -14,6 +14,7 @@
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -386,4 +387,21 @@ TEST(DatUFRadiatorsVariablesTest, TheDnTakesTheProjectsDimensionVariables)
     EXPECT_EQ(coil.GetD_DnPrim(), 20);
     module.R_Item->LinkObjectSilently(nullptr);
     coil.SetLinkedCatItem(nullptr);
+}
+
+// The room table hides the state, result DN, output success and result symbol columns.
+TEST_F(DatUFRadiatorsModuleTest, TheRoomTableHidesItsHiddenColumns)
+{
+    QList<TCustomQXField *> shown;
+    for (int i = 0; i < Module.R_Data_Room->GetShownCount(); ++i)
+        if (auto *container = qobject_cast<TQXFieldContainer *>(Module.R_Data_Room->GetShownField(i)))
+            shown << container->QXField();
+        else
+            shown << Module.R_Data_Room->GetShownField(i);
+    for (TCustomQXField *hidden : std::initializer_list<TCustomQXField *>{
+             Module.PF_DState, Module.PF_RDN, Module.PF_PowerSuccess, Module.PF_RDisplaySymbol, Module.PF_NeedSelection})
+        EXPECT_FALSE(shown.contains(hidden)) << hidden->objectName().toStdString();
+    for (TCustomQXField *column : std::initializer_list<TCustomQXField *>{
+             Module.PF_NeedSelection_EXT, Module.PF_DTyp, Module.PF_DA, Module.PF_RQdef, Module.PF_DRemarks})
+        EXPECT_TRUE(shown.contains(column)) << column->objectName().toStdString();
 }
