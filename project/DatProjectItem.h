@@ -45,6 +45,7 @@ class TDatCustomProjectItem : public TDatObject {
     Q_PROPERTY(QString Description READ GetDescription)
     Q_PROPERTY(QString R_Description READ GetR_Description WRITE SetR_Description)
     Q_PROPERTY(QString R_DisplaySymbol READ GetR_DisplaySymbol)
+    Q_PROPERTY(qint32 Typ READ GetTyp)
     Q_PROPERTY(double R_ItemPrice READ GetR_ItemPrice)
     Q_PROPERTY(double R_Price READ GetR_Price)
     Q_PROPERTY(double R_PiecesInPackage READ GetR_PiecesInPackage)

@@ -1,5 +1,6 @@
 #include "rooms/RoomsRegistration.h"
 
+#include "catalogue/CustomCat.h"
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
 #include "rooms/CatHeatSourceItem.h"
@@ -19,8 +20,22 @@
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
 #include "rooms/SettingsModuleLinks.h"
+#include "underfloor/DatUFRadiators.h"
 
 namespace {
+// The room symbols of a coil choose a room in the rooms catalogue's selection window.
+bool ChooseRoomSymbol(QObject *, const std::function<void(const QString &)> &setText, const QString &text)
+{
+    TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG();
+    TCustomCat *cat = rooms ? rooms->RoomsCat() : nullptr;
+    if (!cat || !setText)
+        return false;
+    QString chosen;
+    if (cat->ExecuteSelectDlg(text, nullptr, chosen, 0, 0, nullptr))
+        setText(chosen);
+    return true;
+}
+
 template <class T> TProjectPartFactory PartFactory()
 {
     return [](QObject *owner) -> TDM_CustomDatItem * { return new T(owner); };
@@ -30,6 +45,7 @@ template <class T> TProjectPartFactory PartFactory()
 void RegisterRoomsClasses()
 {
     InstallSettingsModuleLinks();
+    TDM_CustomDatUFRadiators::RoomChooser() = ChooseRoomSymbol;
     TProjectPartFactories &factories = ProjectPartFactories();
     factories.Install(TProjectPartPlace::RoomGroupsCommon, PartFactory<TDM_DatRoomGroupsCommon>());
     factories.Install(TProjectPartPlace::HeatSourcesCOCommon, PartFactory<TDM_DatHeatSourcesCOCommon>());

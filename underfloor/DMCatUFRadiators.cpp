@@ -195,6 +195,12 @@ void AddConstructionItemFields(QObject *owner, TQXDBRecord *item)
         owner, item, "PF_DefLocation", QString::fromUtf8("Standard Standort des Heizkörpers"), "D_DefLocation",
         "DefLocation");
     location->SetVisible(false);
+    // The humidity condition under which the layers' materials conduct (medium-humid or humid).
+    auto *humidity = NewPropertyPartField<TPropertyLookUpField>(owner, item, "PF_HumCond",
+                                                                QStringLiteral("Feuchtigkeitsbedingungen"), "HumCond");
+    humidity->SetRequired(false);
+    if (TDM_CatBCMat *materials = DM_CatBCMat())
+        humidity->SetLookUp(materials->HumCond);
 }
 
 // The captions of a system's fields (prefix "PF_UFSystem" or "PF_DefUFSystem").
@@ -311,6 +317,20 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
                     if (defaultSystem) // the current construction may take the range over
                         RebuildSpacingColumns(false);
                 };
+    }
+    LUp_DatSystemPipes = NewPartLookUp(this, "LUp_DatSystemPipes", {});
+    LUp_DefDatSystemPipes = NewPartLookUp(this, "LUp_DefDatSystemPipes", {});
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemPipesDisplaySymbol")
+                                                   : QStringLiteral("PF_DefUFSystemPipesDisplaySymbol");
+        TLookUp *pipes = record == R_DatSystem ? LUp_DatSystemPipes : LUp_DefDatSystemPipes;
+        if (TCustomQXField *pipe = record->FindFieldByName(name)) {
+            pipe->SetLookUp(pipes);
+            pipe->SetLookUpReturnStr(TReturnStr::rsIdStr);
+            pipe->OnBeforePullDown = [record, pipes](TCustomQXField *, const QString &) {
+                FillSystemPipes(pipes, RecordSystem(record));
+            };
+        }
     }
     for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
         const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemPipesDisplaySymbol")
@@ -684,7 +704,8 @@ void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
     resistance->SetRequired(own);
 }
 
-void TDM_CatUFRadiators::ShowCoolingList(QObject *control, bool withChoose, const QString &caption)
+void TDM_CatUFRadiators::ShowCoolingList(QObject *control, bool withChoose, const QString &caption,
+                                         const std::function<void(const QString &)> &setText)
 {
     LUp_B->Clear();
     if (withChoose)
@@ -700,8 +721,12 @@ void TDM_CatUFRadiators::ShowCoolingList(QObject *control, bool withChoose, cons
                                   QStringLiteral(" K"),
                               QString::number(k), k, hint);
     }
-    if (control)
-        LUp_B->PullDown(control, TReturnStr::rsIdStr, nullptr, QString(), nullptr);
+    if (!control)
+        return;
+    TSetTextEvent onSetText;
+    if (setText)
+        onSetText = [setText](QObject *, const QString &text, const QString &) { setText(text); };
+    LUp_B->PullDown(control, TReturnStr::rsIdStr, onSetText, QString(), nullptr);
 }
 
 // ------------------------------------------------------------------ the predefined construction
@@ -1195,6 +1220,20 @@ constexpr qint32 TextPipeNotOfSystem = 198990; // "Rohre !B%S!b arbeiten nicht m
 
 bool SameText(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 } // namespace
+
+void TDM_CatUFRadiators::FillSystemPipes(TLookUp *lookUp, const TDatUFRadSystem *system)
+{
+    if (!lookUp)
+        return;
+    lookUp->Clear();
+    if (!system)
+        return;
+    const QStringList &pipes = system->GetPipeList();
+    for (qint32 i = 0; i < pipes.size(); ++i) {
+        const TProjectPipe *pipe = FindProjectPipe(pipes[i]);
+        lookUp->AddNewItem(pipes[i], pipes[i], i, pipe ? pipe->PipeDescription() : QString());
+    }
+}
 
 bool TDM_CatUFRadiators::CheckPipeSymbol(TCustomQXField *field, TDatUFRadSystem *system, bool show, bool strict,
                                          const QString &text, quint8 &result)

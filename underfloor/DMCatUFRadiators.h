@@ -132,6 +132,11 @@ public:
     // of a system is edited.
     TLookUp *LUp_FloorCovering = nullptr;
     static constexpr qint32 KOwnCovering = 254;
+    // The pick lists of the pipe fields: the pipes that suit the record's system (display symbol,
+    // description as hint), filled before they drop down.
+    TLookUp *LUp_DatSystemPipes = nullptr;
+    TLookUp *LUp_DefDatSystemPipes = nullptr;
+    static void FillSystemPipes(TLookUp *lookUp, const TDatUFRadSystem *system);
     // The covering resistance field of the record's system is read-only unless the covering is
     // the own resistance.
     void UpdateCoveringResistanceField(TQXDBRecord *record);
@@ -141,8 +146,9 @@ public:
     void UpdateLayerFields(TQXDBRecord *record);
     // Fills LUp_B with one entry per whole kelvin from the project's PF_dTmin to PF_dTmax (after
     // "Auswahl der Größe" when asked), the caption the calling field's; drops the list down under
-    // the control when one is given.
-    void ShowCoolingList(QObject *control, bool withChoose, const QString &caption);
+    // the control when one is given; the chosen cooling goes to setText.
+    void ShowCoolingList(QObject *control, bool withChoose, const QString &caption,
+                         const std::function<void(const QString &)> &setText = {});
 
     // ---- stand-alone calculation
     TQXDBRecord *R_CalcData = nullptr;

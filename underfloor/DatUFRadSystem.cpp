@@ -788,26 +788,45 @@ double TDatUFRadSystem::GetInsulationR() const { return LayerR(GetInsulationMate
 double TDatUFRadSystem::GetDPCLambda() const { return LayerLambda(GetDPCMaterial(), GetDPCD()); }
 double TDatUFRadSystem::GetDPCR() const { return LayerR(GetDPCMaterial(), GetDPCD()); }
 
-bool TDatUFRadSystem::GetScreedIsAnhydrite() const
+TCustomCatElementMatItem *TDatUFRadSystem::GetScreedElement() const
 {
     TCatUFSystemItem *system = GetUFSystemItem();
-    if (!system)
-        return false;
-    if (const auto *screed = dynamic_cast<const TCatJastrychItem *>(
-            system->FindSlotElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol())))
-        return screed->GetIsAnhydrite();
-    return false;
+    return system ? system->FindSlotElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol()) : nullptr;
+}
+
+TCustomCatElementMatItem *TDatUFRadSystem::GetSystemBoardElement() const
+{
+    TCatUFSystemItem *system = GetUFSystemItem();
+    return system ? system->FindSlotElementOfMaterial(
+                        {UFElementKind::BoardSystem, UFElementKind::ProfileBoard4, UFElementKind::ProfileBoard},
+                        GetSystemBoardDisplaySymbol())
+                  : nullptr;
+}
+
+TCustomCatElementMatItem *TDatUFRadSystem::GetInsulationElement() const
+{
+    TCatUFSystemItem *system = GetUFSystemItem();
+    return system ? system->FindSlotElementOfMaterial({UFElementKind::Insulation}, GetInsulationDisplaySymbol())
+                  : nullptr;
+}
+
+TCustomCatElementMatItem *TDatUFRadSystem::GetDPCElement() const
+{
+    TCatUFSystemItem *system = GetUFSystemItem();
+    return system ? system->FindSlotElementOfMaterial({UFElementKind::DampProof}, GetDPCDisplaySymbol())
+                  : nullptr;
+}
+
+bool TDatUFRadSystem::GetScreedIsAnhydrite() const
+{
+    const auto *screed = dynamic_cast<const TCatJastrychItem *>(GetScreedElement());
+    return screed && screed->GetIsAnhydrite();
 }
 
 bool TDatUFRadSystem::GetScreedNeedsPlasticiser() const
 {
-    TCatUFSystemItem *system = GetUFSystemItem();
-    if (!system)
-        return false;
-    if (const auto *screed = dynamic_cast<const TCatJastrychItem *>(
-            system->FindSlotElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol())))
-        return screed->GetNeedPlastyfikator();
-    return false;
+    const auto *screed = dynamic_cast<const TCatJastrychItem *>(GetScreedElement());
+    return screed && screed->GetNeedPlastyfikator();
 }
 
 QStringList TDatUFRadSystem::ScreedList() const

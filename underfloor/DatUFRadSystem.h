@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+class TCustomCatElementMatItem;
 class TCatBCMatItem0;
 class TCatUFSystemItem;
 class TCatUFRadiatorItem;
@@ -45,7 +46,9 @@ class TDatUFRadSystem : public TDatProjectItem {
     Q_PROPERTY(QString PipesDescription READ GetPipesDescription)
     Q_PROPERTY(qint32 D_DefDn READ GetD_DefDn WRITE SetD_DefDn)
     Q_PROPERTY(qint32 DefDn READ GetDefDn)
+    Q_PROPERTY(qint32 DefDnIndex READ GetDefDnIndex)
     Q_PROPERTY(double DefDe READ GetDefDe)
+    Q_PROPERTY(double TsMax READ GetTsMax)
     Q_PROPERTY(QString TItemsStr READ GetTItemsStr WRITE SetTItemsStr)
     Q_PROPERTY(QString DnItemsStr READ GetTItemsStr)
     Q_PROPERTY(double D_ExternalWallSpaceing READ GetD_ExternalWallSpaceing WRITE SetD_ExternalWallSpaceing)
@@ -59,6 +62,7 @@ class TDatUFRadSystem : public TDatProjectItem {
     Q_PROPERTY(double D_FloorCoveringResistance READ GetD_FloorCoveringResistance WRITE SetD_FloorCoveringResistance)
     Q_PROPERTY(QString D_ForFloorCoveringResistance READ GetD_ForFloorCoveringResistance WRITE SetD_ForFloorCoveringResistance)
     Q_PROPERTY(double FloorCoveringResistance READ GetFloorCoveringResistance)
+    Q_PROPERTY(QString FloorCoveringDescription READ GetFloorCoveringDescription)
     Q_PROPERTY(QString D_ScreedDisplaySymbol READ GetD_ScreedDisplaySymbol WRITE SetD_ScreedDisplaySymbol)
     Q_PROPERTY(QString ScreedDisplaySymbol READ GetScreedDisplaySymbol)
     Q_PROPERTY(double D_ScreedD READ GetD_ScreedD WRITE SetD_ScreedD)
@@ -104,6 +108,7 @@ class TDatUFRadSystem : public TDatProjectItem {
     // Constructions are never detailed: DetailedConstruction reads false, and every UpdateLinks (and
     // every change of D_DetailedConstructionExt) rebuilds the layer lists from the system.
     Q_PROPERTY(bool DetailedConstruction READ GetDetailedConstruction WRITE SetDetailedConstruction)
+    Q_PROPERTY(qint32 DetailedConstructionExt READ GetDetailedConstructionExt)
     Q_PROPERTY(double D_LPipeMax READ GetD_LPipeMax WRITE SetD_LPipeMax)
     Q_PROPERTY(QString D_ForLPipeMax READ GetD_ForLPipeMax WRITE SetD_ForLPipeMax)
     Q_PROPERTY(double LPipeMax READ GetLPipeMax)
@@ -243,6 +248,12 @@ public:
     TCatBCMatItem0 *GetInsulationMaterial() const;
     TCatBCMatItem0 *GetDPCMaterial() const;
     TCatBCMatItem0 *GetCeilingMaterial() const;
+    // The element of the manufacturer's system that supplies a layer: the first slot of the
+    // layer's kinds whose element has a size row of the layer's material; none without system.
+    TCustomCatElementMatItem *GetScreedElement() const;
+    TCustomCatElementMatItem *GetSystemBoardElement() const;
+    TCustomCatElementMatItem *GetInsulationElement() const;
+    TCustomCatElementMatItem *GetDPCElement() const;
     bool GetScreedIsAnhydrite() const;
     bool GetScreedNeedsPlasticiser() const;
 

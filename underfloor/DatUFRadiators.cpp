@@ -1,15 +1,18 @@
 #include "underfloor/DatUFRadiators.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/VarCat.h"
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
+#include "project/DatVar.h"
 #include "project/PartFields.h"
 #include "project/ProjectItemServices.h"
 #include "project/RoomEntriesTable.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
@@ -17,8 +20,10 @@
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/record/FieldCatalogue.h"
 #include "records/record/QXDBRecord.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadiator.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
@@ -90,6 +95,12 @@ TDM_CustomDatUFRadiators::TDM_CustomDatUFRadiators(QObject *owner) : TDM_CustomD
     SetupLabelStyles(Cat_LabelStylesPlan);
     CreateItemFields();
     CreateRoomRecord();
+    // Formulas of the DN take the project's dimension variables, of the supply temperature its
+    // temperature variables.
+    if (TDM_CustomDatVar *variables = DM_DatVar()) {
+        PF_DDN->SetCat(variables->VarDim);
+        PF_DTs->SetCat(variables->VarTemp);
+    }
 }
 
 TDM_CustomDatUFRadiators::~TDM_CustomDatUFRadiators() { R_Data_Room->LinkObjectSilently(nullptr); }
@@ -167,6 +178,159 @@ bool TDM_CustomDatUFRadiators::PF_DDNPullDown(QObject *control, const std::funct
     return true;
 }
 
+void TDM_CustomDatUFRadiators::PF_DdTPrimPullDown(QObject *control,
+                                                  const std::function<void(const QString &)> &setText,
+                                                  const QString &)
+{
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    if (!constructions)
+        return;
+    constructions->ShowCoolingList(control, true, PF_DdTPrim->GetCaption(), setText);
+}
+
+void TDM_CustomDatUFRadiators::PF_DTHelp(QObject *control, const std::function<void(const QString &)> &setText,
+                                         const QString &text)
+{
+    PF_DTPullDown(control, setText, text);
+}
+
+void TDM_CustomDatUFRadiators::PF_DDNHelp(QObject *control, const std::function<void(const QString &)> &setText,
+                                          const QString &text)
+{
+    PF_DDNPullDown(control, setText, text);
+}
+
+std::function<bool(QObject *, const std::function<void(const QString &)> &, const QString &)> &
+TDM_CustomDatUFRadiators::RoomChooser()
+{
+    static std::function<bool(QObject *, const std::function<void(const QString &)> &, const QString &)> chooser;
+    return chooser;
+}
+
+bool TDM_CustomDatUFRadiators::PF_DRoomSymbolPullDown(QObject *control,
+                                                      const std::function<void(const QString &)> &setText,
+                                                      const QString &text)
+{
+    const auto &choose = RoomChooser();
+    return choose && choose(control, setText, text);
+}
+
+void TDM_CustomDatUFRadiators::PF_DRoomSymbolHelp(QObject *control, const std::function<void(const QString &)> &setText,
+                                                  const QString &text)
+{
+    PF_DRoomSymbolPullDown(control, setText, text);
+}
+
+void TDM_CustomDatUFRadiators::GetCalcText(TCustomQXField *field, QString &text, bool, bool &useDefaultProc)
+{
+    useDefaultProc = true;
+    const TDatUFRadiatorCustom *coil = CurrentCoil();
+    auto *own = static_cast<TPropertyFloatField *>(field);
+    // Shown and edited alike, so that the table shows it too.
+    if (coil && coil->GetNeedSelection() && !Def(own->GetOwnAsFloat())) {
+        text = CalculatedText();
+        useDefaultProc = false;
+    }
+}
+
+void TDM_CustomDatUFRadiators::PF_DdTPrimGetText(TCustomQXField *, QString &text, bool displayText,
+                                                 bool &useDefaultProc)
+{
+    useDefaultProc = true;
+    const TDatUFRadiatorCustom *coil = CurrentCoil();
+    if (displayText && coil && coil->GetShowData() && !Def(coil->GetD_dTPrim())) {
+        text = CalculatedText();
+        useDefaultProc = false;
+    }
+}
+
+void TDM_CustomDatUFRadiators::PF_DRoomSymbolGetText(TCustomQXField *field, QString &text, bool,
+                                                     bool &useDefaultProc)
+{
+    useDefaultProc = true;
+    auto *own = static_cast<TPropertyStringField *>(field);
+    if (IsBlankText(own->GetOwnAsString())) {
+        text = QStringLiteral("Auto.");
+        useDefaultProc = false;
+    }
+}
+
+void TDM_CustomDatUFRadiators::PF_DAChange(TCustomQXField *)
+{
+    TDatUFRadiatorCustom *coil = CurrentCoil();
+    if (coil && Def(coil->GetD_A()))
+        PF_DApr->Clear();
+    CalcCurrent();
+}
+
+void TDM_CustomDatUFRadiators::PF_DAprChange(TCustomQXField *)
+{
+    TDatUFRadiatorCustom *coil = CurrentCoil();
+    if (coil && Def(coil->GetD_Apr()))
+        PF_DA->Clear();
+    CalcCurrent();
+}
+
+void TDM_CustomDatUFRadiators::PF_DApChange(TCustomQXField *) { CalcCurrent(); }
+
+void TDM_CustomDatUFRadiators::PF_FloorCoveringChange(TCustomQXField *)
+{
+    TDatUFRadiatorCustom *coil = CurrentCoil();
+    if (!coil)
+        return;
+    const qint32 id = coil->GetD_FloorCovering();
+    double resistance = UndefReal;
+    if (!IsUndefinedInt(id) && id != TDatUFRadiatorCustom::KOwnCovering)
+        if (TCustomLookUp *lookUp = PF_FloorCovering->LookUp())
+            if (TCustomLookUpItem *entry = lookUp->FindItemById(id))
+                EvaluateNumberText(entry->GetIdStr(), resistance);
+    coil->ChooseFloorCovering(id, resistance);
+    PF_FloorCoveringResistance->UpdateControls({});
+}
+
+void TDM_CustomDatUFRadiators::PF_FloorCoveringResistanceChange(TCustomQXField *)
+{
+    if (TDatUFRadiatorCustom *coil = CurrentCoil())
+        if (Def(coil->GetD_FloorCoveringResistance()))
+            coil->TypeFloorCoveringResistance(coil->GetD_FloorCoveringResistance());
+    PF_FloorCovering->UpdateControls({});
+}
+
+void TDM_CustomDatUFRadiators::PF_DTpGetTabCellStyle(TCustomQXField *field, QChar &style)
+{
+    const TDatUFRadiatorCustom *coil = CurrentCoil();
+    if (coil && coil->GetAp() == 0)
+        style = QChar(KStyleNoPeripheral);
+    else
+        StandardDataGetTabCellStyle(field, style);
+}
+
+void TDM_CustomDatUFRadiators::PF_NeedSelectionGetTabCellStyle(TCustomQXField *field, QChar &)
+{
+    const TDatUFRadiatorCustom *coil = CurrentCoil();
+    if (coil && coil->GetShowData() && coil->GetNeedSelection())
+        SetCellColour(field, ColourOf("St_Grayed"));
+    else
+        field->ResetBackGroundColor();
+}
+
+void TDM_CustomDatUFRadiators::PF_RADraw(TCustomQXField *, QPainter &canvas, const QRect &rect, quint16,
+                                         bool &useDefaultProc)
+{
+    canvas.save();
+    canvas.setPen(QColor(Qt::black));
+    canvas.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
+    canvas.drawLine(rect.left() + 1, rect.top(), rect.left() + 1, rect.bottom());
+    canvas.restore();
+    useDefaultProc = true;
+}
+
+void TDM_CustomDatUFRadiators::PF_RQdefCalculate(TCustomQXField *, double &value)
+{
+    const TDatUFRadiatorCustom *coil = CurrentCoil();
+    value = coil ? Deficit(*coil) : UndefReal;
+}
+
 double TDM_CustomDatUFRadiators::Deficit(const TDatUFRadiatorCustom &coil)
 {
     const double q = coil.GetR_Q();
@@ -195,9 +359,9 @@ TPropertyFloatField *TDM_CustomDatUFRadiators::NewValueField(const char *name, c
     field->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
                                 quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        result = CheckCalculatedText(sender, text, strict, showErrMsg);
+        result = CheckAutoModeForCalcUFRadOff(sender, text, strict, showErrMsg);
     };
-    field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleDesignerCell(sender, style); };
+    field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StandardDataGetTabCellStyle(sender, style); };
     return field;
 }
 
@@ -239,15 +403,42 @@ QPixmap *TDM_CustomDatUFRadiators::RatingGlyph(qint32 rating)
     return glyphs[rating];
 }
 
-void TDM_CustomDatUFRadiators::MarkByRating(TPropertyFloatField *field, const char *ratingProperty)
+TPropertyLookUpField *TDM_CustomDatUFRadiators::NewRatingField(const char *name, const QString &caption,
+                                                                const char *value, const char *lookUp)
 {
-    const QByteArray property(ratingProperty);
-    auto rating = [this, property]() -> qint32 {
-        const TDatUFRadiatorCustom *coil = CurrentCoil();
-        if (!coil)
-            return TDatUFRadiatorCustom::KNotRated;
-        const QVariant value = coil->ReadPublished(QString::fromLatin1(property));
-        return value.isValid() ? value.toInt() : TDatUFRadiatorCustom::KNotRated;
+    auto *field = new TPropertyLookUpField(this);
+    NameField(field, name, caption, R_Item);
+    field->SetValuePropertyName(QString::fromLatin1(value));
+    field->SetReadOnly(true);
+    field->SetRequired(false);
+    field->SetVisible(false);
+    field->SetStoreEnabled(false);
+    field->SetDisplayStyle(TDisplayStyle::dsGlyph);
+    if (const auto &find = ProjectItemServices().SystemLookUp)
+        if (TCustomLookUp *marks = find(QString::fromLatin1(lookUp)))
+            field->SetLookUp(marks);
+    return field;
+}
+
+void TDM_CustomDatUFRadiators::CreateRatingFields()
+{
+    PF_PowerSuccess = NewRatingField("PF_PowerSuccess", QStringLiteral("!^F!~!="), "R_PowerSuccess", "LUp_HiLo2");
+    PF_QgFulfilled = NewRatingField("PF_QgFulfilled", QStringLiteral("q!-G!+"), "R_QgTopFulfilled", "LUp_HiLo");
+    PF_QgpFulfilled = NewRatingField("PF_QgpFulfilled", QStringLiteral("q!-G,p!+"), "R_QgpTopFulfilled", "LUp_HiLo");
+    PF_RTfloorExtrFulfilled = NewRatingField("PF_RTfloorExtrFulfilled", QStringLiteral("!^q!~!-F,extr!+"),
+                                             "R_TfloorExtrFulfilled", "LUp_HiLo");
+    PF_RTfloorExtr_pFulfilled = NewRatingField("PF_RTfloorExtr_pFulfilled", QStringLiteral("!^q!~!-F,p,extr!+"),
+                                               "R_TfloorExtr_pFulfilled", "LUp_HiLo");
+    PF_LPipeMaxFulfilled = NewRatingField("PF_LPipeMaxFulfilled", QStringLiteral("L!-max!+"), "R_LPipeMaxFulfilled",
+                                          "LUp_HiLo");
+    PF_dPmaxFulfilled = NewRatingField("PF_dPmaxFulfilled", QStringLiteral("!^D!~p!-max!+"), "R_dPmaxFulfilled",
+                                       "LUp_HiLo");
+}
+
+void TDM_CustomDatUFRadiators::MarkByRating(TPropertyFloatField *field, TPropertyLookUpField *ratingField)
+{
+    auto rating = [this, ratingField]() -> qint32 {
+        return CurrentCoil() ? ratingField->GetAsInteger() : TDatUFRadiatorCustom::KNotRated;
     };
     field->SetDisplayStyle(TDisplayStyle::dsCaptionGlyph);
     field->OnGetGlyph = [rating](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
@@ -266,6 +457,33 @@ void TDM_CustomDatUFRadiators::MarkByRating(TPropertyFloatField *field, const ch
 
 void TDM_CustomDatUFRadiators::CreateItemFields()
 {
+    PF_ShowData = new TPropertyBooleanField(this);
+    NameField(PF_ShowData, "PF_ShowData", QString(), R_Item);
+    PF_ShowData->SetValuePropertyName(QStringLiteral("ShowData"));
+    PF_ShowData->SetReadOnly(true);
+    PF_ShowData->SetStoreEnabled(false);
+
+    PF_DTyp = new TPropertyLookUpField(this);
+    NameField(PF_DTyp, "PF_DTyp", QStringLiteral("Typ"), R_Item);
+    PF_DTyp->SetValuePropertyName(QStringLiteral("Typ"));
+    PF_DTyp->SetReadOnly(true);
+    PF_DTyp->SetRequired(false);
+    if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
+        PF_DTyp->SetLookUp(constructions->LUp_Types);
+
+    const auto readOnlyText = [this](const char *name, const QString &caption, const char *value) {
+        auto *field = new TPropertyStringField(this);
+        NameField(field, name, caption, R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetReadOnly(true);
+        field->SetRequired(false);
+        return field;
+    };
+    PF_DProducer = readOnlyText("PF_DProducer", QStringLiteral("Hersteller"), "ProducerDisplaySymbol");
+    PF_DDescription = readOnlyText("PF_DDescription", QStringLiteral("Beschreibung"), "Description");
+    PF_RDisplaySymbol = readOnlyText("PF_RDisplaySymbol", QStringLiteral("Symbol"), "R_DisplaySymbol");
+    PF_RDisplaySymbol->SetVisible(false);
+
     PF_DSymbol = new TPropertyStringField(this);
     NameField(PF_DSymbol, "PF_DSymbol", QStringLiteral("Symbol"), R_Item);
     PF_DSymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
@@ -290,25 +508,8 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
     PF_FloorCoveringResistance->SetMaxValue(0.15);
     PF_FloorCoveringResistance->SetNumFp(3);
     PF_FloorCoveringResistance->SetIncrement(0.01);
-    PF_FloorCoveringResistance->OnChange = [this](TCustomQXField *) {
-        if (TDatUFRadiatorCustom *coil = CurrentCoil())
-            if (Def(coil->GetD_FloorCoveringResistance()))
-                coil->TypeFloorCoveringResistance(coil->GetD_FloorCoveringResistance());
-        PF_FloorCovering->UpdateControls({});
-    };
-    PF_FloorCovering->OnChange = [this](TCustomQXField *) {
-        TDatUFRadiatorCustom *coil = CurrentCoil();
-        if (!coil)
-            return;
-        const qint32 id = coil->GetD_FloorCovering();
-        double resistance = UndefReal;
-        if (!IsUndefinedInt(id) && id != TDatUFRadiatorCustom::KOwnCovering)
-            if (TCustomLookUp *lookUp = PF_FloorCovering->LookUp())
-                if (TCustomLookUpItem *entry = lookUp->FindItemById(id))
-                    EvaluateNumberText(entry->GetIdStr(), resistance);
-        coil->ChooseFloorCovering(id, resistance);
-        PF_FloorCoveringResistance->UpdateControls({});
-    };
+    PF_FloorCoveringResistance->OnChange = [this](TCustomQXField *sender) { PF_FloorCoveringResistanceChange(sender); };
+    PF_FloorCovering->OnChange = [this](TCustomQXField *sender) { PF_FloorCoveringChange(sender); };
 
     PF_DApr = NewValueField("PF_DApr", QStringLiteral("A!-pr."), "Apr", "%", 0.1, 100, 1);
     PF_DA = NewValueField("PF_DA", QStringLiteral("A"), "A", "m!+2!-", 0.1, 100, 2);
@@ -316,21 +517,11 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
     PF_DAp->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
                                  quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        result = CheckApText(sender, text, strict, showErrMsg);
+        result = PF_DApCheckText(sender, text, strict, showErrMsg);
     };
-    PF_DA->OnChange = [this](TCustomQXField *) {
-        TDatUFRadiatorCustom *coil = CurrentCoil();
-        if (coil && Def(coil->GetD_A()))
-            PF_DApr->Clear();
-        CalcCurrent();
-    };
-    PF_DApr->OnChange = [this](TCustomQXField *) {
-        TDatUFRadiatorCustom *coil = CurrentCoil();
-        if (coil && Def(coil->GetD_Apr()))
-            PF_DA->Clear();
-        CalcCurrent();
-    };
-    PF_DAp->OnChange = [this](TCustomQXField *) { CalcCurrent(); };
+    PF_DA->OnChange = [this](TCustomQXField *sender) { PF_DAChange(sender); };
+    PF_DApr->OnChange = [this](TCustomQXField *sender) { PF_DAprChange(sender); };
+    PF_DAp->OnChange = [this](TCustomQXField *sender) { PF_DApChange(sender); };
 
     PF_ACoverAll = new TPropertyLookUpField(this);
     NameField(PF_ACoverAll, "PF_ACoverAll", QStringLiteral("Ges."), R_Item);
@@ -347,43 +538,27 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         spacing->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
                                       quint8 &result, bool &useDefaultProc) {
             useDefaultProc = false;
-            result = CheckSpacingText(sender, text, strict, showErrMsg);
+            result = PF_DTCheckText(sender, text, strict, showErrMsg);
         };
         spacing->OnGetText = [this](TCustomQXField *sender, QString &text, bool displayText, bool &useDefaultProc) {
-            useDefaultProc = true;
-            const TDatUFRadiatorCustom *coil = CurrentCoil();
-            auto *own = static_cast<TPropertyFloatField *>(sender);
-            // Shown and edited alike, so that the table shows it too.
-            if (coil && coil->GetNeedSelection() && !Def(own->GetOwnAsFloat())) {
-                text = CalculatedText();
-                useDefaultProc = false;
-            }
+            GetCalcText(sender, text, displayText, useDefaultProc);
         };
     }
     for (TPropertyFloatField *spacing : {PF_DT, PF_DTp}) {
         spacing->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int,
                                      int, int, int) { PF_DTPullDown(control, setText, text); };
         spacing->OnHelp = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
-            PF_DTPullDown(control, setText, text);
+            PF_DTHelp(control, setText, text);
         };
     }
-    PF_DTp->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) {
-        const TDatUFRadiatorCustom *coil = CurrentCoil();
-        if (coil && coil->GetAp() == 0)
-            style = QChar(KStyleNoPeripheral);
-        else
-            StyleDesignerCell(sender, style);
-    };
+    PF_DTp->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { PF_DTpGetTabCellStyle(sender, style); };
 
     PF_DdTPrim = NewValueField("PF_DdTPrim", QStringLiteral("!^Dq!~"), "dTPrim", "K", 2, 30, 2);
-    PF_DdTPrim->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
-        useDefaultProc = true;
-        const TDatUFRadiatorCustom *coil = CurrentCoil();
-        if (displayText && coil && coil->GetShowData() && !Def(coil->GetD_dTPrim())) {
-            text = CalculatedText();
-            useDefaultProc = false;
-        }
+    PF_DdTPrim->OnGetText = [this](TCustomQXField *sender, QString &text, bool displayText, bool &useDefaultProc) {
+        PF_DdTPrimGetText(sender, text, displayText, useDefaultProc);
     };
+    PF_DdTPrim->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                    int, int, int) { PF_DdTPrimPullDown(control, setText, text); };
 
     PF_DDN = new TPropertyIntegerField(this);
     NameField(PF_DDN, "PF_DDN", QStringLiteral("dn"), R_Item);
@@ -396,18 +571,18 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
     PF_DDN->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
                                  quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        result = CheckDnText(sender, text, strict, showErrMsg);
+        result = PF_DDNCheckText(sender, text, strict, showErrMsg);
     };
     PF_DDN->OnSetText = [](TCustomQXField *sender, const QString &text, bool &useDefaultProc) {
         useDefaultProc = text.trimmed() != QLatin1String("0");
         if (!useDefaultProc)
             sender->Clear();
     };
-    PF_DDN->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleDesignerCell(sender, style); };
+    PF_DDN->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StandardDataGetTabCellStyle(sender, style); };
     PF_DDN->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int, int,
                                 int, int) { PF_DDNPullDown(control, setText, text); };
     PF_DDN->OnHelp = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
-        PF_DDNPullDown(control, setText, text);
+        PF_DDNHelp(control, setText, text);
     };
 
     PF_DLconnPipe = NewValueField("PF_DLconnPipe", QStringLiteral("L!-conn!+"), "LConnPipe", "m", UndefReal, 80, 2);
@@ -418,13 +593,13 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         field->SetValuePropertyName(QString::fromLatin1(value));
         field->SetDefaultValuePropertyName(QString::fromLatin1(shown));
         field->SetMaxLength(8);
-        field->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText, bool &useDefaultProc) {
-            useDefaultProc = true;
-            auto *own = static_cast<TPropertyStringField *>(sender);
-            if (IsBlankText(own->GetOwnAsString())) {
-                text = QStringLiteral("Auto.");
-                useDefaultProc = false;
-            }
+        field->OnGetText = [this](TCustomQXField *sender, QString &text, bool displayText, bool &useDefaultProc) {
+            PF_DRoomSymbolGetText(sender, text, displayText, useDefaultProc);
+        };
+        field->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                   int, int, int) { PF_DRoomSymbolPullDown(control, setText, text); };
+        field->OnHelp = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+            PF_DRoomSymbolHelp(control, setText, text);
         };
         return field;
     };
@@ -445,12 +620,8 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
     };
     TD_RadInRoom->SetSettingsFields({PF_DTs});
     for (TPropertyFloatField *designed : {PF_DTs, PF_DdT})
-        designed->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &) {
-            const TDatUFRadiatorCustom *coil = CurrentCoil();
-            if (coil && coil->GetShowData() && coil->GetNeedSelection())
-                SetCellColour(sender, ColourOf("St_Grayed"));
-            else
-                sender->ResetBackGroundColor();
+        designed->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) {
+            PF_NeedSelectionGetTabCellStyle(sender, style);
         };
 
     PF_DState = new TPropertyLookUpField(this);
@@ -472,9 +643,9 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         field->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
                                     quint8 &result, bool &useDefaultProc) {
             useDefaultProc = false;
-            result = CheckCalculatedText(sender, text, strict, showErrMsg);
+            result = CheckAutoModeForCalcUFRadOff(sender, text, strict, showErrMsg);
         };
-        field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleDesignerCell(sender, style); };
+        field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StandardDataGetTabCellStyle(sender, style); };
     }
     // Entries the designer may leave empty: an area or a share of the room area (the design finds
     // the area), the peripheral area and the remarks.
@@ -495,10 +666,7 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
     NameField(PF_RQdef, "PF_RQdef", QStringLiteral("!^F!~!-def"), R_Item);
     PF_RQdef->SetUnits(QStringLiteral("W"));
     PF_RQdef->SetReadOnly(true);
-    PF_RQdef->OnGetValue = [this](TCustomQXField *, double &value) {
-        const TDatUFRadiatorCustom *coil = CurrentCoil();
-        value = coil ? Deficit(*coil) : UndefReal;
-    };
+    PF_RQdef->OnGetValue = [this](TCustomQXField *sender, double &value) { PF_RQdefCalculate(sender, value); };
     // The output's success marks its cell and the deficit's.
     PF_RQr->SetDisplayStyle(TDisplayStyle::dsCaptionGlyph);
     PF_RQr->OnGetGlyph = [this](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
@@ -546,24 +714,17 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
     PF_RdP = NewResultField("PF_RdP", QStringLiteral("!^D!~p"), "R_dPPrim", "Pa", 0);
     PF_dPmax = NewResultField("PF_dPmax", QStringLiteral("!^D!~p!-max!+"), "dPmaxPrim", "Pa", 0);
 
-    MarkByRating(PF_LPipetot, "R_LPipeMaxFulfilled");
-    MarkByRating(PF_RdP, "R_dPmaxFulfilled");
-    MarkByRating(PF_RQrIntensity, "R_QgTopFulfilled");
-    MarkByRating(PF_RQrpIntensity, "R_QgpTopFulfilled");
-    MarkByRating(PF_RTfloorExtr, "R_TfloorExtrFulfilled");
-    MarkByRating(PF_RTfloorExtr_p, "R_TfloorExtr_pFulfilled");
+    CreateRatingFields();
+    MarkByRating(PF_LPipetot, PF_LPipeMaxFulfilled);
+    MarkByRating(PF_RdP, PF_dPmaxFulfilled);
+    MarkByRating(PF_RQrIntensity, PF_QgFulfilled);
+    MarkByRating(PF_RQrpIntensity, PF_QgpFulfilled);
+    MarkByRating(PF_RTfloorExtr, PF_RTfloorExtrFulfilled);
+    MarkByRating(PF_RTfloorExtr_p, PF_RTfloorExtr_pFulfilled);
 
-    // Group separators: two vertical lines at the left edge of the cell.
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_RA, PF_RQp, PF_RQrIntensity,
                                                                           PF_RQrpIntensity, PF_RTs, PF_RdP, PF_DRemarks})
-        field->OnDraw = [](TCustomQXField *, QPainter &canvas, const QRect &rect, quint16, bool &useDefaultProc) {
-            canvas.save();
-            canvas.setPen(QColor(Qt::black));
-            canvas.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
-            canvas.drawLine(rect.left() + 1, rect.top(), rect.left() + 1, rect.bottom());
-            canvas.restore();
-            useDefaultProc = true;
-        };
+        field->OnDraw = PF_RADraw;
     InstallItemCellPainter();
 }
 
@@ -574,13 +735,35 @@ void TDM_CustomDatUFRadiators::CreateRoomRecord()
     R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
     TD_RadInRoom->SetQXDBRecord(R_Data_Room);
 
+    PF_NeedSelection = new TPropertyBooleanField(this);
+    NameField(PF_NeedSelection, "PF_NeedSelection", QStringLiteral("Auslegen"), R_Data_Room);
+    PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
+    PF_NeedSelection->SetTabCaption(QStringLiteral("Ausl"));
+    PF_NeedSelection->SetVisible(false);
+    PF_NeedSelection->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
+                                           quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = PF_NeedSelectionCheckText(sender, text, strict, showErrMsg);
+    };
     PF_NeedSelection_EXT = NewNeedSelectionExtField(this, R_Data_Room);
+    PF_NeedSelection_EXT->SetTabCaption(QStringLiteral("Ausl"));
+    if (const auto &find = ProjectItemServices().SystemLookUp) {
+        if (TCustomLookUp *check = find(QStringLiteral("LUp_Check")))
+            PF_NeedSelection->SetLookUp(check);
+        if (TCustomLookUp *check = find(QStringLiteral("LUp_CheckExtGreenShort")))
+            PF_NeedSelection_EXT->SetLookUp(check);
+    }
 
     const std::initializer_list<TCustomQXField *> columns{
         PF_DSymbol, PF_Location, PF_DApr, PF_DA, PF_DAp, PF_ACoverAll, PF_DQpr, PF_DT, PF_DTp, PF_DLconnPipe,
-        PF_DDN, PF_DdTPrim, PF_RA, PF_RAp, PF_RT, PF_RTp, PF_LCoilPipe, PF_LPipetot, PF_LPipeMax, PF_DTs, PF_DdT,
-        PF_RdP, PF_dPmax, PF_RQp, PF_RQr, PF_RQdef, PF_RQrIntensity, PF_RQgIntensity, PF_RTfloorExtr, PF_RTfloor,
-        PF_RQrpIntensity, PF_RQgpIntensity, PF_RTfloorExtr_p, PF_RTfloor_p, PF_RTs, PF_RdT, PF_RM, PF_DRemarks};
+        PF_DDN, PF_DdTPrim, PF_DTyp, PF_DState, PF_RA, PF_RAp, PF_RT, PF_RTp, PF_RDN, PF_LCoilPipe,
+        PF_LPipetot, PF_LPipeMax, PF_DTs, PF_DdT, PF_RdP, PF_dPmax, PF_RQp, PF_RQr, PF_RQdef, PF_PowerSuccess,
+        PF_RQrIntensity, PF_RQgIntensity, PF_RTfloorExtr, PF_RTfloor, PF_RQrpIntensity, PF_RQgpIntensity,
+        PF_RTfloorExtr_p, PF_RTfloor_p, PF_RTs, PF_RdT, PF_RM, PF_DRemarks, PF_RDisplaySymbol};
+    // The construction symbol holds the type's place (the room checks point at the columns by
+    // number), so the type follows the cooling. Hidden: state, result DN, output success and
+    // result symbol.
+    const std::initializer_list<TCustomQXField *> hidden{PF_DState, PF_RDN, PF_PowerSuccess, PF_RDisplaySymbol};
     for (TCustomQXField *field : columns) {
         // Column widths in characters: texts and remarks wider than numbers.
         if (field->TabDisplayLength() <= 0)
@@ -590,6 +773,10 @@ void TDM_CustomDatUFRadiators::CreateRoomRecord()
         container->SetQXField(field);
         container->SetRecord(R_Data_Room);
     }
+    // A container shows as its field does: the field's column is switched off (its edits on the
+    // coil page stay).
+    for (TCustomQXField *field : hidden)
+        field->SetColumnVisible(false);
 }
 
 void TDM_CustomDatUFRadiators::SetAutoMode(bool on)
@@ -601,15 +788,11 @@ void TDM_CustomDatUFRadiators::SetAutoMode(bool on)
 
 QList<TCustomQXField *> TDM_CustomDatUFRadiators::AutoModeFields() const
 {
-    TCustomQXField *needSelection = R_Data_Room->FindFieldByName(QStringLiteral("PF_NeedSelection"));
-    QList<TCustomQXField *> fields{PF_NeedSelection_EXT, PF_Location, PF_DQpr, PF_DApr, PF_DA, PF_DAp, PF_ACoverAll,
-                                   PF_DT, PF_DTp, PF_DLconnPipe, PF_DDN, PF_DdTPrim, PF_DRemarks};
-    if (needSelection)
-        fields.prepend(needSelection);
-    return fields;
+    return {PF_NeedSelection, PF_NeedSelection_EXT, PF_Location, PF_DQpr, PF_DApr, PF_DA, PF_DAp,
+            PF_ACoverAll, PF_DT, PF_DTp, PF_DLconnPipe, PF_DDN, PF_DdTPrim, PF_DRemarks};
 }
 
-void TDM_CustomDatUFRadiators::StyleDesignerCell(TCustomQXField *field, QChar &style)
+void TDM_CustomDatUFRadiators::StandardDataGetTabCellStyle(TCustomQXField *field, QChar &style)
 {
     if (field->IsEmpty())
         style = QChar(KStyleEmpty);
@@ -629,7 +812,7 @@ quint8 TDM_CustomDatUFRadiators::Refuse(qint32 number, const QVariantList &args,
     return ckCustomMessage;
 }
 
-quint8 TDM_CustomDatUFRadiators::CheckCalculatedText(TCustomQXField *field, const QString &text, bool strict,
+quint8 TDM_CustomDatUFRadiators::CheckAutoModeForCalcUFRadOff(TCustomQXField *field, const QString &text, bool strict,
                                                      bool showErrMsg)
 {
     if (text.trimmed() == CalculatedText())
@@ -637,7 +820,17 @@ quint8 TDM_CustomDatUFRadiators::CheckCalculatedText(TCustomQXField *field, cons
     return StandardCheck(field, text, strict, showErrMsg);
 }
 
-quint8 TDM_CustomDatUFRadiators::CheckSpacingText(TCustomQXField *field, const QString &text, bool strict,
+quint8 TDM_CustomDatUFRadiators::PF_NeedSelectionCheckText(TCustomQXField *field, const QString &text, bool strict,
+                                                          bool showErrMsg)
+{
+    const bool typed = text.trimmed() == QLatin1String("Tak");
+    auto *own = static_cast<TPropertyBooleanField *>(field);
+    if (typed == own->GetAsBoolean())
+        return 0;
+    return StandardCheck(field, text, strict, showErrMsg);
+}
+
+quint8 TDM_CustomDatUFRadiators::PF_DTCheckText(TCustomQXField *field, const QString &text, bool strict,
                                                   bool showErrMsg)
 {
     if (text.trimmed() == CalculatedText())
@@ -658,7 +851,7 @@ quint8 TDM_CustomDatUFRadiators::CheckSpacingText(TCustomQXField *field, const Q
     return 0;
 }
 
-quint8 TDM_CustomDatUFRadiators::CheckDnText(TCustomQXField *field, const QString &text, bool strict,
+quint8 TDM_CustomDatUFRadiators::PF_DDNCheckText(TCustomQXField *field, const QString &text, bool strict,
                                              bool showErrMsg)
 {
     if (text.trimmed() == QLatin1String("0"))
@@ -676,7 +869,11 @@ quint8 TDM_CustomDatUFRadiators::CheckDnText(TCustomQXField *field, const QStrin
         return 0;
     }
     double value = UndefReal;
-    if (!IsBlankText(text) && EvaluateNumberText(text, value) != TNumberEvaluation::neOk) {
+    TFieldVariables *variables = field ? field->GetVarCat() : nullptr;
+    const bool evaluated = IsBlankText(text) ||
+                           (variables ? variables->TextToNumber(text, value)
+                                      : EvaluateNumberText(text, value) == TNumberEvaluation::neOk);
+    if (!evaluated) {
         LastCheckResult().SetCode(ckInvalidValue);
         if (showErrMsg)
             ReportCheckResult();
@@ -691,10 +888,10 @@ quint8 TDM_CustomDatUFRadiators::CheckDnText(TCustomQXField *field, const QStrin
     return 0;
 }
 
-quint8 TDM_CustomDatUFRadiators::CheckApText(TCustomQXField *field, const QString &text, bool strict,
+quint8 TDM_CustomDatUFRadiators::PF_DApCheckText(TCustomQXField *field, const QString &text, bool strict,
                                              bool showErrMsg)
 {
-    const quint8 own = CheckCalculatedText(field, text, strict, showErrMsg);
+    const quint8 own = CheckAutoModeForCalcUFRadOff(field, text, strict, showErrMsg);
     if (own != 0 || IsBlankText(text) || text.trimmed() == CalculatedText())
         return own;
     double ap = UndefReal;

@@ -12,10 +12,13 @@
 
 #include <functional>
 
+class QPainter;
 class QPixmap;
+class QRect;
 class TCustomCat;
 class TDatUFRadiatorCustom;
 class TEventFloatField;
+class TPropertyBooleanField;
 class TPropertyFloatField;
 class TPropertyIntegerField;
 class TPropertyLookUpField;
@@ -58,19 +61,60 @@ public:
     QList<TCustomQXField *> AutoModeFields() const;
 
     // ---- checks of the entries (0 passed, 5 invalid, 11 message in the last check result)
-    quint8 CheckCalculatedText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
-    quint8 CheckSpacingText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
-    quint8 CheckDnText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
-    quint8 CheckApText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    // "Ber." passes; any other text gets the field's own check.
+    quint8 CheckAutoModeForCalcUFRadOff(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    quint8 PF_DTCheckText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    quint8 PF_DDNCheckText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    quint8 PF_DApCheckText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    // The design switch: a text that keeps the value passes; "Tak" is true.
+    quint8 PF_NeedSelectionCheckText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+
+    // ---- display texts
+    // An empty spacing of a coil the program designs reads "Ber.".
+    void GetCalcText(TCustomQXField *field, QString &text, bool displayText, bool &useDefaultProc);
+    void PF_DdTPrimGetText(TCustomQXField *field, QString &text, bool displayText, bool &useDefaultProc);
+    // An empty room symbol reads "Auto.".
+    void PF_DRoomSymbolGetText(TCustomQXField *field, QString &text, bool displayText, bool &useDefaultProc);
+
+    // ---- change handlers: an area and a share of the room area exclude each other; a typed
+    // covering resistance chooses the own-value covering, a chosen covering its resistance.
+    void PF_DAChange(TCustomQXField *field);
+    void PF_DAprChange(TCustomQXField *field);
+    void PF_DApChange(TCustomQXField *field);
+    void PF_FloorCoveringChange(TCustomQXField *field);
+    void PF_FloorCoveringResistanceChange(TCustomQXField *field);
 
     // ---- pick lists of the current coil (help opens the same): the spacings its construction's
     // system offers for the coil's DN after "Berechnen", and the system's DNs after "Standard dn";
     // without a construction error box 198988 and no list. False when no list opened.
     bool PF_DTPullDown(QObject *control, const std::function<void(const QString &)> &setText, const QString &text);
     bool PF_DDNPullDown(QObject *control, const std::function<void(const QString &)> &setText, const QString &text);
+    // The construction module's cooling list after "Auswahl der Größe", under the control.
+    void PF_DdTPrimPullDown(QObject *control, const std::function<void(const QString &)> &setText,
+                            const QString &text);
+    void PF_DTHelp(QObject *control, const std::function<void(const QString &)> &setText, const QString &text);
+    void PF_DDNHelp(QObject *control, const std::function<void(const QString &)> &setText, const QString &text);
+    // Both room symbols choose a room in the rooms catalogue's selection window (installed by the
+    // rooms part, which lies above); false when none is installed.
+    bool PF_DRoomSymbolPullDown(QObject *control, const std::function<void(const QString &)> &setText,
+                                const QString &text);
+    void PF_DRoomSymbolHelp(QObject *control, const std::function<void(const QString &)> &setText,
+                            const QString &text);
+    static std::function<bool(QObject *control, const std::function<void(const QString &)> &setText,
+                              const QString &text)> &RoomChooser();
 
-    // The background of a field's cell: grey in automatic mode, else the design-time colour.
-    void StyleDesignerCell(TCustomQXField *field, QChar &style);
+    // The background of a field's cell: style 71 when empty; grey in automatic mode, else the
+    // design-time colour.
+    void StandardDataGetTabCellStyle(TCustomQXField *field, QChar &style);
+    // The peripheral spacing of a coil without peripheral zone: style 45.
+    void PF_DTpGetTabCellStyle(TCustomQXField *field, QChar &style);
+    // Supply temperature and cooling of a coil the program designs: grey.
+    void PF_NeedSelectionGetTabCellStyle(TCustomQXField *field, QChar &style);
+    // Group separator: two vertical lines at the cell's left edge; the cell draws as usual.
+    static void PF_RADraw(TCustomQXField *field, QPainter &canvas, const QRect &rect, quint16 state,
+                          bool &useDefaultProc);
+    // The deficit R_Q - R_Qr of the current coil.
+    void PF_RQdefCalculate(TCustomQXField *field, double &value);
     // The glyph and colour of a rating (0 OK, 1 too low, 2 too high; none otherwise).
     static QPixmap *RatingGlyph(qint32 rating);
 
@@ -80,6 +124,8 @@ public:
     TCustomCat *Cat_LabelStylesPlan = nullptr;
 
     // ---- fields of R_Item: entries
+    TPropertyBooleanField *PF_ShowData = nullptr;
+    TPropertyLookUpField *PF_DTyp = nullptr;
     TPropertyStringField *PF_DSymbol = nullptr;
     TPropertyLookUpField *PF_FloorCovering = nullptr;
     TPropertyLookUpField *PF_Location = nullptr;
@@ -100,7 +146,10 @@ public:
     TPropertyFloatField *PF_DdT = nullptr;
     TPropertyLookUpField *PF_DState = nullptr;
     TPropertyStringField *PF_DRemarks = nullptr;
+    TPropertyStringField *PF_DProducer = nullptr;
+    TPropertyStringField *PF_DDescription = nullptr;
     // ---- fields of R_Item: results
+    TPropertyStringField *PF_RDisplaySymbol = nullptr;
     TPropertyFloatField *PF_RA = nullptr;
     TPropertyFloatField *PF_RAp = nullptr;
     TPropertyFloatField *PF_RQp = nullptr;
@@ -126,9 +175,18 @@ public:
     TPropertyFloatField *PF_RM = nullptr;
     TPropertyFloatField *PF_RdP = nullptr;
     TPropertyFloatField *PF_dPmax = nullptr;
+    // Glyph-only ratings of the results (LUp_HiLo, LUp_HiLo2), hidden and not stored.
+    TPropertyLookUpField *PF_PowerSuccess = nullptr;
+    TPropertyLookUpField *PF_QgFulfilled = nullptr;
+    TPropertyLookUpField *PF_QgpFulfilled = nullptr;
+    TPropertyLookUpField *PF_RTfloorExtrFulfilled = nullptr;
+    TPropertyLookUpField *PF_RTfloorExtr_pFulfilled = nullptr;
+    TPropertyLookUpField *PF_LPipeMaxFulfilled = nullptr;
+    TPropertyLookUpField *PF_dPmaxFulfilled = nullptr;
 
     // ---- the room's coil rows
     TQXDBRecord *R_Data_Room = nullptr;
+    TPropertyBooleanField *PF_NeedSelection = nullptr;
     TPropertyIntegerField *PF_NeedSelection_EXT = nullptr;
 
 private:
@@ -138,8 +196,11 @@ private:
                                        double min, double max, int decimals);
     TPropertyFloatField *NewResultField(const char *name, const QString &caption, const char *value,
                                         const char *units, int decimals);
-    // Marks a result field with the glyph of a rating property and the "too high" colour at 2.
-    void MarkByRating(TPropertyFloatField *field, const char *ratingProperty);
+    void CreateRatingFields();
+    TPropertyLookUpField *NewRatingField(const char *name, const QString &caption, const char *value,
+                                         const char *lookUp);
+    // Marks a result field with the glyph of its rating field and the "too high" colour at 2.
+    void MarkByRating(TPropertyFloatField *field, TPropertyLookUpField *rating);
     quint8 Refuse(qint32 number, const QVariantList &args, bool showErrMsg);
     void CalcCurrent();
 

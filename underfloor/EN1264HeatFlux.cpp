@@ -37,7 +37,7 @@ struct TACCoefficients {
     double aB, aT, mD;
 };
 
-int CoefficientsTypeAC(bool useCache, const TEN1264Floor &f, TACCoefficients &c)
+int CalcCoefficientsTypeAC(bool useCache, const TEN1264Floor &f, TACCoefficients &c)
 {
     TEN1264Coefficients &state = EN1264Coefficients();
     TEN1264Coefficients::TKey key{};
@@ -209,7 +209,7 @@ int CalcEquivalentCoefficientTypeAC(double &kh, bool useCache, bool store, const
     };
     const double tPrime = std::min(f.T, MaxTableSpacing);
     TACCoefficients c{};
-    if (CoefficientsTypeAC(useCache, f, c) != EN1264Ok)
+    if (CalcCoefficientsTypeAC(useCache, f, c) != EN1264Ok)
         return finish(EN1264Invalid, UndefReal);
 
     // Above the thickness limit the extra screed enters as a plain resistance.

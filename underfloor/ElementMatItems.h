@@ -73,6 +73,7 @@ class TCustomCatElementMatItem : public TSDPPicBloCatItem, public IElementSizeIt
     Q_PROPERTY(double Price READ GetPrice WRITE SetPrice)
     Q_PROPERTY(qint32 PriceCurrency READ GetPriceCurrency WRITE SetPriceCurrency)
     Q_PROPERTY(double PiecesInPackage READ GetPiecesInPackage WRITE SetPiecesInPackage)
+    Q_PROPERTY(QString ItemPriceStr READ GetItemPriceStr)
     Q_PROPERTY(bool Matched READ GetMatched WRITE SetMatched)
     ZRG_LINES_ITEM()
 public:
@@ -230,6 +231,7 @@ class TCustomElementMatItemSize : public TDatObject, public IElementSizeItem {
     Q_PROPERTY(double Price READ GetPrice WRITE SetPrice)
     Q_PROPERTY(qint32 PriceCurrency READ GetPriceCurrency WRITE SetPriceCurrency)
     Q_PROPERTY(double PiecesInPackage READ GetPiecesInPackage WRITE SetPiecesInPackage)
+    Q_PROPERTY(QString D_ItemPriceStr READ GetItemPriceStr)
     ZRG_LINES_ITEM()
 public:
     TCustomElementMatItemSize();

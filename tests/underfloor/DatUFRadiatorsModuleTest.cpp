@@ -5,12 +5,16 @@
 
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
+#include "catalogue/CatVarItem.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "project/DatVar.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -51,10 +55,10 @@ TEST_F(DatUFRadiatorsModuleTest, ThePeripheralZoneMayNotExceedTheCoilArea)
 {
     Module.PF_DA->SetAsString(QStringLiteral("20"));
     ASSERT_DOUBLE_EQ(Coil.GetA(), 20);
-    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("20"), false, false), 0);
-    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("20.001"), false, false), 0);
-    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("Ber."), false, false), 0);
-    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("20.01"), false, false), ckCustomMessage);
+    EXPECT_EQ(Module.PF_DApCheckText(Module.PF_DAp, QStringLiteral("20"), false, false), 0);
+    EXPECT_EQ(Module.PF_DApCheckText(Module.PF_DAp, QStringLiteral("20.001"), false, false), 0);
+    EXPECT_EQ(Module.PF_DApCheckText(Module.PF_DAp, QStringLiteral("Ber."), false, false), 0);
+    EXPECT_EQ(Module.PF_DApCheckText(Module.PF_DAp, QStringLiteral("20.01"), false, false), ckCustomMessage);
     // The message carries both areas; the program's %3.1F keeps three characters: " 20".
     EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(0), 20.01);
     EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(1), 20);
@@ -82,17 +86,17 @@ TEST_F(DatUFRadiatorsModuleTest, DnZeroEmptiesTheFieldAndPasses)
     EXPECT_EQ(Coil.GetD_DnPrim(), 20);
     Module.PF_DDN->SetText(QStringLiteral(" 0 "));
     EXPECT_TRUE(Coil.GetD_ForDNPrim().isEmpty());
-    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("0"), false, false), 0);
+    EXPECT_EQ(Module.PF_DDNCheckText(Module.PF_DDN, QStringLiteral("0"), false, false), 0);
 }
 
 TEST_F(DatUFRadiatorsModuleTest, ADnWithoutConstructionOrPipeIsNamedButAccepted)
 {
     TBoxCapture boxes;
-    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
+    EXPECT_EQ(Module.PF_DDNCheckText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
     ASSERT_EQ(boxes.Numbers, QList<qint64>{198988});
     TCatUFRadiatorItem construction;
     Coil.SetLinkedCatItem(&construction);
-    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
+    EXPECT_EQ(Module.PF_DDNCheckText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
     EXPECT_EQ(boxes.Numbers, (QList<qint64>{198988, 198989}));
 }
 
@@ -101,8 +105,8 @@ TEST_F(DatUFRadiatorsModuleTest, ASpacingTheSystemDoesNotOfferIsAccepted)
     TCatUFRadiatorItem construction;
     Coil.SetLinkedCatItem(&construction);
     for (const char *text : {"0.33", "0.1", "Ber.", ""})
-        EXPECT_EQ(Module.CheckSpacingText(Module.PF_DT, QString::fromLatin1(text), false, false), 0) << text;
-    EXPECT_EQ(Module.CheckSpacingText(Module.PF_DT, QStringLiteral("0.1+"), false, false), ckInvalidValue);
+        EXPECT_EQ(Module.PF_DTCheckText(Module.PF_DT, QString::fromLatin1(text), false, false), 0) << text;
+    EXPECT_EQ(Module.PF_DTCheckText(Module.PF_DT, QStringLiteral("0.1+"), false, false), ckInvalidValue);
 }
 
 TEST_F(DatUFRadiatorsModuleTest, TypingACoveringResistanceChoosesTheOwnValueEntry)
@@ -119,6 +123,9 @@ TEST_F(DatUFRadiatorsModuleTest, AutomaticModeGreysTheDesignerCellsAndLocksTheEd
 {
     Module.SetAutoMode(true);
     const QList<TCustomQXField *> fields = Module.AutoModeFields();
+    // The fourteen editing fields, the row's hidden design switch among them.
+    EXPECT_EQ(fields.size(), 14);
+    EXPECT_TRUE(fields.contains(Module.PF_NeedSelection));
     for (TCustomQXField *field : fields)
         EXPECT_TRUE(field->GetReadOnly()) << field->objectName().toStdString();
     const qint32 grey = qint32(StyleColor(QStringLiteral("St_Grayed")));
@@ -286,4 +293,115 @@ TEST_F(DatUFRadiatorsModuleTest, SpacingAndDnListsComeFromTheConstructionsSystem
     seen.OnSetText(nullptr, QStringLiteral("16"), QString());
     EXPECT_EQ(chosen, QStringLiteral("16"));
     Coil.SetLinkedCatItem(nullptr);
+}
+
+// Each rating is a hidden field of its own, left out of the stored record, and marks its result.
+TEST_F(DatUFRadiatorsModuleTest, TheResultRatingsAreHiddenFieldsThatMarkTheirResults)
+{
+    const struct {
+        TPropertyLookUpField *Rating;
+        TPropertyFloatField *Result;
+        const char *Property;
+    } cases[] = {
+        {Module.PF_LPipeMaxFulfilled, Module.PF_LPipetot, "R_LPipeMaxFulfilled"},
+        {Module.PF_dPmaxFulfilled, Module.PF_RdP, "R_dPmaxFulfilled"},
+        {Module.PF_QgFulfilled, Module.PF_RQrIntensity, "R_QgTopFulfilled"},
+        {Module.PF_QgpFulfilled, Module.PF_RQrpIntensity, "R_QgpTopFulfilled"},
+        {Module.PF_RTfloorExtrFulfilled, Module.PF_RTfloorExtr, "R_TfloorExtrFulfilled"},
+        {Module.PF_RTfloorExtr_pFulfilled, Module.PF_RTfloorExtr_p, "R_TfloorExtr_pFulfilled"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Property);
+        EXPECT_FALSE(c.Rating->GetVisible());
+        EXPECT_FALSE(c.Rating->GetStoreEnabled());
+        for (qint32 rating : {0, 1, 2}) {
+            ASSERT_TRUE(Coil.WritePublished(QString::fromLatin1(c.Property), rating));
+            EXPECT_EQ(c.Rating->GetAsInteger(), rating);
+            QPixmap *glyph = nullptr;
+            qint64 id = -1;
+            bool useDefaultProc = true;
+            c.Result->OnGetGlyph(c.Result, true, glyph, id, useDefaultProc);
+            EXPECT_EQ(id, rating);
+            c.Result->RestoreBackGroundColor();
+            const qint32 own = c.Result->BackGroundColor();
+            QChar style;
+            c.Result->OnGetTabCellStyle(c.Result, style);
+            if (rating == 2)
+                EXPECT_EQ(c.Result->BackGroundColor(), qint32(StyleColor(QStringLiteral("St_SizeTooHi"))));
+            else
+                EXPECT_EQ(c.Result->BackGroundColor(), own);
+        }
+    }
+    EXPECT_FALSE(Module.PF_PowerSuccess->GetStoreEnabled());
+}
+
+// The row shows the coil's type; both room symbols choose a room where the rooms part offers one.
+TEST_F(DatUFRadiatorsModuleTest, TypeAndRoomSymbolsOfTheRow)
+{
+    Coil.SetTyp(150);
+    EXPECT_EQ(Module.PF_DTyp->GetAsInteger(), 150);
+    EXPECT_TRUE(Module.PF_DTyp->GetReadOnly());
+
+    auto &chooser = TDM_CustomDatUFRadiators::RoomChooser();
+    const auto saved = chooser;
+    chooser = nullptr;
+    QString handed;
+    const auto setText = [&handed](const QString &text) { handed = text; };
+    EXPECT_FALSE(Module.PF_DRoomSymbolPullDown(nullptr, setText, QString()));
+    QString offered;
+    chooser = [&offered](QObject *, const std::function<void(const QString &)> &set, const QString &text) {
+        offered = text;
+        set(QStringLiteral("0.12"));
+        return true;
+    };
+    for (TPropertyStringField *field : {Module.PF_DRoomSymbol, Module.PF_DRoomUnderSymbol}) {
+        handed.clear();
+        field->OnPullDown(nullptr, setText, QStringLiteral("0.1"), 0, 0, 0, 0);
+        EXPECT_EQ(offered, QStringLiteral("0.1"));
+        EXPECT_EQ(handed, QStringLiteral("0.12"));
+    }
+    chooser = saved;
+}
+
+// The DN takes formulas over the project's dimension variables, in its check and its entry alike.
+TEST(DatUFRadiatorsVariablesTest, TheDnTakesTheProjectsDimensionVariables)
+{
+    RegisterMaterialClasses();
+    TUFCoilTestFloor floor;
+    std::unique_ptr<TCatUFRadiatorItem> construction = floor.NewConstruction();
+    TDM_DatVar variables;
+    variables.VarDim->AddItem(new TCatVarItem(QStringLiteral("DR"), QStringLiteral("20"), 20), true);
+    variables.VarDim->AddItem(new TCatVarItem(QStringLiteral("DX"), QStringLiteral("25"), 25), true);
+    TDM_DatUFRadiators module; // made after the variables part, as at start-up
+    TDatUFRadiator coil;
+    coil.SetLinkedCatItem(construction.get());
+    module.R_Item->LinkObject(&coil);
+    ClearCheckResult();
+    const struct {
+        const char *Text;
+        quint8 Result;
+    } cases[] = {{"DR", 0}, {"DR-4", 0}, {"DX", ckInvalidValue}, {"NOPE", ckInvalidValue}};
+    for (const auto &c : cases)
+        EXPECT_EQ(module.PF_DDNCheckText(module.PF_DDN, QString::fromLatin1(c.Text), false, false), c.Result) << c.Text;
+    module.PF_DDN->SetText(QStringLiteral("DR"));
+    EXPECT_EQ(coil.GetD_DnPrim(), 20);
+    module.R_Item->LinkObjectSilently(nullptr);
+    coil.SetLinkedCatItem(nullptr);
+}
+
+// The room table hides the state, result DN, output success and result symbol columns.
+TEST_F(DatUFRadiatorsModuleTest, TheRoomTableHidesItsHiddenColumns)
+{
+    QList<TCustomQXField *> shown;
+    for (int i = 0; i < Module.R_Data_Room->GetShownCount(); ++i)
+        if (auto *container = qobject_cast<TQXFieldContainer *>(Module.R_Data_Room->GetShownField(i)))
+            shown << container->QXField();
+        else
+            shown << Module.R_Data_Room->GetShownField(i);
+    for (TCustomQXField *hidden : std::initializer_list<TCustomQXField *>{
+             Module.PF_DState, Module.PF_RDN, Module.PF_PowerSuccess, Module.PF_RDisplaySymbol, Module.PF_NeedSelection})
+        EXPECT_FALSE(shown.contains(hidden)) << hidden->objectName().toStdString();
+    for (TCustomQXField *column : std::initializer_list<TCustomQXField *>{
+             Module.PF_NeedSelection_EXT, Module.PF_DTyp, Module.PF_DA, Module.PF_RQdef, Module.PF_DRemarks})
+        EXPECT_TRUE(shown.contains(column)) << column->objectName().toStdString();
 }

@@ -10,6 +10,8 @@
 #include "project/ProjectItemServices.h"
 #include "records/record/QXDBRecord.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "tables/DBTabData.h"
 #include "records/values/ErrorsWriter.h"
 #include "underfloor/CatAutomationSystemsItem.h"
@@ -725,6 +727,56 @@ TEST_F(UFConstructionOnCataloguesTest, ConstructionTakesTableAndLayersFromTheSys
     dynamic_cast<TCatJastrychItem *>(Elements->FindElement(QStringLiteral("J1")))->SetNeedPlastyfikator(false);
     EXPECT_FALSE(system.GetScreedNeedsPlasticiser());
     EXPECT_TRUE(system.GetScreedIsAnhydrite());
+}
+
+TEST_F(UFConstructionOnCataloguesTest, EachLayerFindsTheSystemsElementOfItsMaterial)
+{
+    TDatUFRadSystem system;
+    // Without a manufacturer's system no layer has an element.
+    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+    EXPECT_EQ(system.GetScreedElement(), nullptr);
+    system.SetD_DisplaySymbol(QStringLiteral("RAIL"));
+    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+    system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM2"));
+    EXPECT_EQ(system.GetScreedElement(), Elements->FindElement(QStringLiteral("J1")));
+    EXPECT_EQ(system.GetInsulationElement(), Elements->FindElement(QStringLiteral("I1")));
+    // "MANGEL" drops the layer: no element supplies it; the system has no board or damp-proof element.
+    system.SetD_DPCDisplaySymbol(QStringLiteral("MANGEL"));
+    EXPECT_EQ(system.GetDPCElement(), nullptr);
+    EXPECT_EQ(system.GetSystemBoardElement(), nullptr);
+    // The published values the records and the printouts read by name.
+    system.SetD_FloorCovering(3);
+    EXPECT_EQ(system.ReadPublished(QStringLiteral("FloorCoveringDescription")).toString(),
+              QStringLiteral("Keramikfliesen 0.012 m!+2!-·K/W"));
+    EXPECT_EQ(system.ReadPublished(QStringLiteral("TsMax")).toDouble(), 55);
+    EXPECT_EQ(system.ReadPublished(QStringLiteral("DetailedConstructionExt")).toInt(), -2);
+    EXPECT_EQ(system.ReadPublished(QStringLiteral("DefDnIndex")).toInt(), 255);
+}
+
+// The pipe fields of a construction's system and of the default system drop down the pipes that
+// suit the system, with their descriptions; without a system the list is empty.
+TEST_F(UFConstructionOnCataloguesTest, ThePipeFieldsOfferThePipesOfTheSystem)
+{
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    AddPipe(QStringLiteral("ALU"), {{14, 0.014}});
+    TDatUFRadSystem system;
+    system.SetD_DisplaySymbol(QStringLiteral("RAIL"));
+    system.UpdateLinks();
+    ASSERT_EQ(system.GetPipeList(), QStringList{QStringLiteral("PEX")}) << "no rail holds DN 14";
+    for (const char *name : {"PF_UFSystemPipesDisplaySymbol", "PF_DefUFSystemPipesDisplaySymbol"}) {
+        const bool own = QByteArray(name).startsWith("PF_UF");
+        TCustomQXField *field = (own ? Module->R_DatSystem : Module->R_DefDatSystem)->FindFieldByName(QLatin1String(name));
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->LookUp(), own ? Module->LUp_DatSystemPipes : Module->LUp_DefDatSystemPipes);
+    }
+    TLookUp *pipes = Module->LUp_DatSystemPipes;
+    TDM_CatUFRadiators::FillSystemPipes(pipes, &system);
+    ASSERT_EQ(pipes->GetCount(), 1);
+    EXPECT_EQ(pipes->GetItem(0)->GetCaption(), QStringLiteral("PEX"));
+    EXPECT_EQ(pipes->GetItem(0)->GetIdStr(), QStringLiteral("PEX"));
+    EXPECT_EQ(pipes->GetItem(0)->GetHint(), QStringLiteral("Rohr PEX"));
+    TDM_CatUFRadiators::FillSystemPipes(pipes, nullptr);
+    EXPECT_EQ(pipes->GetCount(), 0);
 }
 
 // ------------------------------------------------------------------ checks

@@ -271,6 +271,26 @@ TEST(UFMaterialElementTest, RowsFallBackToTheirElement)
     EXPECT_EQ(clips->GetSizeUnitRes(), QStringLiteral(" m"));
 }
 
+// The element windows and the size tables show the price per unit by the published names
+// "ItemPriceStr" (element) and "D_ItemPriceStr" (row); empty while price or currency is open.
+TEST(UFMaterialElementTest, ElementAndRowsPublishTheirPriceText)
+{
+    auto clips = Clips(QStringLiteral("K1"), {{0.014, 0.020, 2.5, "K-14"}});
+    auto *row = clips->GetSizeItem(0);
+    clips->SetPrice(UndefReal);
+    EXPECT_EQ(clips->ReadPublished(QStringLiteral("ItemPriceStr")).toString(), QString());
+    clips->SetPrice(12.5);
+    clips->SetPriceCurrency(0);
+    row->SetPrice(3.25);
+    row->SetPriceCurrency(0);
+    const QString element = clips->ReadPublished(QStringLiteral("ItemPriceStr")).toString();
+    const QString size = row->ReadPublished(QStringLiteral("D_ItemPriceStr")).toString();
+    EXPECT_EQ(element, clips->GetItemPriceStr());
+    EXPECT_TRUE(element.startsWith(QStringLiteral("12"))) << element.toStdString();
+    EXPECT_EQ(size, row->GetItemPriceStr());
+    EXPECT_TRUE(size.startsWith(QStringLiteral("3"))) << size.toStdString();
+}
+
 TEST(UFMaterialElementTest, ElementWithoutRowsIsItsOwnRow)
 {
     TFollowerItem item;

@@ -409,6 +409,15 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QObject *
     BoundEdit(TS_Construction, fields, row++, 0, module->R_DatSystem, QStringLiteral("PF_UFSystemFloorCoveringResistance"),
               FBound, 200);
     BoundEdit(TS_Construction, fields, row++, 0, item, QStringLiteral("PF_DefLocation"), FBound, 200);
+    if (TCustomQXField *humidity = item->FindFieldByName(QStringLiteral("PF_HumCond"))) {
+        auto *combo = new TQXDBLookUpComboBox(TS_Construction);
+        combo->setObjectName(QStringLiteral("CB_HumCond"));
+        combo->SetBoundField(humidity);
+        combo->setFixedWidth(200);
+        fields->addWidget(new QLabel(humidity->GetCaption(), TS_Construction), row, 0);
+        fields->addWidget(combo, row++, 1, Qt::AlignLeft);
+        FBound.append(combo);
+    }
     // The method is fixed: its caption and name, no selector.
     L_CalcMethod = new TQXDBCaptionLabel(TS_Construction);
     L_CalcMethod->setObjectName(QStringLiteral("L_UFSystemCalcMethod"));
