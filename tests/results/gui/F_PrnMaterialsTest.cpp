@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 // The materials page in a plain host window, over the fixture bill and the shipped templates.
@@ -163,6 +165,17 @@ TEST_F(F_PrnMaterialsTest, SimpleViewCannotBePrinted)
     Host.grab().toImage().save(QStringLiteral("/tmp/iss81-materials-simple.png"));
     form.act_SimpleReport->trigger();
     EXPECT_TRUE(Preview().acnPrint->isEnabled());
+}
+
+TEST_F(F_PrnMaterialsTest, TheViewButtonOfTheBarSwitchesBetweenFullAndSimple)
+{
+    TF_PrnMaterials &form = Open();
+    auto *button = form.findChild<QToolButton *>(QStringLiteral("M_SimpleReport"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(form.SimpleView());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(form.SimpleView());
 }
 
 TEST_F(F_PrnMaterialsTest, StoredSplitterPositionBelowThePanelWidthIsNotUsed)
