@@ -20,7 +20,6 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -172,9 +171,10 @@ TEST_F(F_PrnMaterialsTest, TheViewButtonOfTheBarSwitchesBetweenFullAndSimple)
     TF_PrnMaterials &form = Open();
     auto *button = form.findChild<QToolButton *>(QStringLiteral("M_SimpleReport"));
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    // The narrow bar may fold the button into its extension menu: click it directly.
+    button->click();
     EXPECT_TRUE(form.SimpleView());
-    QTest::mouseClick(button, Qt::LeftButton);
+    button->click();
     EXPECT_FALSE(form.SimpleView());
 }
 
