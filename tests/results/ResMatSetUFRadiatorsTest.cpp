@@ -83,7 +83,9 @@ TEST(ResMatSetUFRadiatorsTest, ResultTablesShowTheEightColumnsOfAResultRow)
     row.TotalPrice = 70;
     const std::pair<TQXDBRecord *, QString> records[] = {{set.R_DatZRGResult, QStringLiteral("PF_ZRGResult_")},
                                                          {set.R_DatZRGSummaryResult, QStringLiteral("PF_ZRGSummaryResult_")}};
-    for (const auto &[record, prefix] : records) {
+    for (const auto &entry : records) {
+        TQXDBRecord *record = entry.first;
+        const QString prefix = entry.second;
         SCOPED_TRACE(prefix.toStdString());
         EXPECT_EQ(record->GetFieldCount(), 8);
         record->LinkObjectSilently(&row);

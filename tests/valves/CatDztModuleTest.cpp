@@ -15,6 +15,7 @@
 #include "records/record/FieldCatalogue.h"
 #include "valves/CatDztItemRecords.h"
 #include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/lookups/SubLookUp.h"
 #include "valves/CatConnItems.h"
 #include "valves/CatDztDnItemsItem.h"
@@ -239,7 +240,7 @@ TEST_F(CatDztModuleTest, SelectPullDownListsTheTypesOfTheProducerElseOfEveryProd
         Valves->FillSelectPullDown(c.Types, QString::fromUtf8(c.Producer));
         QStringList captions;
         for (int i = 0; i < Valves->LUp_SelectPullDown->Count(); ++i)
-            captions << Valves->LUp_SelectPullDown->GetItem(i)->Caption();
+            captions << Valves->LUp_SelectPullDown->GetItem(i)->GetCaption();
         captions.sort(Qt::CaseInsensitive);
         EXPECT_EQ(captions, c.Expected);
     }
