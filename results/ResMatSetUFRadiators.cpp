@@ -34,7 +34,6 @@
 #include "underfloor/ConnectionBarMatSet.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadSystem.h"
-#include "underfloor/DMCatAutomationSystemsElements.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DatUFRadiator.h"
 #include "underfloor/ElementMatItems.h"
@@ -132,8 +131,8 @@ void AddZRGResultFields(QObject *owner, TQXDBRecord *record, const QString &pref
     real("CountRequired", QStringLiteral("Erforderliche Menge"), "D_CountRequired", "CountRequired");
     auto *unit = NewPropertyPartField<TPropertyLookUpField>(owner, record, name("ItemUnit").constData(),
                                                             QStringLiteral("Einheit"), "D_ItemUnit", "ItemUnit");
-    if (TDM_CatAutomationSystemsElements *automation = DM_CatAutomationSystemsElements())
-        unit->SetLookUp(automation->LUp_Units);
+    if (TDM_CatUFSystemElements *elements = DM_CatUFSystemElements())
+        unit->SetLookUp(elements->LUp_Units);
     real("CountCalculated", QStringLiteral("Anzahl auf Grundl. d. Verp."), "D_CountCalculated", "CountCalculated");
     real("PackagesCalculated", QStringLiteral("Anzahl der Verpackungen"), "D_PackagesCalculated",
          "PackagesCalculated");
