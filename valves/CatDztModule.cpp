@@ -1,7 +1,5 @@
 #include "valves/CatDztModule.h"
 
-#include <algorithm>
-
 #include "catalogue/CustomCat.h"
 #include "catalogue/ReplaceItems.h"
 #include "lib/messages/CheckResult.h"
@@ -39,6 +37,7 @@
 #include "valves/ValveTypes.h"
 
 #include <QPointer>
+#include <algorithm>
 #include "lib/system/LiveInstances.h"
 
 namespace {
@@ -361,15 +360,17 @@ void TDM_CatDzt::FillSelectPullDown(const QSet<qint32> &types, const QString &pr
     QList<const TCatItem *> typed;
     for (TFieldCatalogue *cat = IndCat(); cat; cat = cat->GetNextCat())
         for (qint32 i = 0; i < cat->GetCount(); ++i)
-            if (const auto *item = dynamic_cast<const TCatItem *>(cat->GetCatItem(i)); item && types.contains(item->GetTyp()))
+            if (const auto *item = dynamic_cast<const TCatItem *>(cat->GetCatItem(i));
+                item && types.contains(item->GetTyp()))
                 typed.append(item);
     const QString wanted = producer.trimmed();
-    const bool producerHasItems = !wanted.isEmpty() && std::any_of(typed.begin(), typed.end(), [&](const TCatItem *item) {
+    const auto ofProducer = [&wanted](const TCatItem *item) {
         return item->GetDisplayProducer().trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
-    });
+    };
+    const bool producerHasItems = !wanted.isEmpty() && std::any_of(typed.begin(), typed.end(), ofProducer);
     LUp_SelectPullDown->ClearSelection();
     for (const TCatItem *item : typed)
-        if (!producerHasItems || item->GetDisplayProducer().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (!producerHasItems || ofProducer(item))
             LUp_SelectPullDown->AddCatItem(item);
     // An empty selection would list the whole catalogue.
     if (LUp_SelectPullDown->Selection().isEmpty())
