@@ -38,16 +38,16 @@ constexpr std::array<TConnTypeInfo, 16> KConnTypes{{
     {110, "GZE", "Gwint zewnętrzny calowy Euro.", "GZE", 52},
 }};
 
-constexpr std::array<qint32, KNominalDnCount> KNominalDn{10,  15,  20,  25,  32,  40,  50,   65,   80,   100,  125,
+constexpr std::array<qint32, KNominalDnCount> NominalDnSizes{10,  15,  20,  25,  32,  40,  50,   65,   80,   100,  125,
                                                          150, 200, 250, 300, 350, 400, 450,  500,  600,  700,  800,
                                                          900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800};
 constexpr std::array<double, KNominalDnCount> KNominalDnInner{
     0.0125, 0.016, 0.0216, 0.0272, 0.0359, 0.0418, 0.053, 0.0688, 0.0808, 0.1053, 0.1307,
     0.1583, 0.2065, 0.2588, 0.3079, 0.3396, 0.3888, 0.437, 0.486,  0.59,   0.691,  0.791,
     0.892,  0.992,  1.092,  1.193,  1.295,  1.394,  1.496, 1.598,  1.695,  1.797};
-constexpr std::array<qint32, KMetricThreadCount> KMetric{14, 16, 18, 22, 24, 26, 30, 36, 45, 52};
+constexpr std::array<qint32, KMetricThreadCount> MetricThreadSizes{14, 16, 18, 22, 24, 26, 30, 36, 45, 52};
 constexpr std::array<double, KMetricThreadCount> KMetricPitch{1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 2.0, 2.0, 2.0, 2.0};
-constexpr std::array<qint32, KCopperSizeCount> KCopper{8,  10, 12, 15,  18,  22,  28,  35,  42,
+constexpr std::array<qint32, KCopperSizeCount> CopperPipeSizes{8,  10, 12, 15,  18,  22,  28,  35,  42,
                                                        54, 64, 76, 89, 108, 133, 159, 219, 267};
 constexpr std::array<double, KCopperSizeCount> KCopperInner{0.006, 0.008, 0.01,   0.013,  0.016, 0.02,
                                                             0.025, 0.032, 0.039,  0.05,   0.06,  0.0721,
@@ -185,17 +185,17 @@ qint32 ConnTypeOfDescriptor(qint32 descriptor)
     return qint32(quint32(descriptor) >> 16);
 }
 
-qint32 GetNominalDn(int index) { return At(KNominalDn, index, UndefInt); }
-qint32 GetMetricThreadSize(int index) { return At(KMetric, index, UndefInt); }
-qint32 GetCopperSize(int index) { return At(KCopper, index, UndefInt); }
+qint32 GetNominalDn(int index) { return At(NominalDnSizes, index, UndefInt); }
+qint32 GetMetricThreadSize(int index) { return At(MetricThreadSizes, index, UndefInt); }
+qint32 GetCopperSize(int index) { return At(CopperPipeSizes, index, UndefInt); }
 double GetNominalDnInnerDiameter(int index) { return At(KNominalDnInner, index, UndefReal); }
 double GetCopperInnerDiameter(int index) { return At(KCopperInner, index, UndefReal); }
 double GetMetricThreadPitch(int index) { return At(KMetricPitch, index, UndefReal); }
 double GetCopperWall(int index) { return At(KCopperWall, index, UndefReal); }
 
-quint8 IndexOfNominalDn(qint32 size) { return IndexIn(KNominalDn, size); }
-quint8 IndexOfMetricThread(qint32 size) { return IndexIn(KMetric, size); }
-quint8 IndexOfCopperSize(qint32 size) { return IndexIn(KCopper, size); }
+quint8 IndexOfNominalDn(qint32 size) { return IndexIn(NominalDnSizes, size); }
+quint8 IndexOfMetricThread(qint32 size) { return IndexIn(MetricThreadSizes, size); }
+quint8 IndexOfCopperSize(qint32 size) { return IndexIn(CopperPipeSizes, size); }
 
 quint8 IndexOfNominalDnText(const QString &text)
 {
@@ -219,7 +219,7 @@ QString FormatMetricThread(int index, bool withPitch)
 {
     if (index < 0 || index >= KMetricThreadCount)
         return {};
-    QString text = QString::number(KMetric[size_t(index)]);
+    QString text = QString::number(MetricThreadSizes[size_t(index)]);
     if (withPitch)
         text += QLatin1Char('x') + ShortMm(KMetricPitch[size_t(index)]);
     return text;
@@ -229,7 +229,7 @@ QString FormatCopperSize(int index, bool withWall)
 {
     if (index < 0 || index >= KCopperSizeCount)
         return {};
-    QString text = QString::number(KCopper[size_t(index)]);
+    QString text = QString::number(CopperPipeSizes[size_t(index)]);
     if (withWall)
         text += QLatin1Char('x') + ShortMm(KCopperWall[size_t(index)]);
     return text;
@@ -441,7 +441,7 @@ QString FormatConnection(qint32 descriptor, const TCatPipeItem *pipe, bool withW
 void FillNominalDnLookUp(TLookUp0 &lookUp, bool withFirstEntry, qint32 typeCode)
 {
     FillSeries(lookUp, withFirstEntry, typeCode, KNominalDnCount, 2,
-               [](int i) { return QString::number(KNominalDn[size_t(i)]); }, &GetNominalDn);
+               [](int i) { return QString::number(NominalDnSizes[size_t(i)]); }, &GetNominalDn);
 }
 
 void FillMetricThreadLookUp(TLookUp0 &lookUp, bool withFirstEntry, qint32 typeCode)

@@ -84,7 +84,7 @@ const TCatPumpItem *PumpOfSpeed(const TPumpSpeedCharacteristic &speed)
     return characteristic ? characteristic->GetOwner() : nullptr;
 }
 
-TPumpSelector::TPumpSelector(std::vector<TPumpSpeedCharacteristic *> candidates, double qd, double hd)
+TPumpSelector::TPumpSelector(TPumpSpeedsSelectionDataCollection candidates, double qd, double hd)
     : FCandidates(std::move(candidates))
     , FQd(qd)
     , FHd(hd)
@@ -101,7 +101,7 @@ TPumpSelector::TPumpSelector(std::vector<TPumpSpeedCharacteristic *> candidates,
                      });
 }
 
-void TPumpSelector::Run(std::vector<std::unique_ptr<TPumpSpeedSelectionResult>> &results, bool simpleField)
+void TPumpSelector::Run(TPumpSpeedSelectionResultCollection &results, bool simpleField)
 {
     std::vector<const TCatPumpItem *> pumpsWithResult;
     for (TPumpSpeedCharacteristic *speed : FCandidates) {

@@ -54,6 +54,11 @@ public:
     double Error = 0;
 };
 
+// The candidate speeds, referenced, not owned.
+using TPumpSpeedsSelectionDataCollection = std::vector<TPumpSpeedCharacteristic *>;
+// The results of a run, owned.
+using TPumpSpeedSelectionResultCollection = std::vector<std::unique_ptr<TPumpSpeedSelectionResult>>;
+
 class TPumpSelector {
 public:
     // A sampled point of a curve (curve number, flow, head); -1 marks the end of a candidate and
@@ -62,16 +67,16 @@ public:
 
     // Candidates are referenced, not owned; they are put in the order of their pump's symbol
     // (case-sensitive locale comparison), then of descending speed rank.
-    TPumpSelector(std::vector<TPumpSpeedCharacteristic *> candidates, double qd, double hd);
+    TPumpSelector(TPumpSpeedsSelectionDataCollection candidates, double qd, double hd);
 
-    const std::vector<TPumpSpeedCharacteristic *> &Candidates() const { return FCandidates; }
+    const TPumpSpeedsSelectionDataCollection &Candidates() const { return FCandidates; }
     double Qd() const { return FQd; }
     double Hd() const { return FHd; }
     TPumpSelectionWeights Weights;
     TPointEvent OnPoint;
 
     // Evaluates every candidate in order; the results come sorted by ascending score, then flow.
-    void Run(std::vector<std::unique_ptr<TPumpSpeedSelectionResult>> &results, bool simpleField);
+    void Run(TPumpSpeedSelectionResultCollection &results, bool simpleField);
 
     // One candidate; none when the design point lies outside its fields, its pump has a result
     // already, or no working point lies in the widened field.
@@ -79,7 +84,7 @@ public:
                                                                std::vector<const TCatPumpItem *> &pumpsWithResult);
 
 private:
-    std::vector<TPumpSpeedCharacteristic *> FCandidates;
+    TPumpSpeedsSelectionDataCollection FCandidates;
     double FQd, FHd;
 };
 

@@ -23,6 +23,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "tables/DBTabData.h"
 
+#include <QPainter>
 #include <QScopeGuard>
 #include <QSet>
 #include <QDir>
@@ -538,7 +539,21 @@ void TDM_CustomResMatSet::AlignTotals()
         if (span > 0)
             label->SetCurrentColumnWidth(span);
     }
+    // Totals cells without a drawing of their own are ruled off from the sub-rows above.
+    for (int i = 0; i < R_ResMatTotal->GetFieldCount(); ++i)
+        if (TCustomQXField *total = R_ResMatTotal->GetField(i); !total->OnDraw)
+            total->OnDraw = &TDM_CustomResMatSet::OnDrawTotalCel;
     R_ResMatTotal->BuildVisibleFieldLists();
+}
+
+void TDM_CustomResMatSet::OnDrawTotalCel(TCustomQXField *, QPainter &canvas, const QRect &rect, quint16,
+                                         bool &useDefaultProc)
+{
+    canvas.save();
+    canvas.setPen(QColor(Qt::black));
+    canvas.drawLine(rect.left(), rect.top() + 1, rect.right(), rect.top() + 1);
+    canvas.restore();
+    useDefaultProc = true;
 }
 
 void TDM_CustomResMatSet::BindSourceCat(TCustomCat *cat)

@@ -31,6 +31,8 @@ class TMatVMItemWithSubitems;
 class TCustomMatSubItem;
 class TCustomQXField;
 class TLinesItem;
+class QPainter;
+class QRect;
 
 class TDM_CustomResMatSet : public TDM_CustomResItem {
     Q_OBJECT
@@ -123,6 +125,10 @@ public:
     // The current description line (none without a row).
     void PF_MDescriptionGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) const;
     void PF_MDescriptionGetTabCellStyle(TCustomQXField *sender, QChar &style) const;
+    // The cells of the totals line: a horizontal line one pixel below the top edge, then the
+    // default drawing.
+    static void OnDrawTotalCel(TCustomQXField *sender, QPainter &canvas, const QRect &rect, quint16 style,
+                               bool &useDefaultProc);
 
     // The line records of the row table take the width of the widest of the row, the sub-row line
     // and the totals line; the totals line follows the sub-row line's columns; the lines are

@@ -2,6 +2,9 @@
 
 #include "lib/collections/Compare.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "project/PartFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "results/BillTablesWriter.h"
@@ -31,6 +34,7 @@
 #include "underfloor/ConnectionBarMatSet.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DatUFRadiator.h"
 #include "underfloor/ElementMatItems.h"
 #include "underfloor/ElementMatSetResults.h"
@@ -96,7 +100,7 @@ TCustomCatElementMatItem *LayerElement(const TCatUFSystemItem *system, std::init
 }
 
 // The element of the first slot that is a smooth VPK board.
-TCustomCatElementMatItem *SmoothBoardElement(const TCatUFSystemItem *system)
+TCustomCatElementMatItem *FindSmoothBoardElement(const TCatUFSystemItem *system)
 {
     if (!system)
         return nullptr;
@@ -104,6 +108,38 @@ TCustomCatElementMatItem *SmoothBoardElement(const TCatUFSystemItem *system)
         if (const TUFSystemElementItem *slot = system->GetSlot(i); slot && slot->GetTyp() == 29)
             return slot->GetElement();
     return nullptr;
+}
+
+// The eight columns of a result row of the element quantities (group rows and summary rows): each
+// writes the row's D_ property and shows the plain one as its default.
+void AddZRGResultFields(QObject *owner, TQXDBRecord *record, const QString &prefix)
+{
+    const auto name = [&prefix](const char *suffix) { return (prefix + QLatin1String(suffix)).toLatin1(); };
+    record->BeginLoading();
+    NewPropertyPartField<TPropertyStringField>(owner, record, name("ElementSymbol").constData(),
+                                               QStringLiteral("Bestellnr."), "D_ElementSymbol", "ElementSymbol");
+    auto *typ = NewPropertyPartField<TPropertyLookUpField>(owner, record, name("Typ").constData(),
+                                                           QStringLiteral("Elementtyp"), "Typ");
+    typ->SetHint(QStringLiteral("Information über den Typ des Katalogelements"));
+    typ->SetReadOnly(true);
+    if (TDM_CatUFSystemElements *elements = DM_CatUFSystemElements())
+        typ->SetLookUp(elements->LUp_Types);
+    const auto real = [&](const char *suffix, const QString &caption, const char *property, const char *shown) {
+        NewPropertyPartField<TPropertyFloatField>(owner, record, name(suffix).constData(), caption, property, shown)
+            ->SetNumFp(2);
+    };
+    real("CountRequired", QStringLiteral("Erforderliche Menge"), "D_CountRequired", "CountRequired");
+    auto *unit = NewPropertyPartField<TPropertyLookUpField>(owner, record, name("ItemUnit").constData(),
+                                                            QStringLiteral("Einheit"), "D_ItemUnit", "ItemUnit");
+    if (TDM_CatUFSystemElements *elements = DM_CatUFSystemElements())
+        unit->SetLookUp(elements->LUp_Units);
+    real("CountCalculated", QStringLiteral("Anzahl auf Grundl. d. Verp."), "D_CountCalculated", "CountCalculated");
+    real("PackagesCalculated", QStringLiteral("Anzahl der Verpackungen"), "D_PackagesCalculated",
+         "PackagesCalculated");
+    // The rows publish no package price (their price is ItemPrice): the column stays empty.
+    real("PackagePrice", QString::fromUtf8("Preis pro Einh. in Verp."), "D_PackagePrice", "PackagePrice");
+    real("TotalPrice", QStringLiteral("Gesamtpreis"), "D_TotalPrice", "TotalPrice");
+    FinishPartRecord(record);
 }
 
 // A manifold cabinet of the element catalogue; none for another element.
@@ -202,6 +238,8 @@ TDM_ResMatSetUFRadiators::TDM_ResMatSetUFRadiators(QObject *owner)
     PF_GroupResult_Symbol->SetRecord(R_DatZRGGroupResult);
     R_DatZRGResult = named(new TQXDBRecord(this), "R_DatZRGResult");
     R_DatZRGSummaryResult = named(new TQXDBRecord(this), "R_DatZRGSummaryResult");
+    AddZRGResultFields(this, R_DatZRGResult, QStringLiteral("PF_ZRGResult_"));
+    AddZRGResultFields(this, R_DatZRGSummaryResult, QStringLiteral("PF_ZRGSummaryResult_"));
     TD_DatZRGGroupResult = named(new TDBTabData(this), "TD_DatZRGGroupResult");
     TD_DatZRGGroupResult->SetQXDBRecord(R_DatZRGGroupResult);
     TD_DatZRGGroupResult->SetQXDBRowRecord(R_DatZRGGroupResult);
@@ -375,7 +413,7 @@ void TDM_ResMatSetUFRadiators::WorkOutGroup(TDatRoomGroup &group)
             continue;
         for (qint32 i = 0; i < room->CoilLinkCount(); ++i) {
             const TDatUFRadItemZRG *coil = room->Coil(i);
-            TCustomCatElementMatItem *board = coil ? SmoothBoardElement(coil->GetUFSystemCatItem()) : nullptr;
+            TCustomCatElementMatItem *board = coil ? FindSmoothBoardElement(coil->GetUFSystemCatItem()) : nullptr;
             if (!board)
                 continue;
             auto it = std::find_if(boards.begin(), boards.end(), [board](const auto &b) { return b.first == board; });

@@ -15,6 +15,7 @@
 #include "valves/ValveBlocks.h"
 
 #include <QList>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -94,6 +95,15 @@ public:
     TCatItem *FindCatItemEx(const QString &symbol, const QString &pipeSymbol) const;
     // The member of the selections that holds the type; none when no member does.
     TCustomLookUp *FindSelectionLookUp(qint32 typ) const;
+    // The pick list of ShowSelectPullDown, over IndCat.
+    TCatLookUp *LUp_SelectPullDown = nullptr;
+    // Fills LUp_SelectPullDown with the items of IndCat (and its chain) whose type is among Types:
+    // the producer's when it has any, else those of every producer; empty when no item has such a
+    // type.
+    void FillSelectPullDown(const QSet<qint32> &types, const QString &producer);
+    // Fills the pick list and drops it down under the control; the chosen symbol goes to SetText.
+    void ShowSelectPullDown(QObject *control, const QString &text, const QSet<qint32> &types,
+                            const QString &producer, const std::function<void(const QString &)> &setText);
     // The display symbol of the item "ROZDZIEL RUR", looked up once while it is found.
     QString GetPipeManifoldDisplaySymbol();
 

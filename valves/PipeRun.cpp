@@ -317,19 +317,17 @@ bool TDatPipeCustom::AddCatalogueValve(TDatDztOnPipeCommon *element, int index)
     }
     // Elbows and bends become what the run's pipe offers.
     qint32 typ = element->GetTyp();
-    if (TDatPipeType *type = GetDatPipeType())
-        if (TCatPipeItem *pipe = type->GetCatItemPipe()) {
-            const auto has = [pipe](TCatPipeItem::TPresence which) { return pipe->GetHasItem(which); };
-            if (typ == 21 && !has(TCatPipeItem::hasKOLANO90) && has(TCatPipeItem::hasLUK90))
-                typ = 22;
-            else if (typ == 22 && !has(TCatPipeItem::hasLUK90) && has(TCatPipeItem::hasKOLANO90))
-                typ = 21;
-            else if (typ == 23 && !has(TCatPipeItem::hasKOLANO45) && has(TCatPipeItem::hasLUK45))
-                typ = 24;
-            else if (typ == 24 && !has(TCatPipeItem::hasLUK45) && has(TCatPipeItem::hasKOLANO45))
-                typ = 23;
-            element->SetTyp(typ);
-        }
+    if (GetLinkedCatItem()) {
+        if (typ == 21 && !HasElbow90() && HasBend90())
+            typ = 22;
+        else if (typ == 22 && !HasBend90() && HasElbow90())
+            typ = 21;
+        else if (typ == 23 && !HasElbow45() && HasBend45())
+            typ = 24;
+        else if (typ == 24 && !HasBend45() && HasElbow45())
+            typ = 23;
+        element->SetTyp(typ);
+    }
     if (item) {
         element->SetLinkedCatItem(item);
         if (!AddValve(element, index))
@@ -714,6 +712,20 @@ TCatItem *TDatPipeCustom::GetLinkedCatItem() const
     TDatPipeType *type = GetDatPipeType();
     return type ? type->GetCatItemPipe() : nullptr;
 }
+
+namespace {
+bool LinkedPipeHas(const TDatPipeCustom &run, TCatPipeItem::TPresence which)
+{
+    const auto *pipe = dynamic_cast<const TCatPipeItem *>(run.GetLinkedCatItem());
+    return pipe && pipe->GetHasItem(which);
+}
+} // namespace
+
+bool TDatPipeCustom::HasCopperElbow() const { return LinkedPipeHas(*this, TCatPipeItem::hasKOLANOCU); }
+bool TDatPipeCustom::HasElbow45() const { return LinkedPipeHas(*this, TCatPipeItem::hasKOLANO45); }
+bool TDatPipeCustom::HasElbow90() const { return LinkedPipeHas(*this, TCatPipeItem::hasKOLANO90); }
+bool TDatPipeCustom::HasBend45() const { return LinkedPipeHas(*this, TCatPipeItem::hasLUK45); }
+bool TDatPipeCustom::HasBend90() const { return LinkedPipeHas(*this, TCatPipeItem::hasLUK90); }
 
 qint32 TDatPipeCustom::GetR_PriceCurrency() const
 {
@@ -1158,7 +1170,7 @@ bool SmallerDn(const TDatPipeCustom *a, const TDatPipeCustom *b)
 }
 
 // A list of runs kept sorted by diameter.
-struct TRunList {
+struct TPipeDnSortCollection {
     std::vector<TDatPipeCustom *> Runs;
     void Add(TDatPipeCustom *run)
     {
@@ -1347,7 +1359,7 @@ void TDatPipeCustom::ListJunctionFittings()
     auto *first = dynamic_cast<TDatPipeCustom *>(GetNextItem(0));
     if (GetObjClass() == 'D' && (!first || first->GetObjClass() != 'D'))
         return;
-    TRunList branches, throughs, splits, manifolds;
+    TPipeDnSortCollection branches, throughs, splits, manifolds;
     try {
         bool straight = false;
         for (int i = 0; i < GetNextItemCount(); ++i) {
@@ -1409,7 +1421,7 @@ void TDatPipeCustom::ListJunctionFittings()
         quint8 previousRow = KNone;
         const auto largestOpen = [&] {
             quint8 largest = KNone;
-            for (const TRunList *list : {&branches, &throughs, &splits})
+            for (const TPipeDnSortCollection *list : {&branches, &throughs, &splits})
                 for (TDatPipeCustom *run : list->Runs)
                     if (run->GetC_DnIndexPrim() != KNone && (largest == KNone || run->GetC_DnIndexPrim() > largest))
                         largest = run->GetC_DnIndexPrim();

@@ -129,6 +129,13 @@ public:
     double GetR_PiecesInPackage() const override;
     // The catalogue pipe of the entered pipe type.
     TCatItem *GetLinkedCatItem() const override;
+    // The fittings that catalogue pipe offers ("KOLANO CU", "KOLANO45", "KOLANO90", "ŁUK45",
+    // "ŁUK90"); false without one.
+    bool HasCopperElbow() const;
+    bool HasElbow45() const;
+    bool HasElbow90() const;
+    bool HasBend45() const;
+    bool HasBend90() const;
     double GetR_ItemPrice() const override;
     // Roughness and longest coil of the pipe type's row at the result DN; deposit at the
     // calculation DN.

@@ -180,6 +180,16 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
                             act_FullExpandNode})
         dxBarDockControl1->addAction(action);
     addAction(act_ExportGAEB);
+    // The bar's buttons carry their own names.
+    const std::pair<QAction *, const char *> buttons[] = {
+        {act_SelectAll, "M_SelectAll"},           {act_UnselectAll, "M_UnselectAll"},
+        {act_ApplyChanges, "M_ApplyChanges"},     {act_SimpleReport, "M_SimpleReport"},
+        {act_MultiLine, "M_MultiLine"},           {act_ColumnAutoWidth, "M_ColumnAutoWidth"},
+        {act_FullExpand, "M_FullExpand"},         {act_FullCollapse, "M_FullCollapse"},
+        {act_FullExpandNode, "M_FullExpandNode"}, {act_FullCollapseNode, "M_FullCollapseNode"}};
+    for (const auto &[action, name] : buttons)
+        if (QWidget *button = dxBarDockControl1->widgetForAction(action))
+            button->setObjectName(QString::fromLatin1(name));
 
     connect(act_SelectAll, &QAction::triggered, this, [this] { SetAllGroupsChecked(true); });
     connect(act_UnselectAll, &QAction::triggered, this, [this] { SetAllGroupsChecked(false); });

@@ -4,10 +4,12 @@
 #include "MessageCapture.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/ObjectStream.h"
+#include "records/fields/FloatFields.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "results/InstallationMaterials.h"
+#include "results/MatSetColumns.h"
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
@@ -16,6 +18,8 @@
 #include "tables/DBTabData.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -199,6 +203,42 @@ TEST(ResMatSetGroupsTest, OnlyAModuleOfAnotherNameRenamesItsGroupMembers)
         group->ReadItems({QStringLiteral("DM_CustomResMatSet.R_ResMatHeader")});
         RenameResultGroups(&module, QStringLiteral("DM_CustomResMatSet"));
         EXPECT_EQ(group->PendingNames(), QStringList{c.Expected});
+    }
+}
+
+TEST_F(ResMatSetTest, TotalsCellsAreRuledOffBelowTheirTopEdgeUnlessTheyDrawThemselves)
+{
+    // A totals cell drawing itself, there before the columns.
+    auto *own = new TPropertyFloatField(&Set);
+    own->setObjectName(QStringLiteral("PF_MTOwn"));
+    bool ownDrawn = false;
+    own->OnDraw = [&ownDrawn](TCustomQXField *, QPainter &, const QRect &, quint16, bool &) { ownDrawn = true; };
+    own->SetRecord(Set.R_ResMatTotal);
+    AddMatColumns(Set, {{"Count", "Anzahl", "Count", TMatColumnKind::Real, mcLine | mcTotal},
+                        {"Price", "Preis", "Price", TMatColumnKind::Real, mcLine | mcTotal}});
+    Set.TD_ResMatItems->FormatChanged(2);
+    ASSERT_GT(Set.R_ResMatTotal->GetFieldCount(), 2);
+    for (int i = 0; i < Set.R_ResMatTotal->GetFieldCount(); ++i) {
+        TCustomQXField *field = Set.R_ResMatTotal->GetField(i);
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_TRUE(bool(field->OnDraw));
+        QImage cell(30, 8, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        bool useDefault = false;
+        {
+            QPainter canvas(&cell);
+            field->OnDraw(field, canvas, QRect(0, 2, 30, 6), 0, useDefault);
+        }
+        if (field == own) {
+            EXPECT_TRUE(ownDrawn);
+            EXPECT_EQ(cell.pixel(15, 3), QColor(Qt::white).rgb());
+            continue;
+        }
+        EXPECT_TRUE(useDefault);
+        for (int x : {0, 15, 29})
+            EXPECT_EQ(cell.pixel(x, 3), QColor(Qt::black).rgb()) << x;
+        for (int y : {2, 4})
+            EXPECT_EQ(cell.pixel(15, y), QColor(Qt::white).rgb()) << y;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "lib/numbers/UndefinedValues.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 #include "results/MatItems.h"
 #include "results/MatSetRows.h"
 #include "results/ResMatSetUFRadiators.h"
@@ -65,4 +67,44 @@ TEST(ResMatSetUFRadiatorsTest, NotPrintedByItselfAndStartsWithAnEmptyCurrentGrou
     ASSERT_NE(set.CurrentGroupResult(), nullptr);
     EXPECT_EQ(set.CurrentGroupResult()->GetRowCount(), 0);
     EXPECT_EQ(set.TD_DatZRGResult->GetRowCount(), 0);
+}
+
+// Both result tables show the eight columns of an element's result row; the rows publish no
+// package price, so that column stays empty.
+TEST(ResMatSetUFRadiatorsTest, ResultTablesShowTheEightColumnsOfAResultRow)
+{
+    TDM_ResMatSetUFRadiators set;
+    TElementMatSetResultItem row;
+    row.ElementSymbol = QStringLiteral("PLATTE 1");
+    row.CountRequired = 12.5;
+    row.CountCalculated = 14;
+    row.PackagesCalculated = 2;
+    row.ItemPrice = 5;
+    row.TotalPrice = 70;
+    const std::pair<TQXDBRecord *, QString> records[] = {{set.R_DatZRGResult, QStringLiteral("PF_ZRGResult_")},
+                                                         {set.R_DatZRGSummaryResult, QStringLiteral("PF_ZRGSummaryResult_")}};
+    for (const auto &entry : records) {
+        TQXDBRecord *record = entry.first;
+        const QString prefix = entry.second;
+        SCOPED_TRACE(prefix.toStdString());
+        EXPECT_EQ(record->GetFieldCount(), 8);
+        record->LinkObjectSilently(&row);
+        const auto field = [&](const char *suffix) {
+            TCustomQXField *found = record->FindFieldByName(prefix + QLatin1String(suffix));
+            EXPECT_NE(found, nullptr) << suffix;
+            return found;
+        };
+        const std::pair<const char *, double> reals[] = {
+            {"CountRequired", 12.5}, {"CountCalculated", 14}, {"PackagesCalculated", 2}, {"TotalPrice", 70}};
+        for (const auto &[suffix, value] : reals)
+            if (TCustomQXField *f = field(suffix))
+                EXPECT_DOUBLE_EQ(f->GetAsFloat(), value) << suffix;
+        if (TCustomQXField *f = field("ElementSymbol"))
+            EXPECT_EQ(f->GetAsString(), QStringLiteral("PLATTE 1"));
+        if (TCustomQXField *f = field("PackagePrice"))
+            EXPECT_TRUE(IsUndefinedReal(f->GetAsFloat()));
+        for (const char *suffix : {"Typ", "ItemUnit"})
+            field(suffix);
+        record->LinkObjectSilently(nullptr);
+    }
 }

@@ -12,7 +12,10 @@
 #include "pipes/PipesRegistration.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/record/FieldCatalogue.h"
+#include "valves/CatDztItemRecords.h"
 #include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/lookups/SubLookUp.h"
 #include "valves/CatConnItems.h"
 #include "valves/CatDztDnItemsItem.h"
@@ -206,6 +209,43 @@ TEST_F(CatDztModuleTest, EditedCatalogueIsWrittenBackByteForByteAndServesTheMate
               ToHex(FileBytes(DataFile(QStringLiteral("Armatura.dzt")))));
 }
 
+TEST_F(CatDztModuleTest, SelectPullDownListsTheTypesOfTheProducerElseOfEveryProducer)
+{
+    TCat cat;
+    cat.SetSorted(false);
+    cat.AddItem(KvValve(QStringLiteral("ZAWÓR A"), 1, 2.5).release(), false);
+    cat.AddItem(KvValve(QStringLiteral("KUGEL B"), 5, 6.3).release(), false);
+    auto other = KvValve(QStringLiteral("VENTIL C"), 1, 1.0);
+    other->SetProducer(QStringLiteral("Andere"));
+    cat.AddItem(other.release(), false);
+    cat.AddItem(KvValve(QStringLiteral("ROZDZIEL RUR"), 33, 1).release(), false);
+    ASSERT_TRUE(cat.StoreToFile(DataFile(QStringLiteral("Armatura.dzt")), &ValveCatalogueVerInfo(), true));
+    Valves->LoadCatalogues(true);
+
+    const struct {
+        QSet<qint32> Types;
+        const char *Producer;
+        QStringList Expected;
+    } cases[] = {
+        {{1, 5}, "hersteller", {QStringLiteral("KUGEL B"), QStringLiteral("ZAWÓR A")}},
+        {{1}, "Andere", {QStringLiteral("VENTIL C")}},
+        // A producer without items of these types, or none, lists every producer's.
+        {{1}, "Niemand", {QStringLiteral("VENTIL C"), QStringLiteral("ZAWÓR A")}},
+        {{1, 33}, "", {QStringLiteral("ROZDZIEL RUR"), QStringLiteral("VENTIL C"), QStringLiteral("ZAWÓR A")}},
+        // No item of the types: an empty list, not the whole catalogue.
+        {{77}, "Hersteller", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Producer);
+        Valves->FillSelectPullDown(c.Types, QString::fromUtf8(c.Producer));
+        QStringList captions;
+        for (int i = 0; i < Valves->LUp_SelectPullDown->Count(); ++i)
+            captions << Valves->LUp_SelectPullDown->GetItem(i)->GetCaption();
+        captions.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(captions, c.Expected);
+    }
+}
+
 TEST_F(CatDztModuleTest, FindsForOtherCatalogues)
 {
     auto *fitting = new TCatFittDn0Item;
@@ -295,6 +335,18 @@ TEST_F(CatDztModuleTest, CreationRegistersBlocksAndPicturesWithTheDrawings)
     EXPECT_EQ(drawing.Names.value(QStringLiteral("DZTPIC")), static_cast<TCustomCat *>(Valves->IndCatPictures()));
     EXPECT_EQ(Valves->CatBlocks()->GetFileName(), QStringLiteral("Armatura.sbl"));
     EXPECT_EQ(Valves->CatPictures()->GetFileName(), QStringLiteral("Ksztaltki.sbl"));
+}
+
+TEST_F(CatDztModuleTest, PriceFieldsOfEveryRowKindCarryTheCatalogueCurrency)
+{
+    TScopedValue currency(CatalogueCurrencyText(), QStringLiteral("EUR"));
+    Fittings.reset();
+    Valves = std::make_unique<TDM_CatDzt>();
+    for (const char *price : {"PF_DnPrice", "PF_PresetPrice", "PF_OrificePrice", "PF_TPrice", "PF_Preset1PipePrice",
+                              "PF_PresetRQPrice", "PF_PresetSdPPrice", "PF_PresetRQTPrice"})
+        EXPECT_EQ(Valves->ItemRecords->AnyField(price)->Units(), QStringLiteral("EUR")) << price;
+    // Other units stay.
+    EXPECT_EQ(Valves->ItemRecords->AnyField("PF_DnWeight")->Units(), QStringLiteral("kg"));
 }
 
 // ---------------------------------------------------------------------------- new items

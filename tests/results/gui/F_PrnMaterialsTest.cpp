@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 // The materials page in a plain host window, over the fixture bill and the shipped templates.
@@ -163,6 +164,18 @@ TEST_F(F_PrnMaterialsTest, SimpleViewCannotBePrinted)
     Host.grab().toImage().save(QStringLiteral("/tmp/iss81-materials-simple.png"));
     form.act_SimpleReport->trigger();
     EXPECT_TRUE(Preview().acnPrint->isEnabled());
+}
+
+TEST_F(F_PrnMaterialsTest, TheViewButtonOfTheBarSwitchesBetweenFullAndSimple)
+{
+    TF_PrnMaterials &form = Open();
+    auto *button = form.findChild<QToolButton *>(QStringLiteral("M_SimpleReport"));
+    ASSERT_NE(button, nullptr);
+    // The narrow bar may fold the button into its extension menu: click it directly.
+    button->click();
+    EXPECT_TRUE(form.SimpleView());
+    button->click();
+    EXPECT_FALSE(form.SimpleView());
 }
 
 TEST_F(F_PrnMaterialsTest, StoredSplitterPositionBelowThePanelWidthIsNotUsed)
