@@ -330,8 +330,7 @@ void TF_PictureProp::SaveClick()
 
 void TF_PictureProp::UpdateClick()
 {
-    const QString name = FWork->FileName();
-    if (name.isEmpty())
+    if (FWork->FileName().isEmpty())
         return;
     auto *preview = static_cast<TPicturePreview *>(Preview);
     preview->Held = true;
@@ -340,27 +339,7 @@ void TF_PictureProp::UpdateClick()
     FWaitPanel->move((Preview->width() - FWaitPanel->width()) / 2, (Preview->height() - FWaitPanel->height()) / 2);
     FWaitPanel->show();
     FWaitPanel->repaint();
-    TPictureObject loaded;
-    bool ok = false;
-    if (QFileInfo::exists(name)) {
-        try {
-            loaded.LoadFile(name, true);
-            ok = loaded.HasGraphic();
-        } catch (const std::exception &) {
-            ErrorBoxFmt(2666, {name, QString()});
-        }
-    } else if (ConfirmBoxFmt(3455, {name}) == mrYes) {
-        FWaitPanel->hide();
-        preview->Held = false;
-        OpenClick();
-        return;
-    }
-    if (ok) {
-        const QPoint position(FWork->GetX(), FWork->GetY());
-        CopyPictureInto(loaded, *FWork);
-        FWork->SetX(position.x());
-        FWork->SetY(position.y());
-    }
+    FWork->ReloadFromFile();
     FWaitPanel->hide();
     preview->Held = false;
     PreviewChanged();
