@@ -939,7 +939,7 @@ void TDM_Graph::CreatePictureRecord()
     };
     auto *paint = AddBound<TPropertyLookUpField>(this, R_PictureProp, "PF_RipPaintMode", "RipPaintModeF", QString());
     paint->SetLookUp(LUp_RipPaintMode);
-    AddBound<TPropertyStringField>(this, R_PictureProp, "PF_PicFormatName", "FormatName", QString())->SetReadOnly(true);
+    AddBound<TPropertyStringField>(this, R_PictureProp, "PF_PicFormatName", "PicFormatName", QString())->SetReadOnly(true);
     AddBound<TPropertyStringField>(this, R_PictureProp, "PF_PictureFileName", "FileName",
                                    QStringLiteral("Eingelesene Datei"))
         ->SetReadOnly(true);

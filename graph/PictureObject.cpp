@@ -51,11 +51,12 @@ QString ProjectFolder()
     return project.isEmpty() ? QString() : QFileInfo(project).absolutePath();
 }
 
-// The last picture file chosen in this run.
+// The last picture file chosen in this run: the drawing module's while it lives.
 QString &LastPicturePath()
 {
     static QString path;
-    return path;
+    TDM_Graph *module = DM_Graph();
+    return module ? module->LastPictureFileName : path;
 }
 constexpr double KUndefinedDateTime = -1e17;
 constexpr quint8 KFormatMask = 0x3F, KFileReferenceBit = 0x80;

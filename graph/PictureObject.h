@@ -42,7 +42,7 @@ class TPictureObject : public TRectangleObject {
     Q_PROPERTY(quint8 ColorModeF MEMBER ColorModeF)
     Q_PROPERTY(quint8 RipPaintModeF MEMBER RipPaintModeF)
     Q_PROPERTY(qint32 MonoColorF MEMBER MonoColorF)
-    Q_PROPERTY(QString FormatName READ FormatName)
+    Q_PROPERTY(QString PicFormatName READ FormatName)
     Q_PROPERTY(QString FileName READ FileName)
     Q_PROPERTY(QString DateTime READ DateTimeText)
     ZRG_LINES_ITEM()

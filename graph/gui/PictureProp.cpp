@@ -118,14 +118,6 @@ std::function<bool(TPictureObject &)> &TF_PictureProp::CorrectPicture()
     return hook;
 }
 
-std::function<QString(const QString &)> &TF_PictureProp::ChooseOpenFile()
-{
-    static std::function<QString(const QString &)> hook = [](const QString &defaultName) {
-        return QFileDialog::getOpenFileName(nullptr, QString(), defaultName);
-    };
-    return hook;
-}
-
 std::function<QString(const QString &, const QString &)> &TF_PictureProp::ChooseSaveFile()
 {
     static std::function<QString(const QString &, const QString &)> hook = [](const QString &defaultName,
@@ -295,21 +287,8 @@ void TF_PictureProp::PreviewChanged()
 
 void TF_PictureProp::OpenClick()
 {
-    const QString name = ChooseOpenFile()(FWork->FileName());
-    if (name.isEmpty())
-        return;
-    TPictureObject loaded;
-    try {
-        loaded.LoadFile(name, true);
-    } catch (const std::exception &) {
-        ErrorBoxFmt(2666, {name, QString()});
-        return;
-    }
-    const quint8 colorMode = FWork->ColorModeF, paintMode = FWork->RipPaintModeF;
-    CopyPictureInto(loaded, *FWork);
-    FWork->ColorModeF = colorMode;
-    FWork->RipPaintModeF = paintMode;
-    PreviewChanged();
+    if (FWork->LoadFileDialog(FWork->FileName()))
+        PreviewChanged();
 }
 
 void TF_PictureProp::PasteClick(int kind)

@@ -358,6 +358,7 @@ TEST_F(GraphObjectTest, WritingTheLayerNameMovesTheObjectOrSaysWhyNot)
         target->SetFrozen(c.TargetFrozen);
         TTestBox *box = BoxOn(*source, 0, 0, 10, 10);
         box->SetLockedFlag(c.Locked);
+        picture.SetModified(false);
         TScopedValue unfreeze(DrawingContext().UnfreezeOnMove, c.Unfreeze);
         TMessageCapture capture;
         // Written as the table's field writes it: through the published property.
