@@ -4,6 +4,7 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
+#include "controls/LinesDataSource.h"
 #include "graph/CustomLayer.h"
 #include "graph/DimAidGrid.h"
 #include "graph/DrawConfig.h"
@@ -713,14 +714,16 @@ void TDM_Graph::CreateObjectRecords()
     AddBound<TPropertyStringField>(this, R_GraphItem, "PF_MoveScaleIdStr", "MoveScaleIdStr",
                                    QStringLiteral("Kennung Move/Scale"));
 
-    // The row of the object being inserted, or of the object the current tool works on, is framed.
+    // The row of the object being inserted, or of the object the current tool works on, is framed
+    // on the screen.
     for (TQXDBRecord *record : {R_TextItem, R_GraphItem})
         for (int i = 0; i < record->GetFieldCount(); ++i)
-            record->GetField(i)->OnDraw = [](TCustomQXField *sender, QPainter &canvas, const QRect &rect, quint16,
+            record->GetField(i)->OnDraw = [](TCustomQXField *sender, QPainter &canvas, const QRect &rect, quint16 style,
                                              bool &useDefaultProc) {
                 const TGraphObject *object = RowObject(sender);
                 const TGlobalDrawConfig &config = GlobalDrawConfig();
-                if (object && (object == config.GetInsertingObject() || object == config.GetToolObject()))
+                if (!(style & (LineFlags::Header | LineFlags::Printing)) && object &&
+                    (object == config.GetInsertingObject() || object == config.GetToolObject()))
                     DrawGraphItemRowLines(canvas, rect);
                 useDefaultProc = true;
             };

@@ -12,6 +12,7 @@
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
+#include "controls/LinesDataSource.h"
 #include "controls/VisualServices.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/QXFieldCore.h"
@@ -185,12 +186,15 @@ TEST_F(DMGraphTest, ObjectTableRowsFrameTheToolsObjectAndMoveObjectsBetweenLayer
         TCustomQXDBRecord *Record;
         const char *Field;
         TGraphObject *Row;
+        quint16 Style;
         bool Framed;
     };
     const TCase cases[] = {
-        {Module->R_GraphItem, "PF_GPenColor", &rect, true},
-        {Module->R_GraphItem, "PF_GLayerName", &other, false},
-        {Module->R_TextItem, "PF_TText", &text, true},
+        {Module->R_GraphItem, "PF_GPenColor", &rect, 0, true},
+        {Module->R_GraphItem, "PF_GLayerName", &other, 0, false},
+        {Module->R_TextItem, "PF_TText", &text, 0, true},
+        {Module->R_TextItem, "PF_TText", &text, LineFlags::Header, false},
+        {Module->R_GraphItem, "PF_GPenColor", &rect, LineFlags::Printing, false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Field);
@@ -204,7 +208,7 @@ TEST_F(DMGraphTest, ObjectTableRowsFrameTheToolsObjectAndMoveObjectsBetweenLayer
             QPainter painter(&image);
             painter.setPen(Qt::green);
             bool useDefault = false;
-            field->OnDraw(field, painter, QRect(0, 0, 20, 10), 0, useDefault);
+            field->OnDraw(field, painter, QRect(0, 0, 20, 10), c.Style, useDefault);
             EXPECT_TRUE(useDefault); // the cell's text is painted as ever
             EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
         }
