@@ -117,7 +117,7 @@ void TArcObject::Draw(TDrawDevice &device, double) const
 void TArcObject::DrawArcBezier(TDrawDevice &device, double a0, double a1, double rx, double ry, double cx, double cy,
                                double c, double n)
 {
-    const QPolygon points = ArcBezierPoints(a0, a1, c, n, rx, ry, cx, cy);
+    const QPolygon points = UnitArcBezier(a0, a1, c, n, rx, ry, cx, cy);
     if (points.size() < 4)
         return;
     QPainter &painter = device.Painter();

@@ -4,6 +4,7 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
+#include "controls/LinesDataSource.h"
 #include "graph/CustomLayer.h"
 #include "graph/DimAidGrid.h"
 #include "graph/DrawConfig.h"
@@ -648,9 +649,9 @@ void TDM_Graph::CreateObjectRecords()
     };
     auto *tColor = AddBound<TPropertyLookUpField>(this, R_TextItem, "PF_TFontColor", "PenColor", QStringLiteral("Farbe"));
     GreyWhen(tColor, [](TCustomQXField *f) { return RowClass(f) == 28; });
-    auto *tLayer = AddBound<TPropertyStringField>(this, R_TextItem, "PF_TLayerName", "LayerName", QStringLiteral("Ebene"));
+    // Writing the layer's name moves the object to that layer.
+    auto *tLayer = AddBound<TPropertyStringField>(this, R_TextItem, "PF_TLayerName", "FLayerName", QStringLiteral("Ebene"));
     tLayer->SetMaxLength(64);
-    tLayer->SetReadOnly(true);
     auto *tId = AddBound<TPropertyStringField>(this, R_TextItem, "PF_IdStr", "IdStr", QStringLiteral("IdStr"));
     tId->SetCharCase(TEditCharCase::ecUpperCase);
     tId->SetMaxLength(255);
@@ -699,8 +700,7 @@ void TDM_Graph::CreateObjectRecords()
     gBrushStyle->SetLookUp(LUp_BrushStyle);
     auto *gFilled = AddBound<TPropertyBooleanField>(this, R_GraphItem, "PF_GFilled", "Filled", QStringLiteral("Gefüllt"));
     GreyWhen(gFilled, [](TCustomQXField *f) { return !CanBeFilled(RowClass(f)); });
-    auto *gLayer = AddBound<TPropertyStringField>(this, R_GraphItem, "PF_GLayerName", "LayerName", QStringLiteral("Ebene"));
-    gLayer->SetReadOnly(true);
+    AddBound<TPropertyStringField>(this, R_GraphItem, "PF_GLayerName", "FLayerName", QStringLiteral("Ebene"));
     auto *gPicture = AddField<TLabelField>(this, R_GraphItem, "PF_GPictureProp", QStringLiteral("Ein"));
     gPicture->SetReadOnly(true);
     GreyWhen(gPicture, [](TCustomQXField *f) { return RowClass(f) != 24; });
@@ -713,6 +713,20 @@ void TDM_Graph::CreateObjectRecords()
     MakeOptionsField(gOptions, LUp_MoveScaleOptions, true);
     AddBound<TPropertyStringField>(this, R_GraphItem, "PF_MoveScaleIdStr", "MoveScaleIdStr",
                                    QStringLiteral("Kennung Move/Scale"));
+
+    // The row of the object being inserted, or of the object the current tool works on, is framed
+    // on the screen.
+    for (TQXDBRecord *record : {R_TextItem, R_GraphItem})
+        for (int i = 0; i < record->GetFieldCount(); ++i)
+            record->GetField(i)->OnDraw = [](TCustomQXField *sender, QPainter &canvas, const QRect &rect, quint16 style,
+                                             bool &useDefaultProc) {
+                const TGraphObject *object = RowObject(sender);
+                const TGlobalDrawConfig &config = GlobalDrawConfig();
+                if (!(style & (LineFlags::Header | LineFlags::Printing)) && object &&
+                    (object == config.GetInsertingObject() || object == config.GetToolObject()))
+                    DrawGraphItemRowLines(canvas, rect);
+                useDefaultProc = true;
+            };
 
     // ---- reference points
     R_RefPoint = AddRecord(this, "R_RefPoint");
@@ -782,7 +796,7 @@ void TDM_Graph::CreateObjectRecords()
     };
     gridStep("PF_GridDeltaXm", "GridDeltaXm", "!^D!~X");
     gridStep("PF_GridDeltaYm", "GridDeltaYm", "!^D!~Y");
-    auto *aLayer = AddBound<TPropertyStringField>(this, R_DrawAidGraphItem, "PF_DALayer", "LayerName", QStringLiteral("Ebene"));
+    auto *aLayer = AddBound<TPropertyStringField>(this, R_DrawAidGraphItem, "PF_DALayer", "FLayerName", QStringLiteral("Ebene"));
     aLayer->SetReadOnly(true);
 
     // ---- command parameters
@@ -928,7 +942,7 @@ void TDM_Graph::CreatePictureRecord()
     };
     auto *paint = AddBound<TPropertyLookUpField>(this, R_PictureProp, "PF_RipPaintMode", "RipPaintModeF", QString());
     paint->SetLookUp(LUp_RipPaintMode);
-    AddBound<TPropertyStringField>(this, R_PictureProp, "PF_PicFormatName", "FormatName", QString())->SetReadOnly(true);
+    AddBound<TPropertyStringField>(this, R_PictureProp, "PF_PicFormatName", "PicFormatName", QString())->SetReadOnly(true);
     AddBound<TPropertyStringField>(this, R_PictureProp, "PF_PictureFileName", "FileName",
                                    QStringLiteral("Eingelesene Datei"))
         ->SetReadOnly(true);

@@ -61,22 +61,6 @@ bool ClipboardOffers(bool bitmap)
     return false;
 }
 
-// The picture's open dialog, then the file; a file that cannot be read says why.
-bool LoadPictureFile(TPictureObject &picture, QString &lastName)
-{
-    QString fileName = lastName;
-    if (!ExecuteOpenDrawingDialog(fileName))
-        return false;
-    try {
-        picture.LoadFile(fileName, true);
-    } catch (const EGraphError &error) {
-        ErrorBoxText(error.Message());
-        return false;
-    }
-    lastName = fileName;
-    return picture.HasGraphic();
-}
-
 // Pixmaps need the GUI application; without one the actions stay without glyphs.
 void SetGlyph(QAction *action, const QImage &glyph)
 {
@@ -439,8 +423,8 @@ void TDrawingActions::InsertPictureFrom(QAction *action, int source)
     case 0:
         if (hooks.LoadFromFile)
             filled = hooks.LoadFromFile(*picture);
-        else if (FModule)
-            filled = LoadPictureFile(*picture, FModule->LastPictureFileName);
+        else
+            filled = picture->LoadFileDialog(QString());
         break;
     case 1:
     case 2:

@@ -55,7 +55,7 @@ QPolygon EllipseBezierPoints(int n, double c, double s, double rx, double ry, do
     return points;
 }
 
-QPolygon ArcBezierPoints(double a0, double a1, double c, double s, double rx, double ry, double cx, double cy)
+QPolygon UnitArcBezier(double a0, double a1, double c, double s, double rx, double ry, double cx, double cy)
 {
     QPolygon points;
     const double sweep = a1 - a0;
@@ -77,8 +77,8 @@ QPolygon ArcBezierPoints(double a0, double a1, double c, double s, double rx, do
     return points;
 }
 
-void DrawEllipseBezier(TDrawDevice &device, int n, bool filled, double c, double s, double rx, double ry, double cx,
-                       double cy)
+void EllipseBezier(TDrawDevice &device, int n, bool filled, double c, double s, double rx, double ry, double cx,
+                   double cy)
 {
     const QPolygon points = EllipseBezierPoints(n, c, s, rx, ry, cx, cy);
     QPainter &painter = device.Painter();
@@ -196,7 +196,7 @@ void TEllipseObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, dou
             device.Painter().drawArc(box.normalized(), 0, 360 * 16);
         return;
     }
-    DrawEllipseBezier(device, 4, GetFilled() && GetDrawState() != stMoving, c, n, GetDX() / 2.0, GetDY() / 2.0, cx,
+    EllipseBezier(device, 4, GetFilled() && GetDrawState() != stMoving, c, n, GetDX() / 2.0, GetDY() / 2.0, cx,
                       cy);
 }
 

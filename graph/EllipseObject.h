@@ -14,10 +14,10 @@
 QPolygon EllipseBezierPoints(int n, double c, double s, double rx, double ry, double cx, double cy);
 // The chain of the arc from angle a0 to a1 (radians, y down) of an ellipse with semi-axes rx, ry
 // turned by (c, s) around (cx, cy), in pieces of at most 90 degrees; empty for a null sweep.
-QPolygon ArcBezierPoints(double a0, double a1, double c, double s, double rx, double ry, double cx, double cy);
+QPolygon UnitArcBezier(double a0, double a1, double c, double s, double rx, double ry, double cx, double cy);
 // Strokes (and fills) the ellipse chain of EllipseBezierPoints.
-void DrawEllipseBezier(TDrawDevice &device, int n, bool filled, double c, double s, double rx, double ry, double cx,
-                       double cy);
+void EllipseBezier(TDrawDevice &device, int n, bool filled, double c, double s, double rx, double ry, double cx,
+                   double cy);
 // Arc (pie when asked) of the ellipse in the box, counter-clockwise from the radial through the
 // start point to the radial through the end point; equal points give the whole outline.
 void DrawBoxArc(TDrawDevice &device, const QRect &box, const QPoint &start, const QPoint &end, bool pie);

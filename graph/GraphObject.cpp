@@ -13,9 +13,11 @@
 #include "graph/Layer.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/UpdateRegion.h"
+#include "graph/ShapeHints.h"
 #include "graph/VectPicture.h"
 #include "lib/collections/IntSets.h"
 #include "lib/items/DatObject.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -576,6 +578,51 @@ void TGraphObject::AfterInsert()
 // ---------------------------------------------------------------------------- layer and labels
 
 QString TGraphObject::GetLayerName() const { return FLayer ? FLayer->GetName() : QString(); }
+
+namespace {
+constexpr qint64 KLayerFixedText = 68108;    // "Das grafische Objekt ist der Ebene !B%S!b fest zugeordnet."
+constexpr qint64 KLayerFrozenText = 68109;   // "... nicht in die eingefrorene Ebene !B%S!b verschoben werden."
+constexpr qint64 KLayerMissingText = 68110;  // "Die Zeichnung enthält keine Ebene !B%S!b."
+} // namespace
+
+void TGraphObject::SetFLayerName(const QString &value)
+{
+    auto *layer = dynamic_cast<TLayer *>(FLayer);
+    TVectPicture *picture = layer ? layer->GetVectPicture() : nullptr;
+    if (!picture || value.trimmed().isEmpty() || value == layer->GetName())
+        return;
+    if (!CanChangeLayer()) {
+        ErrorBoxFmt(KLayerFixedText, {layer->GetName()});
+        return;
+    }
+    TLayer *target = picture->FindLayerByName(value);
+    if (!target || !target->IsUserOrDefault()) {
+        ErrorBoxFmt(KLayerMissingText, {value});
+        return;
+    }
+    if (target->GetFrozen() && !DrawingContext().UnfreezeOnMove) {
+        ErrorBoxFmt(KLayerFrozenText, {value});
+        return;
+    }
+    TUpdateRegion region = TUpdateRegion::CreateErasing();
+    AddToUpdateRegion(region);
+    auto step = std::make_unique<TUndoChangeLayer>();
+    step->AddObject(this);
+    // The object keeps its selection: the old layer lets go of it without the drawing forgetting it.
+    layer->ObjectList().Delete(this);
+    SetLayerField(nullptr);
+    if (!target->AddObject(this)) {
+        layer->AddObject(this);
+        return;
+    }
+    if (picture->CanRecordUndo())
+        picture->Undo()->Add(std::move(step));
+    picture->SetModified(true);
+    AddToUpdateRegion(region);
+    InvalidateArea(region);
+}
+
+QString TGraphObject::GetTypeStr() const { return ObjClassCaption(GetObjClass()); }
 
 TPictureViews *TGraphObject::GetPicture() const
 {

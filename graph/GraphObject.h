@@ -60,6 +60,8 @@ class TGraphObject : public TLinesItem, public TProjectDrawnObject {
     Q_PROPERTY(QString IdStr READ GetIdStr WRITE SetIdStr)
     Q_PROPERTY(QString TypeHint READ GetTypeHint)
     Q_PROPERTY(QString LayerName READ GetLayerName)
+    Q_PROPERTY(QString FLayerName READ GetLayerName WRITE SetFLayerName)
+    Q_PROPERTY(QString TypeStr READ GetTypeStr)
     Q_PROPERTY(qint32 PenColor READ GetPenColor WRITE SetPenColor)
     Q_PROPERTY(qint32 BrushColor READ GetBrushColor WRITE SetBrushColor)
     Q_PROPERTY(qint32 PenWidth READ GetPenWidth WRITE SetPenWidth)
@@ -244,6 +246,11 @@ public:
     virtual void SetLayer(TCustomLayer *layer) { SetLayerField(layer); }
     void SetLayerField(TCustomLayer *layer) { FLayer = layer; }
     QString GetLayerName() const;
+    // Moves the object to the user layer of that name in its drawing (the object tables' layer
+    // column). Nothing for a blank or unchanged name or without a drawing; refused with a message
+    // when the object may not change layers (68108), the drawing has no such layer (68110) or the
+    // layer is frozen and frozen layers are not opened for moves (68109). The step is recorded.
+    void SetFLayerName(const QString &value);
     // The windows of the drawing that holds the object's layer; none without one.
     TPictureViews *GetPicture() const;
     // A layer asks an object whether it may join it.
@@ -385,6 +392,8 @@ public:
     // Outside 0 .. 15 raises "Index out of range".
     void SetDataEnterSource(qint32 value) override;
     virtual QString GetTypeHint() const { return {}; }
+    // The caption of the object's class in the drawing module's class look-up (empty without it).
+    QString GetTypeStr() const;
 
     // ---- flags
     bool IsLocked() const { return FFlags & gfLocked; }

@@ -6,15 +6,19 @@
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
 #include "graph/DrawingContext.h"
+#include "graph/DrawingFileDialogs.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphError.h"
 #include "graph/MetafilePlayer.h"
 #include "graph/RIPLibrary.h"
+#include "controls/VisualServices.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/system/DrawingHelpers.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
+#include "project/CustomDat.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -23,6 +27,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QtEndian>
@@ -36,6 +41,23 @@ namespace {
 constexpr qint64 KUnreadableBitmapText = 2700;
 constexpr qint64 KVectorFileText = 2701;
 constexpr qint64 KPasteFillsText = 2585;
+constexpr qint64 KLoadFailedText = 2666;
+constexpr qint64 KFileNotFoundText = 3455;
+
+// The folder of the open project file, empty without one.
+QString ProjectFolder()
+{
+    const QString project = CurrentProjectFileName();
+    return project.isEmpty() ? QString() : QFileInfo(project).absolutePath();
+}
+
+// The last picture file chosen in this run: the drawing module's while it lives.
+QString &LastPicturePath()
+{
+    static QString path;
+    TDM_Graph *module = DM_Graph();
+    return module ? module->LastPictureFileName : path;
+}
 constexpr double KUndefinedDateTime = -1e17;
 constexpr quint8 KFormatMask = 0x3F, KFileReferenceBit = 0x80;
 constexpr qint64 KMetafilePixels = 64000;
@@ -499,8 +521,94 @@ void TPictureObject::LoadFile(const QString &fileName, bool takeSize)
         SetSize(std::max(1, size.width()), std::max(1, size.height()));
     }
     TakeRatio();
-    const QDateTime modified = QFileInfo(fileName).lastModified();
+    const QFileInfo info(fileName);
+    const QDateTime modified = info.lastModified();
     DateTime = modified.isValid() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(modified) / 86400000.0 : 0;
+    const QString folder = ProjectFolder();
+    if (!folder.isEmpty() && info.absolutePath().compare(folder, Qt::CaseInsensitive) == 0) {
+        const QString name = info.fileName();
+        if (FRaster)
+            FRaster->SetFileName(name);
+        else if (FBitmap)
+            FBitmap->FileName = name;
+        else if (FMetafile)
+            FMetafile->FileName = name;
+    }
+}
+
+QString TPictureObject::ResolvedFileName() const
+{
+    const QString name = FileName();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return name;
+    const QString folder = ProjectFolder();
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+void TPictureObject::TakeLoaded(const TPictureObject &loaded)
+{
+    ExtentChanged();
+    if (loaded.FRaster)
+        SetRaster(loaded.FRaster.get());
+    else if (loaded.FBitmap)
+        SetBitmap(loaded.FBitmap.get());
+    else
+        SetMetafile(loaded.FMetafile.get());
+    SetDX(loaded.GetDX());
+    SetDY(loaded.GetDY());
+    TGraphObject::SetFilled(loaded.GetFilled());
+    AspectRatio = loaded.AspectRatio;
+    DateTime = loaded.DateTime;
+}
+
+bool TPictureObject::LoadFileDialog(const QString &defaultName)
+{
+    QString fileName = defaultName;
+    if (!fileName.trimmed().isEmpty() && QFileInfo(fileName).fileName() == fileName) {
+        const QString folder = ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Picture"), 2, QString());
+        if (!folder.isEmpty())
+            fileName = QDir(folder).filePath(fileName);
+    }
+    if (fileName.trimmed().isEmpty())
+        fileName = LastPicturePath();
+    if (!ExecuteOpenDrawingDialog(fileName))
+        return false;
+    LastPicturePath() = fileName;
+    WriteSettingStr(QFileInfo(fileName).absolutePath(), QStringLiteral("Path"), QStringLiteral("Picture"), 2);
+    TPictureObject loaded;
+    try {
+        loaded.LoadFile(fileName, true);
+    } catch (const EGraphError &error) {
+        ErrorBoxFmt(KLoadFailedText, {fileName, error.Message()});
+        return false;
+    }
+    if (!loaded.HasGraphic())
+        return false;
+    TakeLoaded(loaded);
+    return true;
+}
+
+bool TPictureObject::ReloadFromFile()
+{
+    const QString fileName = ResolvedFileName();
+    if (fileName.isEmpty())
+        return false;
+    if (!QFileInfo::exists(fileName)) {
+        if (ConfirmCancelBoxFmt(KFileNotFoundText, {fileName}) != mrYes)
+            return false;
+        return LoadFileDialog(FileName());
+    }
+    TPictureObject loaded;
+    try {
+        loaded.LoadFile(fileName, true);
+    } catch (const EGraphError &error) {
+        ErrorBoxFmt(KLoadFailedText, {fileName, error.Message()});
+        return false;
+    }
+    if (!loaded.HasGraphic())
+        return false;
+    TakeLoaded(loaded);
+    return true;
 }
 
 bool TPictureObject::PasteFromClipboard(int kind)
@@ -766,4 +874,13 @@ bool TPictureObject::Edit(TDrawView *)
     }
     Repaint();
     return true;
+}
+
+void DrawGraphItemRowLines(QPainter &canvas, const QRect &rect)
+{
+    const QPen pen = canvas.pen();
+    canvas.setPen(QPen(ColorValueToQColor(StyleColor(QStringLiteral("st_ObjectToInsertCell"))), 0));
+    canvas.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+    canvas.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    canvas.setPen(pen);
 }

@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 // A metafile with the name of its file; the bytes are kept as read.
 class TNewMetaFile {
 public:
@@ -40,7 +42,7 @@ class TPictureObject : public TRectangleObject {
     Q_PROPERTY(quint8 ColorModeF MEMBER ColorModeF)
     Q_PROPERTY(quint8 RipPaintModeF MEMBER RipPaintModeF)
     Q_PROPERTY(qint32 MonoColorF MEMBER MonoColorF)
-    Q_PROPERTY(QString FormatName READ FormatName)
+    Q_PROPERTY(QString PicFormatName READ FormatName)
     Q_PROPERTY(QString FileName READ FileName)
     Q_PROPERTY(QString DateTime READ DateTimeText)
     ZRG_LINES_ITEM()
@@ -84,7 +86,19 @@ public:
     QString DateTimeText() const;
 
     // Loads the graphic by the file's extension; DXF and DWG are refused. Raises EGraphError.
+    // A file in the folder of the open project file is kept by its name only.
     void LoadFile(const QString &fileName, bool takeSize);
+    // The file the graphic came from as it is found now: a name without a folder lies in the folder
+    // of the open project file.
+    QString ResolvedFileName() const;
+    // Asks for a picture file (from the default name, else the last picture path of the run) and
+    // loads it with its pixel size; the chosen path is kept in the settings ("Path", "Picture").
+    // A file that cannot be read shows text 2666. True when a graphic was loaded.
+    bool LoadFileDialog(const QString &defaultName);
+    // Loads the graphic again from its file with its pixel size; the position, the display choices
+    // and the link to the project item stay. A missing file asks (text 3455) whether to choose
+    // another one. True when a graphic was loaded.
+    bool ReloadFromFile();
     // Kind 0 any picture, 1 or 2 a metafile only, 3 a bitmap only. A metafile asks (text 2585)
     // whether to paint without fills; a bitmap asks nothing. Answers whether a graphic was taken.
     bool PasteFromClipboard(int kind);
@@ -119,6 +133,8 @@ protected:
 
 private:
     void ClearGraphic();
+    // Takes the graphic, size, ratio, fill and date of a freshly loaded picture.
+    void TakeLoaded(const TPictureObject &loaded);
     void TakeRatio();
     void SetSize(qint32 w, qint32 h);
     void CorrectReadSize();
@@ -127,3 +143,7 @@ private:
     std::unique_ptr<TNewBitmap> FBitmap;
     std::unique_ptr<TNewMetaFile> FMetafile;
 };
+
+// The row of the object tables that shows the object being inserted: its top and bottom lines in
+// the colour of the style st_ObjectToInsertCell. The canvas keeps its pen.
+void DrawGraphItemRowLines(QPainter &canvas, const QRect &rect);

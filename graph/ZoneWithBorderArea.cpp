@@ -166,11 +166,14 @@ double TZoneWithBorderArea::GetCornerAngle(qint32 index) const
     return degrees;
 }
 
+// The inner corner lies on the bisector: this share of the inner angle from the edge.
+constexpr double BisectorFraction = 0.5;
+
 QPoint TZoneWithBorderArea::InnerCorner(qint32 vertex, qint32 width) const
 {
     const QPoint v = GetAbsPoint(vertex);
     const QPoint b = FPoints[size_t(NextIndex(vertex, 1))] - FPoints[size_t(vertex)];
-    const double h = 0.5 * GetCornerAngle(vertex) * std::numbers::pi / 180;
+    const double h = BisectorFraction * GetCornerAngle(vertex) * std::numbers::pi / 180;
     const double s = std::sin(h);
     const double g = std::fabs(s) < 0.0001 ? 0 : width / s;
     const double length = std::hypot(double(b.x()), double(b.y()));

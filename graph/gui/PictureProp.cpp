@@ -118,14 +118,6 @@ std::function<bool(TPictureObject &)> &TF_PictureProp::CorrectPicture()
     return hook;
 }
 
-std::function<QString(const QString &)> &TF_PictureProp::ChooseOpenFile()
-{
-    static std::function<QString(const QString &)> hook = [](const QString &defaultName) {
-        return QFileDialog::getOpenFileName(nullptr, QString(), defaultName);
-    };
-    return hook;
-}
-
 std::function<QString(const QString &, const QString &)> &TF_PictureProp::ChooseSaveFile()
 {
     static std::function<QString(const QString &, const QString &)> hook = [](const QString &defaultName,
@@ -295,21 +287,8 @@ void TF_PictureProp::PreviewChanged()
 
 void TF_PictureProp::OpenClick()
 {
-    const QString name = ChooseOpenFile()(FWork->FileName());
-    if (name.isEmpty())
-        return;
-    TPictureObject loaded;
-    try {
-        loaded.LoadFile(name, true);
-    } catch (const std::exception &) {
-        ErrorBoxFmt(2666, {name, QString()});
-        return;
-    }
-    const quint8 colorMode = FWork->ColorModeF, paintMode = FWork->RipPaintModeF;
-    CopyPictureInto(loaded, *FWork);
-    FWork->ColorModeF = colorMode;
-    FWork->RipPaintModeF = paintMode;
-    PreviewChanged();
+    if (FWork->LoadFileDialog(FWork->FileName()))
+        PreviewChanged();
 }
 
 void TF_PictureProp::PasteClick(int kind)
@@ -330,8 +309,7 @@ void TF_PictureProp::SaveClick()
 
 void TF_PictureProp::UpdateClick()
 {
-    const QString name = FWork->FileName();
-    if (name.isEmpty())
+    if (FWork->FileName().isEmpty())
         return;
     auto *preview = static_cast<TPicturePreview *>(Preview);
     preview->Held = true;
@@ -340,27 +318,7 @@ void TF_PictureProp::UpdateClick()
     FWaitPanel->move((Preview->width() - FWaitPanel->width()) / 2, (Preview->height() - FWaitPanel->height()) / 2);
     FWaitPanel->show();
     FWaitPanel->repaint();
-    TPictureObject loaded;
-    bool ok = false;
-    if (QFileInfo::exists(name)) {
-        try {
-            loaded.LoadFile(name, true);
-            ok = loaded.HasGraphic();
-        } catch (const std::exception &) {
-            ErrorBoxFmt(2666, {name, QString()});
-        }
-    } else if (ConfirmBoxFmt(3455, {name}) == mrYes) {
-        FWaitPanel->hide();
-        preview->Held = false;
-        OpenClick();
-        return;
-    }
-    if (ok) {
-        const QPoint position(FWork->GetX(), FWork->GetY());
-        CopyPictureInto(loaded, *FWork);
-        FWork->SetX(position.x());
-        FWork->SetY(position.y());
-    }
+    FWork->ReloadFromFile();
     FWaitPanel->hide();
     preview->Held = false;
     PreviewChanged();

@@ -55,8 +55,7 @@ public:
     // answers whether the picture was changed.
     static std::function<bool(TPictureObject &picture)> &PreparePicture();
     static std::function<bool(TPictureObject &picture)> &CorrectPicture();
-    // The file to open (empty: cancelled) and to export to.
-    static std::function<QString(const QString &defaultName)> &ChooseOpenFile();
+    // The file to export to (empty: cancelled).
     static std::function<QString(const QString &defaultName, const QString &extension)> &ChooseSaveFile();
 
 protected:

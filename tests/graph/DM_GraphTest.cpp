@@ -12,6 +12,8 @@
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
+#include "controls/LinesDataSource.h"
+#include "controls/VisualServices.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
@@ -22,7 +24,9 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
+#include <QImage>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QSettings>
 
 namespace {
@@ -163,6 +167,75 @@ TEST_F(DMGraphTest, MoveScaleOptionFieldsShowAndTakeShortCodeLists)
     EXPECT_EQ(options->GetText(), QStringLiteral("SX;SY"));
     rect.SetMoveScaleOptions((1 << 20) | (1 << 2));
     EXPECT_EQ(options->GetText(), QStringLiteral("L;20")); // bit 20 has no code
+    Module->R_GraphItem->LinkObject(nullptr);
+}
+
+// The rows of the object tables: the row of the object the current tool works on is framed by a
+// top and a bottom line in the colour of st_ObjectToInsertCell; other rows are not. The layer
+// column writes FLayerName, so that a row moves its object to another layer.
+TEST_F(DMGraphTest, ObjectTableRowsFrameTheToolsObjectAndMoveObjectsBetweenLayers)
+{
+    TScopedValue<TVisualServices> visuals{VisualServices()};
+    VisualServices().StyleColor = [](const QString &style) {
+        return style == QLatin1String("st_ObjectToInsertCell") ? 0x0000FFu : 0xFFFFFFu; // red (0x00BBGGRR)
+    };
+    TRectangleObject rect(0, 0, 10, 10);
+    TTextObject text(0, 0);
+    TRectangleObject other(0, 0, 10, 10);
+    struct TCase {
+        TCustomQXDBRecord *Record;
+        const char *Field;
+        TGraphObject *Row;
+        quint16 Style;
+        bool Framed;
+    };
+    const TCase cases[] = {
+        {Module->R_GraphItem, "PF_GPenColor", &rect, 0, true},
+        {Module->R_GraphItem, "PF_GLayerName", &other, 0, false},
+        {Module->R_TextItem, "PF_TText", &text, 0, true},
+        {Module->R_TextItem, "PF_TText", &text, LineFlags::Header, false},
+        {Module->R_GraphItem, "PF_GPenColor", &rect, LineFlags::Printing, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Field);
+        GlobalDrawConfig().SetToolObject(c.Row == &other ? &rect : c.Row);
+        c.Record->LinkObject(c.Row);
+        TCustomQXField *field = F(c.Record, c.Field);
+        ASSERT_TRUE(field->OnDraw);
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setPen(Qt::green);
+            bool useDefault = false;
+            field->OnDraw(field, painter, QRect(0, 0, 20, 10), c.Style, useDefault);
+            EXPECT_TRUE(useDefault); // the cell's text is painted as ever
+            EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+        }
+        const QRgb line = c.Framed ? qRgb(255, 0, 0) : qRgb(255, 255, 255);
+        EXPECT_EQ(image.pixel(0, 0), line);
+        EXPECT_EQ(image.pixel(19, 0), line);
+        EXPECT_EQ(image.pixel(10, 9), line);
+        EXPECT_EQ(image.pixel(10, 5), qRgb(255, 255, 255));
+        c.Record->LinkObject(nullptr);
+    }
+
+    TVectPicture picture;
+    auto *source = new TLayer();
+    auto *target = new TLayer();
+    source->SetName(QStringLiteral("QUELLE"));
+    target->SetName(QStringLiteral("ZIEL"));
+    source->SetCanRemove(true);
+    picture.AddLayer(source);
+    picture.AddLayer(target);
+    auto *moved = new TRectangleObject(0, 0, 10, 10);
+    source->AddObject(moved);
+    Module->R_GraphItem->LinkObject(moved);
+    TCustomQXField *layer = F(Module->R_GraphItem, "PF_GLayerName");
+    EXPECT_FALSE(layer->GetReadOnly());
+    layer->SetText(QStringLiteral("ZIEL"));
+    EXPECT_EQ(moved->GetLayer(), target);
+    EXPECT_EQ(layer->GetText(), QStringLiteral("ZIEL"));
     Module->R_GraphItem->LinkObject(nullptr);
 }
 

@@ -229,14 +229,14 @@ TEST(EllipseObjectTest, BezierChains)
     EXPECT_EQ(turned[0], QPoint(10, 110));
 
     // A quarter arc is one piece from axis point to axis point; a half arc two.
-    const QPolygon quarter = ArcBezierPoints(0, std::numbers::pi / 2, 1, 0, 100, 50, 0, 0);
+    const QPolygon quarter = UnitArcBezier(0, std::numbers::pi / 2, 1, 0, 100, 50, 0, 0);
     ASSERT_EQ(quarter.size(), 4);
     EXPECT_EQ(quarter[0], QPoint(100, 0));
     EXPECT_EQ(quarter[3], QPoint(0, 50));
-    const QPolygon half = ArcBezierPoints(-std::numbers::pi, 0, 1, 0, 100, 50, 0, 0);
+    const QPolygon half = UnitArcBezier(-std::numbers::pi, 0, 1, 0, 100, 50, 0, 0);
     ASSERT_EQ(half.size(), 7);
     EXPECT_EQ(half[3], QPoint(0, -50));
-    EXPECT_TRUE(ArcBezierPoints(1, 1, 1, 0, 10, 10, 0, 0).isEmpty());
+    EXPECT_TRUE(UnitArcBezier(1, 1, 1, 0, 10, 10, 0, 0).isEmpty());
 }
 
 TEST(EllipseObjectTest, EllipsesPaintTheirOutlineOrTheirArea)

@@ -4,10 +4,13 @@
 #include "graph/Layer.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PointObject.h"
+#include "graph/ShapeHints.h"
+#include "graph/DrawingContext.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
+#include "MessageCapture.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -323,6 +326,67 @@ TEST_F(GraphObjectTest, OnlyObjectsFreeToMoveChangeTheirLayer)
     picture.MoveSelectionToLayer(target);
     EXPECT_EQ(point->GetLayer(), target);
     EXPECT_EQ(reference->GetLayer(), free);
+}
+
+// The layer column of the object tables writes FLayerName: the object moves to the named layer,
+// with an undo step, or stays and a message says why.
+TEST_F(GraphObjectTest, WritingTheLayerNameMovesTheObjectOrSaysWhyNot)
+{
+    struct TCase {
+        const char *Target;
+        bool Locked, TargetFrozen, Unfreeze;
+        qint64 Message; // -1 none
+        const char *Layer; // where the object ends
+    };
+    const TCase cases[] = {
+        {"ZIEL", false, false, false, -1, "ZIEL"},
+        {"QUELLE", false, false, false, -1, "QUELLE"}, // unchanged name: nothing
+        {"  ", false, false, false, -1, "QUELLE"},     // blank: nothing
+        {"FEHLT", false, false, false, 68110, "QUELLE"},
+        {"ZIEL", true, false, false, 68108, "QUELLE"},
+        {"ZIEL", false, true, false, 68109, "QUELLE"},
+        {"ZIEL", false, true, true, -1, "ZIEL"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Target) + (c.Locked ? " locked" : "") + (c.TargetFrozen ? " frozen" : "") +
+                     (c.Unfreeze ? " unfreeze" : ""));
+        TVectPicture picture;
+        picture.SetUndoEnabled(true);
+        TLayer *source = BoxLayer(picture, QStringLiteral("QUELLE"), 0);
+        TLayer *target = BoxLayer(picture, QStringLiteral("ZIEL"), 0);
+        source->SetCanRemove(true);
+        target->SetFrozen(c.TargetFrozen);
+        TTestBox *box = BoxOn(*source, 0, 0, 10, 10);
+        box->SetLockedFlag(c.Locked);
+        picture.SetModified(false);
+        TScopedValue unfreeze(DrawingContext().UnfreezeOnMove, c.Unfreeze);
+        TMessageCapture capture;
+        // Written as the table's field writes it: through the published property.
+        ASSERT_TRUE(box->WritePublished(QStringLiteral("FLayerName"), QString::fromLatin1(c.Target)));
+        EXPECT_EQ(box->GetLayerName(), QString::fromLatin1(c.Layer));
+        EXPECT_EQ(capture.OnlyEntry(), c.Message == -1 ? -1 : (c.Message & 0xFFFF));
+        const bool moved = box->GetLayer() == target;
+        EXPECT_EQ(target->IndexOfObject(box) >= 0, moved);
+        EXPECT_EQ(source->IndexOfObject(box) >= 0, !moved);
+        EXPECT_EQ(picture.CanUndo(), moved);
+        EXPECT_EQ(picture.GetModified(), moved);
+        if (moved) {
+            picture.UndoLast();
+            EXPECT_EQ(box->GetLayer(), source);
+            EXPECT_EQ(source->IndexOfObject(box), 0);
+        }
+    }
+}
+
+TEST_F(GraphObjectTest, TypeStrIsTheCaptionOfTheObjectClass)
+{
+    TScopedValue<std::function<QString(qint32)>> captions{ObjClassCaptionLookup(), [](qint32 code) {
+        return code == TPointObject::KObjClass ? QStringLiteral("Punkt") : QString();
+    }};
+    TPointObject point(0, 0);
+    EXPECT_EQ(point.GetTypeStr(), QStringLiteral("Punkt"));
+    point.SetObjClass(99);
+    EXPECT_EQ(point.GetTypeStr(), QString());
 }
 
 // The moving cross inverts what lies beneath whatever pen the layer chose, so a second drawing

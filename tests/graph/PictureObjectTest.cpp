@@ -1,4 +1,5 @@
 #include "graph/DrawingContext.h"
+#include "graph/DrawingFileDialogs.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphError.h"
 #include "graph/GraphRegistration.h"
@@ -10,6 +11,7 @@
 #include "graph/RIPLibrary.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
+#include "project/CustomDat.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
@@ -307,6 +309,123 @@ TEST_F(PictureObjectTest, LoadingFilesByExtension)
         EXPECT_FALSE(failing.HasGraphic());
         EXPECT_EQ(failing.DateTime, 0);
     }
+}
+
+// Message boxes answer with a fixed button; the numbers asked are noted.
+class TBoxAnswer {
+public:
+    explicit TBoxAnswer(int answer) : FSaved(MessageSwitches())
+    {
+        MessageSwitches().SilentMode = false;
+        FPrevious = SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
+            Numbers.append(request.Number & 0xFFFF);
+            return answer;
+        });
+    }
+    ~TBoxAnswer()
+    {
+        SetMessageWindowRunner(std::move(FPrevious));
+        MessageSwitches() = FSaved;
+    }
+    QList<qint64> Numbers;
+
+private:
+    TShowMessagesScope FOn{true};
+    TMessageSwitches FSaved;
+    TMessageWindowRunner FPrevious;
+};
+
+// The open dialog answers a file (none: cancelled) and notes the name it was offered.
+class TOpenAnswer : public TDrawingFileDialogRunner {
+public:
+    bool Run(const TDrawingFileDialog &, QString &fileName, QStringList &) override
+    {
+        Offered.append(fileName);
+        if (Answer.isEmpty())
+            return false;
+        fileName = Answer;
+        return true;
+    }
+    QString Answer;
+    QStringList Offered;
+};
+
+// A picture loaded from beside the project file keeps only the file's name, so that the project
+// folder may move; reloading finds it there again, takes the file's new pixels and size and keeps
+// the position and the display choices. A missing file asks whether to choose another one.
+TEST_F(PictureObjectTest, ReloadingFindsTheFileBesideTheProjectAndAsksForAMissingOne)
+{
+    struct TProjectFile {
+        QString Saved = CurrentProjectFileName();
+        ~TProjectFile() { SetCurrentProjectFileName(Saved); }
+    } restore;
+    SetCurrentProjectFileName(Path(QStringLiteral("Haus.zrg")));
+    const auto writePng = [this](const QString &name, const QImage &image) {
+        RIPCreateFromHBITMAP(image);
+        const char *data = nullptr;
+        qint32 count = 0;
+        EXPECT_TRUE(RIPSaveMemory(&data, &count, "PNG"));
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data, count);
+        return file.fileName();
+    };
+    TPictureObject object;
+    object.LoadFile(writePng(QStringLiteral("plan.png"), Plan(60, 30)), true);
+    EXPECT_EQ(object.FileName(), QStringLiteral("plan.png"));
+    EXPECT_EQ(object.ResolvedFileName(), Path(QStringLiteral("plan.png")));
+    object.SetX(-500);
+    object.SetY(700);
+    object.ColorModeF = 4;
+
+    writePng(QStringLiteral("plan.png"), Plan(40, 80));
+    {
+        TBoxAnswer boxes(mrYes);
+        EXPECT_TRUE(object.ReloadFromFile());
+        EXPECT_TRUE(boxes.Numbers.isEmpty());
+    }
+    EXPECT_EQ(object.GraphicSize(), QSize(40, 80));
+    EXPECT_EQ(object.GetDX(), 40);
+    EXPECT_EQ(object.GetDY(), 80);
+    EXPECT_DOUBLE_EQ(object.AspectRatio, 0.5);
+    EXPECT_EQ(QPoint(object.GetX(), object.GetY()), QPoint(-500, 700));
+    EXPECT_EQ(object.ColorModeF, 4);
+
+    // The file is gone: No keeps the picture, Yes opens the file dialog at the file's name.
+    QFile::remove(Path(QStringLiteral("plan.png")));
+    const QString other = writePng(QStringLiteral("anders.png"), Plan(20, 20));
+    TOpenAnswer open;
+    TDrawingFileDialogScope dialogs(&open);
+    open.Answer = other;
+    {
+        TBoxAnswer boxes(mrNo);
+        EXPECT_FALSE(object.ReloadFromFile());
+        EXPECT_EQ(boxes.Numbers, QList<qint64>{3455});
+        EXPECT_TRUE(open.Offered.isEmpty());
+        EXPECT_EQ(object.GraphicSize(), QSize(40, 80));
+    }
+    {
+        TBoxAnswer boxes(mrYes);
+        EXPECT_TRUE(object.ReloadFromFile());
+        EXPECT_EQ(boxes.Numbers, QList<qint64>{3455});
+    }
+    EXPECT_EQ(open.Offered.size(), 1);
+    EXPECT_EQ(object.GraphicSize(), QSize(20, 20));
+    EXPECT_EQ(object.FileName(), QStringLiteral("anders.png"));
+    EXPECT_EQ(QPoint(object.GetX(), object.GetY()), QPoint(-500, 700));
+
+    // A file that cannot be read says so (2666) and leaves the picture as it was.
+    {
+        QFile broken(Path(QStringLiteral("anders.png")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("kein Bild");
+    }
+    {
+        TBoxAnswer boxes(mrOk);
+        EXPECT_FALSE(object.ReloadFromFile());
+        EXPECT_EQ(boxes.Numbers, QList<qint64>{2666});
+    }
+    EXPECT_EQ(object.GraphicSize(), QSize(20, 20));
 }
 
 TEST_F(PictureObjectTest, TurningTheRasterTakesTheBoundingBox)
