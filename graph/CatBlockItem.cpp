@@ -206,7 +206,7 @@ void TCatBlockItem::CreatePicture(qint32 arg)
     FPicture->SetRedoEnabled(false);
 }
 
-void TCatBlockItem::ReadPicture(TObjectStream &stream)
+void TCatBlockItem::CreatePictureFromStream(TObjectStream &stream)
 {
     // Kinds 1 to 3 read through the factory's drawing class; none installed: the plain drawing.
     std::unique_ptr<TVectPicture> picture(TVectPicture::LoadFromStream(nullptr, stream));
@@ -256,7 +256,7 @@ void TCatBlockItem::Load(TObjectStream &stream)
         FBlockFlags = 0;
         FDefaulLayerId = -1;
     }
-    ReadPicture(stream);
+    CreatePictureFromStream(stream);
     // A damaged point collection fails the entry: the catalogue reader skips and keeps the record.
     FreePointCollections();
     FInsertionPoints = NewOrderCollection();
@@ -573,7 +573,7 @@ TCatBlockItem *TCatBlockItem::CopyTo(TCatBlockItem *target) const
         try {
             FPicture->NumberAndStore(stream, counter);
             stream.SetPosition(0);
-            target->ReadPicture(stream);
+            target->CreatePictureFromStream(stream);
         } catch (...) {
             self->ExtractRefPoints();
             throw;
@@ -745,12 +745,9 @@ qint32 TCatBlockItem::CollectUsedBlocks(QList<TCatBlockItem *> &list)
     if (FCollecting)
         return -1;
     FCollecting = true;
+    // Every placed block hears it, also those inside block groups.
     if (FPicture)
-        for (qint32 l = 0; l < FPicture->LayerCount(); ++l)
-            for (qint32 i = 0; i < FPicture->Layer(l)->Count(); ++i)
-                if (auto *object = dynamic_cast<TSimpleBlockObject *>(FPicture->Layer(l)->At(i)))
-                    if (TDrawnBlock *nested = object->GetBlock())
-                        nested->CollectUsedBlocks(&list);
+        FPicture->BroadcastToLayers(&list);
     FCollecting = false;
     list.append(this);
     return qint32(list.size()) - 1;

@@ -228,7 +228,8 @@ protected:
     void FreePointCollections();
 
 private:
-    void ReadPicture(TObjectStream &stream);
+    // Reads the drawing (kinds 1 to 3 too: no drawing factory reads here) and ends its loading.
+    void CreatePictureFromStream(TObjectStream &stream);
     void ComputeExtents();
     void BuildCopy(std::unique_ptr<TCatBlockItem> &slot, bool wanted, bool mirrorV, bool mirrorH, quint8 kind);
     qint32 PointDistance(qint32 dx, qint32 dy, bool includeAll) const;

@@ -114,6 +114,30 @@ void TCustomPicturePlotData::SetCurrentIndex(qint32 index)
     RepaintPreview();
 }
 
+TCustomLayer *TCustomPicturePlotData::EditLayers(QObject *picture, const QString &layerName, qint32 mode)
+{
+    bool useDefaultProc = true;
+    TCustomLayer *chosen = nullptr;
+    if (OnEditLayers)
+        OnEditLayers(this, layerName, mode, useDefaultProc, chosen);
+    if (useDefaultProc)
+        chosen = DefaultEditLayers(picture, layerName, mode);
+    if (OnEditLayersEnd)
+        OnEditLayersEnd(this);
+    RepaintPreview();
+    return chosen;
+}
+
+void TCustomPicturePlotData::EditLabels(TGraphObject *label)
+{
+    bool useDefaultProc = true;
+    if (OnEditLabels)
+        OnEditLabels(this, label, useDefaultProc);
+    if (OnEditLabelsEnd)
+        OnEditLabelsEnd(this);
+    RepaintPreview();
+}
+
 void TCustomPicturePlotData::RepaintPreview()
 {
     if (PreviewRepaint)

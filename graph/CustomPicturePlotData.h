@@ -13,6 +13,8 @@
 #include <vector>
 
 class QPainter;
+class TCustomLayer;
+class TGraphObject;
 
 // What the plot dialog chose.
 struct TPlotJobOptions {
@@ -53,9 +55,23 @@ public:
     // The chain from this plot data on.
     std::vector<TCustomPicturePlotData *> Chain();
 
+    using TPlotFormatChangedEvent = std::function<void(QObject *sender)>;
+    using TPictureGroupChangeEvent = std::function<void(QObject *sender, qint32 index)>;
+    using TPictureEditLayerEvent = std::function<void(QObject *sender, const QString &layerName, qint32 mode,
+                                                      bool &useDefaultProc, TCustomLayer *&selLayer)>;
+    using TPictureEditLabelEvent = std::function<void(QObject *sender, TGraphObject *label, bool &useDefaultProc)>;
     TPictureDataEvent OnPlot, OnPlotPrev, OnPlotFormat;
-    std::function<void(QObject *sender)> OnFormatChanged;
-    std::function<void(QObject *sender, qint32 index)> OnPictureGroupChange;
+    TPlotFormatChangedEvent OnFormatChanged;
+    TPictureGroupChangeEvent OnPictureGroupChange;
+    TPictureEditLayerEvent OnEditLayers;
+    TPictureEditLabelEvent OnEditLabels;
+    std::function<void(QObject *sender)> OnEditLayersEnd, OnEditLabelsEnd;
+
+    // The layers of a drawing of this plot data: OnEditLayers (UseDefaultProc starts true), then
+    // the plot data's own layer editing; OnEditLayersEnd; the preview repaints. The chosen layer.
+    TCustomLayer *EditLayers(QObject *picture, const QString &layerName, qint32 mode);
+    // The labels: OnEditLabels, OnEditLabelsEnd; the preview repaints.
+    void EditLabels(TGraphObject *label);
 
     // ---- handler slots a descendant fills
     std::function<void(QPainter &painter, qint32 index)> OnPaintPage;
@@ -117,6 +133,11 @@ public:
 protected:
     // Whole-drawing / window choice offered by the format dialog.
     virtual bool OffersWindowChoice() const { return false; }
+    // The layer editing when the event leaves it to the plot data (none here).
+    virtual TCustomLayer *DefaultEditLayers(QObject *picture, const QString &layerName, qint32 mode)
+    {
+        return nullptr;
+    }
 
 private:
 

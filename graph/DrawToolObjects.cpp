@@ -152,17 +152,17 @@ void PlainNewGraphObject(TVectPicture *picture, quint8 selMode, QPoint point, TL
     object = NewToolObject(selMode, point, extendedDrawing);
 }
 
-TGetNewGraphObject &DrawToolObjectFactory()
+TGetNewGraphObjectEvent &DrawToolObjectFactory()
 {
-    static TGetNewGraphObject factory = PlainNewGraphObject;
+    static TGetNewGraphObjectEvent factory = PlainNewGraphObject;
     return factory;
 }
 
-TGetNewGraphObject DefaultNewGraphObjectHandler()
+TGetNewGraphObjectEvent DefaultNewGraphObjectHandler()
 {
     return [](TVectPicture *picture, quint8 selMode, QPoint point, TLayer *&layer, TGraphObject *&object,
               bool &extendedDrawing) {
-        if (const TGetNewGraphObject &factory = DrawToolObjectFactory())
+        if (const TGetNewGraphObjectEvent &factory = DrawToolObjectFactory())
             factory(picture, selMode, point, layer, object, extendedDrawing);
     };
 }

@@ -22,6 +22,6 @@ void PlainNewGraphObject(TVectPicture *picture, quint8 selMode, QPoint point, TL
                          TGraphObject *&object, bool &extendedDrawing);
 
 // What the windows install; PlainNewGraphObject unless replaced (owners of special drawings, tests).
-TGetNewGraphObject &DrawToolObjectFactory();
+TGetNewGraphObjectEvent &DrawToolObjectFactory();
 // A handler that calls DrawToolObjectFactory() at each press (so that a later replacement counts).
-TGetNewGraphObject DefaultNewGraphObjectHandler();
+TGetNewGraphObjectEvent DefaultNewGraphObjectHandler();

@@ -589,9 +589,9 @@ void TUndoDelete::Forget(const TGraphObject *object)
     FIndexed = false;
 }
 
-std::unique_ptr<TDrawUndoItem> TUndoDelete::CreateInverse(TVectPicture &)
+std::unique_ptr<TDrawUndoItem> TUndoDelete::CreateInverse(TVectPicture &document)
 {
-    auto inverse = std::make_unique<TDrawUndoPaste>();
+    auto inverse = document.CreateUndoPaste();
     std::vector<TGraphObject *> objects;
     objects.reserve(FEntries.size());
     for (const TEntry &entry : FEntries)

@@ -369,7 +369,7 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
     object->BeginInsert();
     Picture->SetModified(true);
     if (Picture->CanRecordUndo()) {
-        auto step = std::make_unique<TDrawUndoPaste>();
+        auto step = Picture->CreateUndoPaste();
         step->AddObject(object);
         Picture->Undo()->Add(std::move(step));
     }

@@ -53,7 +53,7 @@ TDrawToolOptions &DrawToolOptions();
 
 // The object a drawing tool supplies at a press (the picture's OnGetNewGraphObject): the
 // handler sets object and layer (or leaves them none) and the extended-drawing flag.
-using TGetNewGraphObject = std::function<void(TVectPicture *picture, quint8 selMode, QPoint point, TLayer *&layer,
+using TGetNewGraphObjectEvent = std::function<void(TVectPicture *picture, quint8 selMode, QPoint point, TLayer *&layer,
                                               TGraphObject *&object, bool &extendedDrawing)>;
 
 class TDrawWndTools : public TDrawWndView {
@@ -65,7 +65,7 @@ public:
     TDrawWndConfig *Config = nullptr;
     bool ReadOnly = false;
     bool HasFocus = true;
-    TGetNewGraphObject OnGetNewGraphObject;
+    TGetNewGraphObjectEvent OnGetNewGraphObject;
     // The window the tools work in (its objects edit with it on a double click).
     TDrawView *Window = nullptr;
     // Wheel orientation: 0 over the window, 1 over the horizontal ruler or bar, 2 the vertical.

@@ -43,6 +43,8 @@ public:
     virtual TDrawingPictureTarget *Picture() const = 0;
     virtual bool HasFocus() const = 0;
     virtual bool CanFocus() const = 0;
+    // The window takes the keyboard focus.
+    virtual void TakeFocus() {}
     virtual double Scale() const = 0;
     virtual void SetScale(double scale) = 0;
     virtual void ZoomIn() = 0;

@@ -111,6 +111,14 @@ TGraphCatalogues::TGraphCatalogues(QObject *owner, TCustomLookUp *colorLookUp, T
     CatSystemColors->SetAllowEmptySymbols(false);
     CatSystemColors->SetSorted(false);
     CatSystemColors->SetFileName(QString::fromLatin1(KSystemColorsFile));
+    CatSystemColorsDlg = new TCatDlg(this);
+    CatSystemColorsDlg->setObjectName(QStringLiteral("CatSystemColorsDlg"));
+    CatSystemColorsDlg->SetCaption(QStringLiteral("Katalog typischer Farben"));
+    CatSystemColorsDlg->SetOptions(TCatDisplayOptions());
+    CatSystemColorsDlg->SetStoreSize(false);
+    CatSystemColors->SetEditCatDlg(CatSystemColorsDlg);
+    CatSystemColors->SetSelectCatDlg(CatSystemColorsDlg);
+    CatSystemColors->SetViewCatDlg(CatSystemColorsDlg);
 
     CatPicturesCats = new TCat(this);
     CatPicturesCats->setObjectName(QStringLiteral("CatPicturesCats"));

@@ -42,6 +42,8 @@ public:
     TCat *Cat_SystemBlocks = nullptr;
     // The view, select and edit window of the system blocks.
     TCatDlg *CatBlocksDlg = nullptr;
+    // The system colours' dialog: no options, its size is not stored.
+    TCatDlg *CatSystemColorsDlg = nullptr;
     TCat *CatSystemColors = nullptr;
     TCat *CatPicturesCats = nullptr;
     TQXDBRecord *R_QXColor = nullptr;

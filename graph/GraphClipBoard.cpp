@@ -162,7 +162,7 @@ void TGraphClipBoard::PasteInto(TVectPicture &picture, bool addToLast, bool noUn
         picture.DeselectAll(nullptr, false);
     TDrawUndoItem *step = nullptr;
     if (!noUndo && picture.CanRecordUndo()) {
-        auto paste = std::make_unique<TDrawUndoPaste>();
+        auto paste = picture.CreateUndoPaste();
         step = addToLast ? picture.Undo()->AddToLast(std::move(paste)) : picture.Undo()->Add(std::move(paste));
     }
     picture.BeginMulSelect();

@@ -12,7 +12,7 @@ bool InBand(const TLabelRow &row, const QPoint &p)
 
 } // namespace
 
-TLabelDropPlace FindLabelDropPlace(const TCatLabelStyleItem &style, const TLabelLayoutConstants &c, qint32 x1,
+TLabelDropPlace FindDropPlace(const TCatLabelStyleItem &style, const TLabelLayoutConstants &c, qint32 x1,
                                    qint32 oy, const QPoint &point)
 {
     TLabelDropPlace place;

@@ -22,7 +22,7 @@ struct TLabelDropPlace {
 
 // The drop place for a point of the preview laid out with the leader end (x1, oy); none outside
 // the groups and their gaps.
-TLabelDropPlace FindLabelDropPlace(const TCatLabelStyleItem &style, const TLabelLayoutConstants &c, qint32 x1,
+TLabelDropPlace FindDropPlace(const TCatLabelStyleItem &style, const TLabelLayoutConstants &c, qint32 x1,
                                    qint32 oy, const QPoint &point);
 
 // Drops a preview control (moved) or a new control of a list field at the place: a new first row

@@ -553,6 +553,14 @@ std::vector<TGraphObject *> TLayer::ObjectsNearEither(const qint64 (&a)[4], cons
 
 void TLayer::ObjectExtentChanged(TGraphObject &object) { FObjects->Index().ExtentChanged(&object); }
 
+void TLayer::Broadcast(void *value)
+{
+    if (!GetFVisible())
+        return;
+    for (TGraphObject *object : Snapshot())
+        object->HandleBroadcast(value);
+}
+
 void TLayer::ScaleByMoveScaleId(const QString &idStr, double fx, double fy)
 {
     const QString wanted = idStr.toUpper();

@@ -156,6 +156,8 @@ public:
     void ScaleByMoveScaleId(const QString &idStr, double fx, double fy);
     // Unlinks the data object of every object.
     void ClearDataObjects();
+    // While the layer is visible, every object gets the value through its broadcast handler.
+    void Broadcast(void *value);
     // Repaints the object in the drawing's windows while the layer is visible.
     void RepaintObject(TGraphObject *object);
 

@@ -26,6 +26,10 @@
 #include "graph/Layer.h"
 #include "graph/DrawUndoItems.h"
 #include "graph/GraphClipBoard.h"
+#include "graph/DrawingActionTargets.h"
+#include "graph/LayerChoiceBox.h"
+#include "graph/VectPicturesPlotData.h"
+#include <QCollator>
 #include "graph/PictureUndo.h"
 #include "graph/Selector.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -45,6 +49,7 @@
 
 namespace {
 constexpr qint64 KLayerExistsText = 2575;   // a predefined layer of that name exists
+constexpr qint64 KEditLayersEntry = 2569;   // "Schichten bearbeiten"
 constexpr qint64 KInvalidCountText = 199660; // stored count does not fit the data
 // The least bytes of a stored view (empty name, rectangle) and of a stored layer record.
 constexpr qint64 KLeastViewBytes = 2 + 16;
@@ -102,11 +107,19 @@ TVectPicture::TVectPicture(QObject *owner) : TVectPicture(owner, TLoading{})
     AfterCreate();
 }
 
+void TVectPicture::BeforeDestruction()
+{
+    for (TDrawView *window : std::vector<TDrawView *>(FWindows))
+        window->PictureFreeing(this);
+    FWindows.clear();
+}
+
 TVectPicture::~TVectPicture()
 {
     // The windows that show the drawing let go of it first.
-    for (TDrawView *window : std::vector<TDrawView *>(FWindows))
-        window->PictureFreeing(this);
+    BeforeDestruction();
+    if (TLayerChoiceBox *box = TLayerChoiceBox::Editor(); box && box->Owner == this)
+        box->Owner = nullptr;
     FState |= psDestroying;
     delete FRedrawTimer;
     delete FPanTimer;
@@ -239,7 +252,48 @@ void TVectPicture::SetActiveLayer(TLayer *layer)
         return;
     if (!layer)
         layer = FindLayerById(0);
+    if (layer == FActiveLayer)
+        return;
     FActiveLayer = layer;
+    TLayerChoiceBox *box = TLayerChoiceBox::Editor();
+    if (!box || box->Owner != this)
+        return;
+    const qint32 at = layer ? qint32(box->Items.indexOf(layer->GetName())) : -1;
+    // The last entry opens the layers dialog; it names no layer.
+    if (at >= 0 && at < box->Items.size() - 1) {
+        box->ItemIndex = at;
+        box->Change();
+    } else {
+        FillLayerBox();
+    }
+}
+
+void TVectPicture::FillLayerBox()
+{
+    TLayerChoiceBox *box = TLayerChoiceBox::Editor();
+    if (!box || FReadOnly)
+        return;
+    box->Owner = this;
+    QStringList names;
+    for (const TLayer *layer : FLayers)
+        if (layer->GetId() != 0 && layer->IsListed())
+            names.append(layer->GetName());
+    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    std::sort(names.begin(), names.end(),
+              [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    if (FindLayerById(0))
+        names.prepend(QStringLiteral("0"));
+    names.append(LoadNumberedText(KEditLayersEntry));
+    box->Items = names;
+    const qint32 at = FActiveLayer ? qint32(names.indexOf(FActiveLayer->GetName())) : -1;
+    if (at >= 0 && at < names.size() - 1) {
+        box->ItemIndex = at;
+    } else {
+        box->ItemIndex = 0;
+        if (names.size() > 1)
+            FActiveLayer = FindLayerByName(names.front());
+    }
+    box->Change();
 }
 
 void TVectPicture::AppendLayer(TLayer *layer)
@@ -406,10 +460,15 @@ void TVectPicture::RepairLayerNames()
 void TVectPicture::ResetDefaultLayerSettings()
 {
     const TVectPicture scratch;
-    for (const TLayer *source : scratch.FLayers)
-        if (TLayer *target = FindLayerByName(source->GetName())) {
+    TakeLayerSettingsFrom(scratch);
+}
+
+void TVectPicture::TakeLayerSettingsFrom(const TVectPicture &source)
+{
+    for (const TLayer *layer : source.FLayers)
+        if (TLayer *target = FindLayerByName(layer->GetName()); target && target != layer) {
             const qint32 number = target->GetNumber();
-            CopyLayerSettings(*source, *target);
+            CopyLayerSettings(*layer, *target);
             target->SetNumber(number);
         }
 }
@@ -1119,8 +1178,17 @@ void TVectPicture::ReportSelChange(TGraphObject *object, bool selected)
     // that is not selected.
     if (!selected)
         EraseFromSelection(object);
-    if (OnObjectSelChange)
-        OnObjectSelChange(this, object, selected);
+    FireObjectSelChange(object, selected, false, false);
+}
+
+void TVectPicture::FireObjectSelChange(TGraphObject *object, bool selected, bool setTabIndex, bool fromLabel)
+{
+    if (!OnObjectSelChange || !object)
+        return;
+    const bool ownSelection =
+        !object->GetOwnerObject() || (!object->IsOwnedLabel() && !LabelsOnly);
+    if (fromLabel || ownSelection)
+        OnObjectSelChange(this, object, selected, setTabIndex, fromLabel);
 }
 
 // ------------------------------------------------------------------ painting
@@ -2210,6 +2278,10 @@ void TVectPicture::FlushReplaceList()
 
 bool TVectPicture::CanRecordUndo() const { return FUndo && !FUndo->Busy && !FReadOnly && !LabelsOnly; }
 
+bool TVectPicture::IsUndoExecuting() const { return FUndo && FUndo->Busy; }
+
+std::unique_ptr<TDrawUndoPaste> TVectPicture::CreateUndoPaste() { return std::make_unique<TDrawUndoPaste>(); }
+
 std::unique_ptr<TUndoDelete> TVectPicture::CreateUndoDelete(qint32 capacity)
 {
     return std::make_unique<TUndoDelete>(this, capacity);
@@ -2623,6 +2695,9 @@ void TVectPicture::EditLabels(TGraphObject *label)
         OnEditLabels(this, label, useDefaultProc);
     if (useDefaultProc && PlotDataLabelHandler)
         PlotDataLabelHandler(this, label);
+    if (useDefaultProc)
+        if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(this))
+            data->EditLabels(label);
     RefreshViews();
 }
 
@@ -2675,6 +2750,15 @@ void TVectPicture::CollectUnderlays(std::vector<TVectPicture *> &list) const
     TVectPicture *underlay = GetUnderlay2();
     if (underlay && underlay != this)
         list.push_back(underlay);
+}
+
+void TVectPicture::PaintMoving(TDrawDevice &device, double scale) const
+{
+    if (GripsFrozen)
+        return;
+    for (TGraphObject *object : FMoving)
+        if (object->GetState() == TGraphObject::stMoving && (!object->GetLayer() || object->GetLayer()->GetFVisible()))
+            object->PaintObject(device, scale);
 }
 
 void TVectPicture::PaintUnderlays(QPainter &painter, double scale)
@@ -2764,15 +2848,41 @@ TCustomLayer *TVectPicture::EditLayers(const QString &layerName, qint32 selMode)
         OnEditLayers(this, layerName, selMode, useDefaultProc, chosen);
     if (useDefaultProc && PlotDataLayersHandler)
         PlotDataLayersHandler(this, layerName, selMode, useDefaultProc, chosen);
-    if (useDefaultProc && DefaultLayersEditor())
-        chosen = DefaultLayersEditor()(*this, layerName, selMode);
+    if (useDefaultProc) {
+        if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(this))
+            chosen = data->EditLayers(this, layerName, selMode);
+        else if (DefaultLayersEditor())
+            chosen = DefaultLayersEditor()(*this, layerName, selMode);
+    }
     if (OnEditLayersEnd)
         OnEditLayersEnd(this);
+    // The dialog may have added, renamed or removed layers.
+    if (TLayerChoiceBox *box = TLayerChoiceBox::Editor(); box && box->Owner == this)
+        FillLayerBox();
     RefreshViews();
     return chosen;
 }
 
 // ------------------------------------------------------------------ objects by identifier
+
+void TVectPicture::Broadcast(void *value)
+{
+    for (TLayer *layer : std::vector<TLayer *>(FLayers))
+        layer->Broadcast(value);
+}
+
+void TVectPicture::BroadcastToLayers(void *value)
+{
+    for (TLayer *layer : std::vector<TLayer *>(FLayers))
+        for (TGraphObject *object : layer->Snapshot())
+            object->HandleBroadcast(value);
+}
+
+void TVectPicture::FocusEditorWindow()
+{
+    if (TDrawWindowTarget *window = DrawingActionServices().CurrentDrawWindow(); window && window->CanFocus())
+        window->TakeFocus();
+}
 
 bool TVectPicture::SetObjectText(const QString &idStr, const QString &text, bool withGroups, bool show)
 {

@@ -40,6 +40,24 @@ class TPictureObject;
 class TPictureUndo;
 class TUndoDelete;
 class TUpdateRegion;
+class TDrawDevice;
+class TDrawUndoPaste;
+class TVectPicture;
+
+// The drawing's events for its owner (single-cast).
+using TGetConnectedToObjectForObjectEvent =
+    std::function<void(TVectPicture *sender, TGraphObject *object, qint32 x, qint32 y, TGraphObject *&found)>;
+using TObjectSelChangeEvent = std::function<void(TVectPicture *sender, TGraphObject *object, bool selected,
+                                                 bool setTabIndexIfComplex, bool selectionFromLabel)>;
+using TCurLayerChangeEvent = std::function<void(TVectPicture *sender, TLayer *newLayer)>;
+using TMulSelectEvent = std::function<void(TVectPicture *sender)>;
+using TAddedLayersDuringPasteEvent = std::function<void(TVectPicture *sender)>;
+using TZeroPosChangeEvent = std::function<void(TVectPicture *sender, qint32 newXPos, qint32 newYPos)>;
+using TPictureEvent = std::function<void(TVectPicture *sender, bool &useDefaultProc)>;
+using TEditLayerEvent = std::function<void(TVectPicture *sender, const QString &layerName, qint32 selMode,
+                                           bool &useDefaultProc, TCustomLayer *&selLayer)>;
+using TEditLabelEvent = std::function<void(TVectPicture *sender, TGraphObject *label, bool &useDefaultProc)>;
+using TPictureNextEvent = std::function<void(TVectPicture *sender)>;
 
 class TVectPicture : public QObject, public TPictureViews {
     Q_OBJECT
@@ -115,6 +133,9 @@ public:
     bool LabelsOnly = false;
     quint8 EditLock = 0;
     bool SuppressRefresh = false;
+    // While set the grips and the moving outlines are not painted again (a preview drawing whose
+    // settings change under it).
+    bool GripsFrozen = false;
     // The group or block being edited in place (none while nothing is); forgotten when it goes.
     TGraphObject *InPlaceObject = nullptr;
 
@@ -150,8 +171,15 @@ public:
     // Fires OnCurLayerChange when the layer changes.
     void SetCurLayer(TLayer *layer);
     TLayer *GetActiveLayer() const { return FActiveLayer; }
-    // Nothing while ReadOnly or when already active; none means the layer with Id 0.
+    // Nothing while ReadOnly or when already active; none means the layer with Id 0. When the
+    // drawing owns the editor's layer choice box, the box shows the layer, refilled when the
+    // name is not in it.
     void SetActiveLayer(TLayer *layer);
+    // Only while the editor has a layer choice box and the drawing is not ReadOnly: the drawing
+    // owns the box, which lists "0" (when a layer has Id 0), then the sorted names of the other
+    // listed layers, then "Schichten bearbeiten"; the active layer's name is chosen, else the
+    // first entry, whose layer becomes active.
+    void FillLayerBox();
     TLayer *GetDefaultLayer() const { return FDefaultLayer; }
     // Appends the layer (the drawing owns it) after resolving a name clash: a new user layer gets
     // a unique name; a predefined layer whose name a predefined layer has raises EGraphError
@@ -179,20 +207,19 @@ public:
     // namesake there with this layer's settings, Id and edit options, at this layer's position.
     std::vector<std::unique_ptr<TLayer>> MatchLayersTo(TVectPicture &other);
     // The layers dialog: OnEditLayers (UseDefaultProc starts true), the plot data's handler, then
-    // the drawing module's layers dialog; OnEditLayersEnd; the windows repaint. The chosen layer.
+    // the plot data's layer editing when the drawing is plotted, else the drawing module's layers
+    // dialog; OnEditLayersEnd; the windows repaint. The chosen layer.
     TCustomLayer *EditLayers(const QString &layerName, qint32 selMode);
-    std::function<void(TVectPicture *sender, const QString &layerName, qint32 selMode, bool &useDefaultProc,
-                       TCustomLayer *&selLayer)>
-        OnEditLayers;
+    TEditLayerEvent OnEditLayers;
     std::function<void(TVectPicture *sender)> OnEditLayersEnd;
-    std::function<void(TVectPicture *sender, const QString &layerName, qint32 selMode, bool &useDefaultProc,
-                       TCustomLayer *&selLayer)>
-        PlotDataLayersHandler;
+    TEditLayerEvent PlotDataLayersHandler;
     // The drawing module's layers dialog (the drawing actions install it).
     static std::function<TCustomLayer *(TVectPicture &picture, const QString &layerName, qint32 selMode)> &
     DefaultLayersEditor();
     // The layers named like those of a new drawing (only "0") take their settings.
     void ResetDefaultLayerSettings();
+    // Every layer named like one of the source's takes that layer's settings (its number kept).
+    void TakeLayerSettingsFrom(const TVectPicture &source);
     // Called by a layer that is freed while it belongs to the drawing.
     void ForgetLayer(TLayer *layer);
 
@@ -237,8 +264,12 @@ public:
     void RedoLast();
     // An undo stack exists and records (not busy).
     bool CanRecordUndo() const;
+    // The undo stack exists and is running a step.
+    bool IsUndoExecuting() const;
     // An empty deletion step for the drawing.
     std::unique_ptr<TUndoDelete> CreateUndoDelete(qint32 capacity);
+    // An empty paste step (pasting and inserting objects).
+    std::unique_ptr<TDrawUndoPaste> CreateUndoPaste();
     // Records the move of the selection that the drag just ended (the offset moved by); a zero
     // offset records nothing.
     void RecordMoveUndo(qint32 dx, qint32 dy);
@@ -268,9 +299,14 @@ public:
     void PaintGrips();
     // The grip being dragged; a grip that goes clears it.
     TGraphObject *ActiveGrip = nullptr;
-    // An object reports that it was selected (true) or deselected.
+    // An object reports that it was selected (true) or deselected: a deselected object leaves the
+    // selection list, then FireObjectSelChange.
     void ReportSelChange(TGraphObject *object, bool selected);
-    std::function<void(TVectPicture *sender, TGraphObject *object, bool selected)> OnObjectSelChange;
+    // Fires OnObjectSelChange when fromLabel is set or the object
+    // reports its own selection: it has no owner object, or it is no owned label and the drawing
+    // is not LabelsOnly.
+    void FireObjectSelChange(TGraphObject *object, bool selected, bool setTabIndex, bool fromLabel);
+    TObjectSelChangeEvent OnObjectSelChange;
 
     // ---- painting (drawing units; scale = drawing units per device pixel)
     // The user layers (visible ones; printable ones while printing) in list order, with
@@ -285,6 +321,9 @@ public:
     void PaintForPrint(QPainter &painter, quint8 colourMode);
     // The printable user layers in state 1 shifted by the export offset.
     void PaintForExport(QPainter &painter, bool selectedOnly);
+    // Unless the grips are frozen, the objects being moved (in the moving state, on a visible
+    // layer) as outlines.
+    void PaintMoving(TDrawDevice &device, double scale) const;
     // Objects of the visible user layers (reference points skipped) in the given state shifted.
     void PaintShifted(QPainter &painter, qint32 dx, qint32 dy, double scale, quint8 state);
     // As PaintShifted, the positions and states put back also when an object fails.
@@ -346,6 +385,14 @@ public:
     // is then shown and painted (show) or hidden with its area invalidated. False without one.
     bool SetObjectText(const QString &idStr, const QString &text, bool withGroups, bool show);
     bool ContainsObject(const TGraphObject *object) const;
+    // Every object of the visible user layers gets the value through its broadcast handler.
+    void Broadcast(void *value);
+    // The same over every user layer, hidden ones too (collecting the blocks a drawing uses must
+    // not miss a block on a hidden layer).
+    void BroadcastToLayers(void *value);
+    // The editor's current drawing window takes the keyboard focus when it can (the drawing
+    // commands call it when they are done).
+    static void FocusEditorWindow();
     void ScaleByMoveScaleId(const QString &idStr, double fx, double fy);
     void UnlinkDataObjects();
     // Empties the selection; with freeLayers every user layer but the default one is freed; the
@@ -467,7 +514,7 @@ public:
     std::function<qint32()> SnapStepSource;
     // A pasted object fits the kind of the drawing.
     virtual bool AcceptsObject(const TGraphObject &object) const { return true; }
-    std::function<void(TVectPicture *sender)> OnAddedLayersDuringPaste;
+    TAddedLayersDuringPasteEvent OnAddedLayersDuringPaste;
 
     // ---- groups and layers
     void Group();
@@ -489,15 +536,15 @@ public:
     // The object that an object at (x, y) connects to: OnGetConnectedToObjectForObject's answer,
     // none without a handler.
     TGraphObject *GetConnectedObject(TGraphObject *object, qint32 x, qint32 y, qint32 mode);
-    std::function<void(TVectPicture *sender, TGraphObject *object, qint32 x, qint32 y, TGraphObject *&found)>
-        OnGetConnectedToObjectForObject;
+    TGetConnectedToObjectForObjectEvent OnGetConnectedToObjectForObject;
     // Option bits; pfLabelsKeepStart: a label attached to an object keeps its start.
     static constexpr quint8 pfLabelsKeepStart = 0x04;
     quint8 OptionFlags = 0;
     // Edits the labels (the label double-clicked, or none): OnEditLabels (UseDefaultProc starts
-    // true), then the plot data's label handler; the windows repaint.
+    // true), then the plot data's label handler and the plot data's label editing; the windows
+    // repaint.
     void EditLabels(TGraphObject *label);
-    std::function<void(TVectPicture *sender, TGraphObject *label, bool &useDefaultProc)> OnEditLabels;
+    TEditLabelEvent OnEditLabels;
     std::function<void(TVectPicture *sender, TGraphObject *label)> PlotDataLabelHandler;
     // Every connector of layer "L" holding at most one object goes.
     void FreeLooseConnectors();
@@ -510,8 +557,8 @@ public:
     // drawing as the current plot drawing (restored afterwards, also after a failure).
     bool Plot();
     void PlotPreview();
-    std::function<void(TVectPicture *sender, bool &useDefaultProc)> OnPlotFormat;
-    std::function<void(TVectPicture *sender, bool &useDefaultProc)> OnPlot;
+    TPictureEvent OnPlotFormat;
+    TPictureEvent OnPlot;
     std::function<void(TVectPicture *sender)> OnPlotPrev;
     // The handlers of the plot data bound to the drawing (none until the plot data exists).
     std::function<void(TVectPicture *sender, bool &useDefaultProc)> PlotDataFormatHandler;
@@ -530,15 +577,17 @@ public:
     void NextTop();
     void NextLeft();
     void NextRight();
-    std::function<void(TVectPicture *sender)> OnNextTop, OnNextLeft, OnNextRight;
+    TPictureNextEvent OnNextTop, OnNextLeft, OnNextRight;
 
     // ---- events
-    std::function<void(TVectPicture *sender, TLayer *newLayer)> OnCurLayerChange;
-    std::function<void(TVectPicture *sender, qint32 newXPos, qint32 newYPos)> OnZeroPosChange;
-    std::function<void(TVectPicture *sender)> OnBeginMulSelect;
-    std::function<void(TVectPicture *sender)> OnEndMulSelect;
+    TCurLayerChangeEvent OnCurLayerChange;
+    TZeroPosChangeEvent OnZeroPosChange;
+    TMulSelectEvent OnBeginMulSelect;
+    TMulSelectEvent OnEndMulSelect;
 
 protected:
+    // Every window showing the drawing lets go of it; the window list is emptied.
+    void BeforeDestruction();
     // Extension point of derived drawings, called at the end of the constructor.
     virtual void AfterCreate() {}
 

@@ -82,6 +82,25 @@ std::function<QRect(TVectPicture *)> &TVectPicturesPlotData::VisibleAreaSource()
     return source;
 }
 
+TCustomLayer *TVectPicturesPlotData::DefaultEditLayers(QObject *picture, const QString &layerName, qint32 mode)
+{
+    const std::vector<TVectPicture *> list = Pictures();
+    if (list.empty())
+        return nullptr;
+    auto *edited = qobject_cast<TVectPicture *>(picture);
+    if (!edited)
+        edited = Picture(CurrentIndex());
+    if (!edited || !TVectPicture::DefaultLayersEditor())
+        return nullptr;
+    TCustomLayer *chosen = TVectPicture::DefaultLayersEditor()(*edited, layerName, mode);
+    for (TVectPicture *other : list)
+        if (other != edited) {
+            other->TakeLayerSettingsFrom(*edited);
+            other->RefreshViews();
+        }
+    return chosen;
+}
+
 void TVectPicturesPlotData::AddPicture(TVectPicture *picture)
 {
     if (!HasSomethingToPlot(picture))

@@ -12,7 +12,8 @@ public:
     ~TVectPicturesPlotData() override;
 
     // Options byte, index, text.
-    std::function<void(QObject *sender, qint32 index, quint8 options, QString &text)> OnGetPictureText;
+    using TGetPictureTextEvent = std::function<void(QObject *sender, qint32 index, quint8 options, QString &text)>;
+    TGetPictureTextEvent OnGetPictureText;
     // This plot data serves the current drawing only.
     bool PlotingcurrentPicture = false;
 
@@ -40,6 +41,10 @@ public:
 
 protected:
     bool OffersWindowChoice() const override { return PlotingcurrentPicture; }
+    // The drawing module's layers dialog on the drawing (the current one when none is given);
+    // every other drawing of the list takes the resulting settings of the layers it shares by
+    // name and repaints.
+    TCustomLayer *DefaultEditLayers(QObject *picture, const QString &layerName, qint32 mode) override;
 
 private:
     void Forget(QObject *picture);

@@ -1,4 +1,5 @@
 #include "app/gui/Actions.h"
+#include "graph/VectPicture.h"
 
 #include "controls/gui/QXControls.h"
 #include "controls/gui/QXEdit.h"
@@ -889,6 +890,8 @@ void TDrawAction::ExecuteTarget(QWidget *target)
     case TDrawOp::NextRight: w->CopySideways(false); break;
     default: break; // layer properties and the bottom copy do nothing
     }
+    // The drawing keeps the keyboard after its commands.
+    TVectPicture::FocusEditorWindow();
 }
 
 void TDrawAction::Export(const TActionTargets &t)

@@ -11,6 +11,7 @@
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_DrawWnd.h"
+#include "graph/gui/LayerChoiceBoxGui.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/FloorItems.h"
 
@@ -51,6 +52,9 @@ TF_ProjectDrawing::TF_ProjectDrawing(QWidget *main, TVectPicture *picture, const
     if (TDrawingActions *actions = DrawingActions())
         for (QAction *action : actions->ToolActions())
             Frame->ToolBar->addAction(action);
+    // The layer new objects go into.
+    Frame->ToolBar->addSeparator();
+    Frame->ToolBar->addAction(LayerChoiceAction());
     BuildMenus();
     // The labels dialog of the drawing: the label styles of the drawn parts.
     InstallDrawingLabelsDialog(picture);

@@ -200,7 +200,7 @@ void TLabelPreview::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    const TLabelDropPlace place = FindLabelDropPlace(*style, FForm->Constants(), FForm->Origin().x(),
+    const TLabelDropPlace place = FindDropPlace(*style, FForm->Constants(), FForm->Origin().x(),
                                                      FForm->Origin().y(), event->position().toPoint());
     if (!(place == FForm->Marker)) {
         FForm->Marker = place;
@@ -354,7 +354,7 @@ TF_CatLabelStyleItem::TF_CatLabelStyleItem(QObject *owner, TCustomCat *cat) : TC
     LookUpList1->SetLookUp(LabelSpecialCharacters());
     LookUpList1->SetColumns(24);
     LookUpList1->SetDisplayStyle(TDisplayStyle::dsCaption);
-    LookUpList1->OnSetText = [this](QObject *, const QString &text, const QString &) { InsertSpecialCharacter(text); };
+    LookUpList1->OnSetText = [this](QObject *, const QString &text, const QString &) { LookUpList1SetText(text); };
     LookUpList1->setVisible(LabelSpecialCharacters() != nullptr);
     // The grid keeps the size its cells need.
     LookUpList1->Recreate();
@@ -396,7 +396,7 @@ TF_CatLabelStyleItem::TF_CatLabelStyleItem(QObject *owner, TCustomCat *cat) : TC
     right->addLayout(groups);
     main->addLayout(right, 3);
 
-    connect(LB_Items, &QListWidget::currentRowChanged, this, [this] { ListClicked(); });
+    connect(LB_Items, &QListWidget::currentRowChanged, this, [this] { LB_ItemsClick(); });
     // Typing in the texts shows in the preview at once.
     for (TQXDBEdit *e : {ED_TextBefore, ED_TextAfter})
         e->installEventFilter(this);
@@ -406,7 +406,7 @@ TF_CatLabelStyleItem::TF_CatLabelStyleItem(QObject *owner, TCustomCat *cat) : TC
         c->OnChange = [later](QObject *) { later(); };
     for (TQXDBCheckBox *c : {QXDBCheckBox1, QXDBCheckBox2, QXDBCheckBox3, CB_DelBeginAndEndSpaces, CB_WholeRowBorder})
         c->OnChange = [later](QObject *, bool) { later(); };
-    connect(Btn_EditLayer, &QPushButton::clicked, this, [this] { EditLayer(); });
+    connect(Btn_EditLayer, &QPushButton::clicked, this, [this] { Btn_EditLayerClick(); });
     FollowBoundRecords();
 }
 
@@ -419,7 +419,7 @@ TF_CatLabelStyleItem::~TF_CatLabelStyleItem()
     dm.R_CatItem->LinkObjectQuiet(nullptr);
 }
 
-void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
+void TF_CatLabelStyleItem::LoadStyleIntoEditor(TCatLabelStyleItem *style)
 {
     TDM_CatLabelStyles &dm = DM_CatLabelStyles();
     dm.R_Item->LinkObjectQuiet(nullptr);
@@ -502,7 +502,7 @@ TLabelFieldItem *TF_CatLabelStyleItem::ListItem(int row) const
     return FStyle && entry ? FStyle->GetItem(entry->data(Qt::UserRole).toInt()) : nullptr;
 }
 
-void TF_CatLabelStyleItem::ListClicked()
+void TF_CatLabelStyleItem::LB_ItemsClick()
 {
     TLabelFieldItem *item = ListItem(LB_Items->currentRow());
     if (!item || !FStyle) {
@@ -560,13 +560,13 @@ void TF_CatLabelStyleItem::FollowBoundRecords()
 bool TF_CatLabelStyleItem::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyRelease && (watched == ED_TextBefore || watched == ED_TextAfter))
-        TextEdited(static_cast<TQXDBEdit *>(watched));
+        QXDBEdit2KeyDown(static_cast<TQXDBEdit *>(watched));
     else if (event->type() == QEvent::Resize && ScrollBox && watched == ScrollBox->viewport())
         QTimer::singleShot(0, this, [this] { LayoutPreview(); });
     return TCustomCatItemForm0::eventFilter(watched, event);
 }
 
-void TF_CatLabelStyleItem::TextEdited(TQXDBEdit *edit)
+void TF_CatLabelStyleItem::QXDBEdit2KeyDown(TQXDBEdit *edit)
 {
     if (!DM_CatLabelStyles().R_Item->LinkedObject())
         return;
@@ -574,7 +574,7 @@ void TF_CatLabelStyleItem::TextEdited(TQXDBEdit *edit)
     LayoutPreview();
 }
 
-void TF_CatLabelStyleItem::InsertSpecialCharacter(const QString &text)
+void TF_CatLabelStyleItem::LookUpList1SetText(const QString &text)
 {
     TQXDBEdit *edit = ED_TextAfter->hasFocus() ? ED_TextAfter : ED_TextBefore;
     if (!edit->isEnabled())
@@ -582,7 +582,7 @@ void TF_CatLabelStyleItem::InsertSpecialCharacter(const QString &text)
     if (edit == ED_TextBefore)
         edit->setFocus();
     edit->insert(text);
-    TextEdited(edit);
+    QXDBEdit2KeyDown(edit);
 }
 
 void TF_CatLabelStyleItem::SetLabelLayer(TCustomLayer *layer)
@@ -592,7 +592,7 @@ void TF_CatLabelStyleItem::SetLabelLayer(TCustomLayer *layer)
     LayoutPreview();
 }
 
-void TF_CatLabelStyleItem::EditLayer()
+void TF_CatLabelStyleItem::Btn_EditLayerClick()
 {
     if (!FLabelLayer)
         return;
@@ -728,7 +728,7 @@ void TF_CatLabelStyleItem::DropAt(const QPoint &point, TLabelFieldControl *contr
 {
     if (!FStyle)
         return;
-    const TLabelDropPlace place = FindLabelDropPlace(*FStyle, FConstants, FOx, FOy, point);
+    const TLabelDropPlace place = FindDropPlace(*FStyle, FConstants, FOx, FOy, point);
     if (control) {
         FMarks.Forget(control);
         if (FCurrentRow && FCurrentRow->IndexOfControl(control) >= 0 && FCurrentRow->GetControlCount() == 1)
@@ -773,14 +773,14 @@ void InstallLabelStyleEditor()
                 shown = new TF_CatLabelStyleItem(sender, ref);
                 ref->SetItemForm(shown);
             }
-            shown->SetStyle(dynamic_cast<TCatLabelStyleItem *>(item));
+            shown->LoadStyleIntoEditor(dynamic_cast<TCatLabelStyleItem *>(item));
             form = shown;
         };
         cat->OnItemSelChange = [ref](QObject *, TCatItem *item, bool store) {
             if (!ref || store)
                 return;
             if (auto *form = qobject_cast<TF_CatLabelStyleItem *>(ref->GetItemForm()))
-                form->SetStyle(dynamic_cast<TCatLabelStyleItem *>(item));
+                form->LoadStyleIntoEditor(dynamic_cast<TCatLabelStyleItem *>(item));
         };
     };
 }

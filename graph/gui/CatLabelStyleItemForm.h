@@ -76,7 +76,7 @@ public:
     ~TF_CatLabelStyleItem() override;
 
     // Loads the style into the editor (none empties it).
-    void SetStyle(TCatLabelStyleItem *style);
+    void LoadStyleIntoEditor(TCatLabelStyleItem *style);
     TCatLabelStyleItem *Style() const { return FStyle; }
 
     QLabel *L_Items = nullptr, *L_Oreview = nullptr, *L_DisplayStyle = nullptr, *L_Symbol = nullptr,
@@ -102,7 +102,7 @@ public:
     TCustomLayer *LabelLayer() const { return FLabelLayer; }
     // A special character chosen in the list: into the text after the field when that edit has
     // the focus, else into the text before it, at the caret.
-    void InsertSpecialCharacter(const QString &text);
+    void LookUpList1SetText(const QString &text);
 
     // ---- editor state and operations (the preview and the list call them)
     TLabelEditorMarks &Marks() { return FMarks; }
@@ -130,7 +130,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ListClicked();
+    void LB_ItemsClick();
     void SetCurrentRow(TLabelRow *row);
     // The list entry of a field item (-1 when it is not listed).
     int ListRowOf(const TLabelFieldItem *item) const;
@@ -140,8 +140,8 @@ private:
     // bound object's values.
     void FollowBoundRecords();
     // An edit hands its text to its field; the preview follows.
-    void TextEdited(TQXDBEdit *edit);
-    void EditLayer();
+    void QXDBEdit2KeyDown(TQXDBEdit *edit);
+    void Btn_EditLayerClick();
     // The preview's font, pen and brush (the label layer's when there is one).
     void SetPreviewTools(QPainter &painter) const;
 

@@ -1,4 +1,5 @@
 #include "graph/gui/DrawWnd.h"
+#include "graph/LayerChoiceBox.h"
 
 #include "graph/GraphClipBoard.h"
 #include "graph/ProjectDrawings.h"
@@ -535,7 +536,7 @@ void TDrawWnd::RenderCache()
         painter.setWorldTransform(QTransform(1 / t.Fx, 0, 0, 1 / t.Fy, KDrawHalfWidth / t.Fx - double(t.XPos) * t.XUnit,
                                              KDrawHalfWidth / t.Fy - double(t.YPos) * t.YUnit));
         PaintGroupFrames(painter, *picture);
-        if (picture->GripLayer() && picture->GripLayer()->Count() > 0) {
+        if (!picture->GripsFrozen && picture->GripLayer() && picture->GripLayer()->Count() > 0) {
             TDrawDevice device(painter);
             picture->GripLayer()->Paint(device, t.Scale);
         }
@@ -592,8 +593,7 @@ void TDrawWnd::PaintOverlay(QPainter &painter)
         painter.save();
         painter.setWorldTransform(map);
         TDrawDevice device(painter);
-        for (TGraphObject *object : picture->Moving())
-            object->PaintObject(device, -t.Scale);
+        picture->PaintMoving(device, -t.Scale);
         painter.restore();
     }
     // The object being inserted where the cursor is.
@@ -891,6 +891,10 @@ void TDrawWnd::FocusChanged()
     if (focused) {
         GlobalDrawConfig().SetActiveWindow(this);
         ReadOnlyDrawingSwitch() = GetReadOnly();
+        // The editor's layer choice box lists the layers of the drawing in front.
+        if (TVectPicture *picture = GetPicture())
+            if (TLayerChoiceBox *box = TLayerChoiceBox::Editor(); box && box->Owner != picture)
+                picture->FillLayerBox();
     } else {
         FTools->FocusLost();
         if (FDrawConfig && FDrawConfig->GetShowCords())

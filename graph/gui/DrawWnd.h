@@ -137,6 +137,7 @@ public:
     TDrawingPictureTarget *Picture() const override;
     bool HasFocus() const override { return hasFocus() || viewport()->hasFocus(); }
     bool CanFocus() const override { return isEnabled() && isVisible(); }
+    void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
     double Scale() const override { return FTools->Scale; }
     void SetScale(double scale) override;
     void ZoomIn() override;

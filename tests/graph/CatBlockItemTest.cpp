@@ -1,6 +1,7 @@
 #include "catalogue/CatCollection.h"
 #include "catalogue/CustomCat.h"
 #include "graph/BlockObject.h"
+#include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawnBlock.h"
 #include "graph/Layer.h"
@@ -303,6 +304,33 @@ TEST_F(CatBlockItemTest, CollectUsedBlocksStopsAtABlockInsideItself)
     EXPECT_EQ(entry->CollectUsedBlocks(list), 1);
     EXPECT_EQ(list, QList<TCatBlockItem *>({inner, entry})) << "nested blocks first";
     EXPECT_EQ(entry->CollectUsedBlocks(list), 1) << "a listed entry answers its index";
+}
+
+// Blocks inside a block group and on a hidden layer of the entry's drawing are used as well.
+TEST_F(CatBlockItemTest, CollectUsedBlocksFindsBlocksInsideGroupsAndOnHiddenLayers)
+{
+    TCat cat;
+    TCatBlockItem *entry = Entry(QStringLiteral("OUTER"), 0);
+    TCatBlockItem *grouped = Entry(QStringLiteral("GROUPED"), 0);
+    TCatBlockItem *hidden = Entry(QStringLiteral("HIDDEN"), 0);
+    for (TCatBlockItem *item : {entry, grouped, hidden})
+        cat.AddItem(item, true);
+    TVectPicture *drawing = entry->GetVectPicture();
+    auto *group = new TCustomBlocksGroup(0, 0);
+    auto *member = new TCustomLinkedBlockObject(5, 5);
+    member->SetBlock(grouped);
+    group->AddMember(member);
+    drawing->FindDefaultLayer()->AddObject(group);
+    auto *layer = new TLayer(3);
+    layer->SetName(QStringLiteral("AUS"));
+    drawing->AddLayer(layer);
+    auto *onHidden = new TCustomLinkedBlockObject(0, 0);
+    onHidden->SetBlock(hidden);
+    layer->AddObject(onHidden);
+    layer->SetFVisible(false);
+    QList<TCatBlockItem *> list;
+    EXPECT_EQ(entry->CollectUsedBlocks(list), 2);
+    EXPECT_EQ(list, QList<TCatBlockItem *>({grouped, hidden, entry}));
 }
 
 // The "NOBLOCK" system block is counted whenever a block links it.

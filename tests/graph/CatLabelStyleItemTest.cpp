@@ -736,7 +736,7 @@ struct LabelEditorTest : LabelStyleTest {
         QPainter painter(&Image);
         C = Style->Layout(painter, Ox, Oy);
     }
-    TLabelDropPlace At(const QPoint &p) const { return FindLabelDropPlace(*Style, C, Ox, Oy, p); }
+    TLabelDropPlace At(const QPoint &p) const { return FindDropPlace(*Style, C, Ox, Oy, p); }
     TLabelFieldItem *Field(const char *name) const { return Style->FindFieldItem(QString::fromLatin1(name)); }
 };
 

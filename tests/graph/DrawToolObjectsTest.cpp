@@ -151,7 +151,7 @@ TEST(DrawToolObjectsTest, TheWindowsHandlerDrawsOnlyOnWritableDrawingsWithALayer
     EXPECT_FALSE(extended);
 
     // The factory the windows call can be replaced.
-    TScopedValue<TGetNewGraphObject> factory{DrawToolObjectFactory()};
+    TScopedValue<TGetNewGraphObjectEvent> factory{DrawToolObjectFactory()};
     int asked = 0;
     DrawToolObjectFactory() = [&asked](TVectPicture *, quint8, QPoint, TLayer *&, TGraphObject *&, bool &) { ++asked; };
     DefaultNewGraphObjectHandler()(&picture, 2, {0, 0}, layer, object, extended);

@@ -1,13 +1,15 @@
 // What a drawing offers its owner and its windows: the copies beside the selection through the
 // owner's events, layers matched to another drawing, the underlays, the zoom of all windows, the
 // window a command works in, object texts by identifier, the kind's glyph, transformed painting,
-// recalculation, the metafile of a drawing and the layers dialog.
+// recalculation, the metafile of a drawing, the layers dialog, the editor's layer choice box,
+// broadcasts to the objects and the selection reports.
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
+#include "graph/LayerChoiceBox.h"
 #include "graph/LineObject.h"
 #include "graph/PictureObject.h"
 #include "graph/TextObject.h"
@@ -444,3 +446,158 @@ TEST(DrawingDocumentServicesTest, TheLayersDialogAsksTheOwnerThenThePlotDataThen
 }
 
 } // namespace
+
+// The editor's layer choice box for the time of a test.
+class TEditorLayerBox {
+public:
+    TEditorLayerBox() { TLayerChoiceBox::SetEditor(&Box); }
+    ~TEditorLayerBox() { TLayerChoiceBox::SetEditor(nullptr); }
+    TLayerChoiceBox Box;
+    int Changes = 0;
+    QMetaObject::Connection Watch = QObject::connect(&Box, &TLayerChoiceBox::Changed, [this] { ++Changes; });
+};
+
+TEST(DrawingDocumentServicesTest, TheLayerBoxListsZeroFirstThenTheListedLayersSortedThenTheDialogEntry)
+{
+    TVectPicture picture;
+    for (const char *name : {"Wände", "ROHRE", "Ablauf"})
+        NamedLayer(picture, QString::fromUtf8(name), 5)->SetCanRemove(true);
+    // A predefined layer the user may not remove is not offered.
+    NamedLayer(picture, QStringLiteral("HEIZKÖRPER"), 7);
+    TEditorLayerBox editor;
+    picture.FillLayerBox();
+    EXPECT_EQ(editor.Box.Owner, &picture);
+    EXPECT_EQ(editor.Box.Items, QStringList({"0", "Ablauf", "ROHRE", QString::fromUtf8("Wände"), "Schichten bearbeiten"}));
+    EXPECT_EQ(editor.Box.Text(), QStringLiteral("0")) << "the active layer";
+    EXPECT_EQ(editor.Changes, 1);
+
+    // In a block's symbol drawing every layer is listed.
+    picture.BlockSymbol = true;
+    picture.FillLayerBox();
+    EXPECT_TRUE(editor.Box.Items.contains(QString::fromUtf8("HEIZKÖRPER")));
+
+    // A read-only drawing leaves the box alone.
+    TVectPicture other;
+    other.SetReadOnly(true);
+    other.FillLayerBox();
+    EXPECT_EQ(editor.Box.Owner, &picture);
+}
+
+TEST(DrawingDocumentServicesTest, TheLayerBoxShowsTheActiveLayerAndAnUnlistedOneGivesWayToTheFirstEntry)
+{
+    TVectPicture picture;
+    TLayer *pipes = NamedLayer(picture, QStringLiteral("ROHRE"), 5);
+    pipes->SetCanRemove(true);
+    TLayer *fixed = NamedLayer(picture, QStringLiteral("FEST"), 6);
+    // Without a box the active layer simply changes.
+    picture.SetActiveLayer(fixed);
+    EXPECT_EQ(picture.GetActiveLayer(), fixed);
+
+    TEditorLayerBox editor;
+    picture.SetActiveLayer(pipes);
+    EXPECT_EQ(editor.Box.Owner, nullptr) << "only the owner of the box changes it";
+    picture.FillLayerBox();
+    EXPECT_EQ(editor.Box.Text(), QStringLiteral("ROHRE"));
+    picture.SetActiveLayer(nullptr);
+    EXPECT_EQ(picture.GetActiveLayer(), picture.GetDefaultLayer()) << "none: the layer with Id 0";
+    EXPECT_EQ(editor.Box.Text(), QStringLiteral("0"));
+    picture.SetActiveLayer(fixed);
+    EXPECT_EQ(picture.GetActiveLayer(), picture.GetDefaultLayer()) << "not in the box: its first entry";
+    EXPECT_EQ(editor.Box.ItemIndex, 0);
+}
+
+TEST(DrawingDocumentServicesTest, ChoosingInTheLayerBoxMakesTheLayerActiveAndCurrentOrOpensTheLayersDialog)
+{
+    TVectPicture picture;
+    TLayer *pipes = NamedLayer(picture, QStringLiteral("ROHRE"), 5);
+    TLayer *walls = NamedLayer(picture, QStringLiteral("WAENDE"), 6);
+    pipes->SetCanRemove(true);
+    walls->SetCanRemove(true);
+    TEditorLayerBox editor;
+    picture.FillLayerBox();
+    editor.Box.Choose(qint32(editor.Box.Items.indexOf(QStringLiteral("WAENDE"))));
+    EXPECT_EQ(picture.GetActiveLayer(), walls);
+    EXPECT_EQ(picture.GetCurLayer(), walls) << "new objects go into the chosen layer";
+    EXPECT_EQ(editor.Box.Text(), QStringLiteral("WAENDE"));
+
+    // The last entry opens the dialog from the active layer; a layer it adds is offered afterwards
+    // and the chosen one is shown.
+    QString askedFor;
+    TLayer *added = nullptr;
+    picture.OnEditLayers = [&](TVectPicture *sender, const QString &name, qint32, bool &useDefault,
+                               TCustomLayer *&chosen) {
+        askedFor = name;
+        added = NamedLayer(*sender, QStringLiteral("NEU"), 9);
+        added->SetCanRemove(true);
+        chosen = pipes;
+        useDefault = false;
+    };
+    editor.Box.Choose(qint32(editor.Box.Items.size()) - 1);
+    EXPECT_EQ(askedFor, QStringLiteral("WAENDE"));
+    EXPECT_EQ(picture.GetActiveLayer(), pipes);
+    EXPECT_TRUE(editor.Box.Items.contains(QStringLiteral("NEU")));
+    EXPECT_EQ(editor.Box.Text(), QStringLiteral("ROHRE"));
+
+    // A dialog that ends without a choice keeps the active layer; entries beyond the list do nothing.
+    picture.OnEditLayers = [](TVectPicture *, const QString &, qint32, bool &useDefault, TCustomLayer *&) {
+        useDefault = false;
+    };
+    editor.Box.Choose(qint32(editor.Box.Items.size()) - 1);
+    EXPECT_EQ(picture.GetActiveLayer(), pipes);
+    editor.Box.Choose(99);
+    EXPECT_EQ(picture.GetActiveLayer(), pipes);
+}
+
+TEST(DrawingDocumentServicesTest, AFreedDrawingLeavesTheLayerBoxWithoutOwner)
+{
+    TEditorLayerBox editor;
+    {
+        TVectPicture picture;
+        picture.FillLayerBox();
+        EXPECT_EQ(editor.Box.Owner, &picture);
+    }
+    EXPECT_EQ(editor.Box.Owner, nullptr);
+    editor.Box.Choose(0); // nothing to choose for
+}
+
+// A box that counts the broadcasts it hears.
+class TListeningBox : public TTestBox {
+public:
+    using TTestBox::TTestBox;
+    void HandleBroadcast(void *argument) override { ++*static_cast<int *>(argument); }
+};
+
+TEST(DrawingDocumentServicesTest, ABroadcastReachesTheVisibleLayersAndTheLayerBroadcastEveryLayer)
+{
+    TVectPicture picture;
+    TLayer *shown = NamedLayer(picture, QStringLiteral("A"));
+    TLayer *hidden = NamedLayer(picture, QStringLiteral("B"));
+    shown->AddObject(new TListeningBox());
+    shown->AddObject(new TListeningBox());
+    hidden->AddObject(new TListeningBox());
+    hidden->SetFVisible(false);
+    int heard = 0;
+    picture.Broadcast(&heard);
+    EXPECT_EQ(heard, 2);
+    heard = 0;
+    picture.BroadcastToLayers(&heard);
+    EXPECT_EQ(heard, 3);
+}
+
+TEST(DrawingDocumentServicesTest, SelectionReportsCarryTheirSwitches)
+{
+    TVectPicture picture;
+    TTestBox *box = BoxOn(*NamedLayer(picture, QStringLiteral("A")), 0, 0, 10, 10);
+    std::vector<std::tuple<TGraphObject *, bool, bool, bool>> reports;
+    picture.OnObjectSelChange = [&reports](TVectPicture *, TGraphObject *object, bool selected, bool tab, bool label) {
+        reports.emplace_back(object, selected, tab, label);
+    };
+    picture.FireObjectSelChange(box, true, true, false);
+    picture.FireObjectSelChange(nullptr, true, false, false);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_tuple(static_cast<TGraphObject *>(box), true, true, false));
+    // Selecting through the object reports without the switches.
+    box->Select();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1], std::make_tuple(static_cast<TGraphObject *>(box), true, false, false));
+}

@@ -17,7 +17,7 @@ struct TObjectStatesTest : ::testing::Test {
     std::vector<std::pair<TGraphObject *, bool>> Reports;
     TObjectStatesTest()
     {
-        Picture.OnObjectSelChange = [this](TVectPicture *, TGraphObject *object, bool selected) {
+        Picture.OnObjectSelChange = [this](TVectPicture *, TGraphObject *object, bool selected, bool, bool) {
             Reports.emplace_back(object, selected);
         };
     }

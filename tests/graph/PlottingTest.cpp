@@ -435,6 +435,55 @@ TEST_F(TDrawingPlotData, DrawingsJoinOnePlotDataOnly)
     EXPECT_EQ(other.GetPictureCount(), 1);
 }
 
+// Editing the layers of a plotted drawing goes through the plot data: its event may take over;
+// otherwise the module's dialog edits the drawing and the other drawings take the settings of the
+// layers they share by name; the preview repaints in any case.
+TEST_F(TDrawingPlotData, LayersEditedInAPlottedDrawingReachTheOtherDrawingsAndThePreview)
+{
+    TVectPicture a, b;
+    TLayer *edited = BoxLayer(a, QStringLiteral("ROHRE"), 0x000000);
+    TLayer *shared = BoxLayer(b, QStringLiteral("ROHRE"), 0x000000);
+    TLayer *alone = BoxLayer(b, QStringLiteral("EIGEN"), 0x000000);
+    BoxOn(*edited, 0, 0, 100, 100);
+    BoxOn(*shared, 0, 0, 100, 100);
+    BoxOn(*alone, 0, 0, 100, 100);
+    Data.AddPicture(&a);
+    Data.AddPicture(&b);
+    int repaints = 0, ends = 0, dialogs = 0;
+    Data.PreviewRepaint = [&repaints] { ++repaints; };
+    Data.OnEditLayersEnd = [&ends](QObject *) { ++ends; };
+    TScopedValue<std::function<TCustomLayer *(TVectPicture &, const QString &, qint32)>> module(
+        TVectPicture::DefaultLayersEditor(), [&](TVectPicture &picture, const QString &, qint32) -> TCustomLayer * {
+            ++dialogs;
+            TLayer *layer = picture.FindLayerByName(QStringLiteral("ROHRE"));
+            layer->SetPenColor(0x0000FF);
+            return layer;
+        });
+    EXPECT_EQ(a.EditLayers(QStringLiteral("ROHRE"), 1), edited);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(shared->GetPenColor(), 0x0000FF);
+    EXPECT_EQ(alone->GetPenColor(), 0x000000);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(repaints, 1);
+
+    // The plot data's event answers alone.
+    Data.OnEditLayers = [&](QObject *, const QString &, qint32, bool &useDefault, TCustomLayer *&chosen) {
+        chosen = alone;
+        useDefault = false;
+    };
+    EXPECT_EQ(a.EditLayers(QStringLiteral("ROHRE"), 1), alone);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(repaints, 2);
+
+    // Labels: the event, its end and the preview.
+    int labelEnds = 0;
+    Data.OnEditLabelsEnd = [&labelEnds](QObject *) { ++labelEnds; };
+    a.EditLabels(nullptr);
+    EXPECT_EQ(labelEnds, 1);
+    EXPECT_EQ(repaints, 3);
+}
+
 TEST_F(TDrawingPlotData, AFreedDrawingLeavesTheList)
 {
     auto gone = std::make_unique<TVectPicture>();

@@ -99,7 +99,7 @@ struct TLabelEditorWindow : ::testing::Test {
 TEST_F(TLabelEditorWindow, TheListNamesFieldsWithADifferingSampleOnly)
 {
     TF_CatLabelStyleItem window(nullptr, nullptr);
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     QStringList entries;
     for (int i = 0; i < window.LB_Items->count(); ++i)
         entries << window.LB_Items->item(i)->text();
@@ -110,7 +110,7 @@ TEST_F(TLabelEditorWindow, TheListNamesFieldsWithADifferingSampleOnly)
     EXPECT_EQ(window.CurrentRow(), Style->TopRows()[0].get());
     // The preview composes its texts from the samples, and the style gets its record back.
     EXPECT_NE(Style->GetItemRecord(), Record);
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
     EXPECT_EQ(Style->GetItemRecord(), Record);
     EXPECT_EQ(Style->FindFieldItem(QStringLiteral("PF_DN"))->GetTempField(), nullptr);
 }
@@ -120,7 +120,7 @@ TEST_F(TLabelEditorWindow, AFieldDraggedAboveTheFirstRowMakesANewTopRow)
     TF_CatLabelStyleItem window(nullptr, nullptr);
     window.resize(900, 600);
     window.show();
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     QApplication::processEvents();
     const TLabelRow &first = *Style->TopRows()[0];
     Drop(window.PaintBox, QPoint(first.TextLeft + 2, first.Top - 2), TF_CatLabelStyleItem::KFieldMime, "1");
@@ -151,7 +151,7 @@ TEST_F(TLabelEditorWindow, TheMouseHighlightsAControlButLeavesTheCurrentOne)
     TF_CatLabelStyleItem window(nullptr, nullptr);
     window.resize(900, 600);
     window.show();
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     QApplication::processEvents();
     TLabelFieldControl *current = window.Marks().Current();
     TLabelFieldControl *other = Style->BottomRows()[0]->GetControl(0);
@@ -180,7 +180,7 @@ TEST_F(TLabelEditorWindow, EveryFrameStyleInTheEditor)
         for (auto group : {TCatLabelStyleItem::grTop, TCatLabelStyleItem::grBottom, TCatLabelStyleItem::grSide})
             for (auto &row : Style->Rows(group))
                 row->SetBorderStyle(kind);
-        window.SetStyle(Style.get());
+        window.LoadStyleIntoEditor(Style.get());
         QApplication::processEvents();
         const QImage image = window.PaintBox->grab().toImage();
         // Something is drawn around the rows in the preview.
@@ -217,7 +217,7 @@ TEST_F(TLabelEditorWindow, LabelStyleCataloguesEditTheirStylesInTheEditor)
     EXPECT_EQ(editor->Style(), &other);
     cat.OnItemSelChange(&cat, Style.get(), false);
     EXPECT_EQ(editor->Style(), Style.get());
-    editor->SetStyle(nullptr);
+    editor->LoadStyleIntoEditor(nullptr);
     cat.SetItemForm(nullptr);
     delete editor;
 }
@@ -229,14 +229,14 @@ TEST_F(TLabelEditorWindow, AFreedWorkingCopyIsLeftAloneWhenTheNextStyleComes)
     TF_CatLabelStyleItem window(nullptr, nullptr);
     auto copy = std::make_unique<TCatLabelStyleItem>();
     copy->ResetForRecord(Record);
-    window.SetStyle(copy.get());
+    window.LoadStyleIntoEditor(copy.get());
     ASSERT_EQ(window.Style(), copy.get());
     copy.reset();
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     EXPECT_EQ(window.Style(), Style.get());
     EXPECT_EQ(window.LB_Items->count(), 3);
     // The style shown keeps its real record when the window lets go of it.
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
     EXPECT_EQ(Style->GetItemRecord(), Record);
 }
 
@@ -256,10 +256,10 @@ TEST_F(TLabelEditorWindow, AStyleMadeBeforeItsRecordsFieldsOffersThemInTheEditor
         field->SetRecord(record);
     }
     TF_CatLabelStyleItem window(nullptr, nullptr);
-    window.SetStyle(&early);
+    window.LoadStyleIntoEditor(&early);
     EXPECT_EQ(window.LB_Items->count(), 2);
     EXPECT_EQ(early.GetItemCount(), 2);
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
     EXPECT_EQ(early.GetItemRecord(), record);
 }
 
@@ -270,10 +270,10 @@ struct TShownLabelEditor : TLabelEditorWindow {
     {
         Window.resize(1000, 700);
         Window.show();
-        Window.SetStyle(Style.get());
+        Window.LoadStyleIntoEditor(Style.get());
         QApplication::processEvents();
     }
-    ~TShownLabelEditor() override { Window.SetStyle(nullptr); }
+    ~TShownLabelEditor() override { Window.LoadStyleIntoEditor(nullptr); }
     void Click(TLabelFieldControl *control)
     {
         QTest::mouseClick(Window.PaintBox, Qt::LeftButton, Qt::NoModifier, control->Bounds.center());
@@ -344,12 +344,12 @@ TEST_F(TLabelEditorWindow, RoomLabelStylesOfferTheRoomDisplayStylesOnly)
 {
     Style->SetTyp(1);
     TF_CatLabelStyleItem window(nullptr, nullptr);
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     QStringList offered;
     for (int i = 0; i < window.CB_DisplayStyle->count(); ++i)
         offered << window.CB_DisplayStyle->itemText(i);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}));
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
 }
 
 TEST_F(TLabelEditorWindow, ControlsAreEnabledOnlyWhileTheyHaveSomethingToEdit)
@@ -364,7 +364,7 @@ TEST_F(TLabelEditorWindow, ControlsAreEnabledOnlyWhileTheyHaveSomethingToEdit)
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     Style->SetSymbol(QStringLiteral("KURZ"));
     Style->SetDescription(QStringLiteral("Nennweite und Länge"));
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     QApplication::processEvents();
     for (const QWidget *control : controls)
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
@@ -374,12 +374,12 @@ TEST_F(TLabelEditorWindow, ControlsAreEnabledOnlyWhileTheyHaveSomethingToEdit)
     Style->RemoveControl(Style->BottomRows()[0]->GetControl(0));
     Style->RemoveControl(Style->TopRows()[2]->GetControl(0));
     Style->RemoveControl(Style->SideRows()[1]->GetControl(0));
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     window.LB_Items->setCurrentRow(2);
     QApplication::processEvents();
     EXPECT_TRUE(window.ED_TextBefore->isEnabled());
     EXPECT_FALSE(window.CB_Align->isEnabled());
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
     for (const QWidget *control : controls)
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
 }
@@ -396,7 +396,7 @@ TEST_F(TLabelEditorWindow, TypedTextsAndSpecialCharactersGoIntoTheFieldAndThePre
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     QApplication::processEvents();
     ASSERT_TRUE(window.LookUpList1->isVisible());
     EXPECT_GE(window.LookUpList1->height(), window.LookUpList1->ItemRect(1).bottom());
@@ -425,7 +425,7 @@ TEST_F(TLabelEditorWindow, TypedTextsAndSpecialCharactersGoIntoTheFieldAndThePre
     EXPECT_EQ(item->GetTextBefore(), QStringLiteral("Ø°"));
     EXPECT_TRUE(window.ED_TextBefore->hasFocus());
     Shot(window, QStringLiteral("label-style-editor-texts"));
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
 }
 
 TEST_F(TLabelEditorWindow, TheLayerButtonEditsTheLabelLayerAndThePreviewTakesItsFont)
@@ -433,7 +433,7 @@ TEST_F(TLabelEditorWindow, TheLayerButtonEditsTheLabelLayerAndThePreviewTakesIts
     TF_CatLabelStyleItem window(nullptr, nullptr);
     window.resize(1000, 700);
     window.show();
-    window.SetStyle(Style.get());
+    window.LoadStyleIntoEditor(Style.get());
     QApplication::processEvents();
     EXPECT_FALSE(window.Btn_EditLayer->isEnabled());
     TLayer layer;
@@ -454,7 +454,7 @@ TEST_F(TLabelEditorWindow, TheLayerButtonEditsTheLabelLayerAndThePreviewTakesIts
     EXPECT_EQ(edited, &layer);
     EXPECT_NE(Style->TopRows()[1]->GetControl(0)->Bounds.width(), before);
     window.SetLabelLayer(nullptr);
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
 }
 
 TEST_F(TLabelEditorWindow, TheLeaderPreviewFollowsTheDisplayStyle)
@@ -465,7 +465,7 @@ TEST_F(TLabelEditorWindow, TheLeaderPreviewFollowsTheDisplayStyle)
     // Ink around the leader's start and halfway along it, per display style.
     const auto inkAt = [this, &window](int style) {
         Style->SetDisplayStyle(style);
-        window.SetStyle(Style.get());
+        window.LoadStyleIntoEditor(Style.get());
         QApplication::processEvents();
         const QImage image = window.PaintBox->grab().toImage();
         const QRgb background = image.pixel(0, 0);
@@ -487,7 +487,7 @@ TEST_F(TLabelEditorWindow, TheLeaderPreviewFollowsTheDisplayStyle)
     EXPECT_GT(lineMiddle, 0);
     EXPECT_GT(dotMiddle, 0);
     EXPECT_EQ(noneStart + noneMiddle, 0);
-    window.SetStyle(nullptr);
+    window.LoadStyleIntoEditor(nullptr);
 }
 
 TEST_F(TShownLabelEditor, TheWholeEditorWithAStyleOfThreeTopRows)
@@ -497,7 +497,7 @@ TEST_F(TShownLabelEditor, TheWholeEditorWithAStyleOfThreeTopRows)
     Style->SetDisplayStyle(4);
     for (auto &row : Style->TopRows())
         row->SetBorderStyle(1);
-    Window.SetStyle(Style.get());
+    Window.LoadStyleIntoEditor(Style.get());
     QApplication::processEvents();
     // Every control of the window shows within it, none cut to nothing.
     for (const QWidget *control : std::initializer_list<const QWidget *>{
