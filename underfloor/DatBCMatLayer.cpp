@@ -1,6 +1,7 @@
 #include "underfloor/DatBCMatLayer.h"
 
 #include "lib/collections/ObjectCollection.h"
+#include "lib/items/CastLikeLast.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/record/QXDBRecord.h"
@@ -33,7 +34,7 @@ TDatBCMatLayer::~TDatBCMatLayer() { SetMaterial(nullptr); }
 
 void TDatBCMatLayer::SetOwnerItem(TCustomCatBCItem *owner) { SetCatItem(owner); }
 
-TCustomCatBCItem *TDatBCMatLayer::GetOwnerItem() const { return dynamic_cast<TCustomCatBCItem *>(GetCatItem()); }
+TCustomCatBCItem *TDatBCMatLayer::GetOwnerItem() const { return CastLikeLast<TCustomCatBCItem>(GetCatItem()); }
 
 qint32 TDatBCMatLayer::GetPartitionType() const
 {

@@ -1,21 +1,29 @@
 #pragma once
-// dynamic_cast for long runs of objects of one class, such as the items of a collection.
+// dynamic_cast for long runs of objects of a few classes, such as the items of collections.
 #include <type_traits>
 #include <typeinfo>
 
-// The last class found to be a T is kept per thread, so a repeat costs one typeid. T derives from
-// From without a virtual base.
+// The last few classes met, and whether each is a T, are kept per thread, so a repeat costs one
+// typeid and a short scan; a class not kept takes the dynamic_cast and replaces the oldest.
+// T derives from From without a virtual base.
 template <class T, class From> T *CastLikeLast(From *object)
 {
     static_assert(std::is_base_of_v<std::remove_cv_t<From>, std::remove_cv_t<T>>);
     if (!object)
         return nullptr;
-    thread_local const std::type_info *last = nullptr;
-    const std::type_info &type = typeid(*object);
-    if (&type == last)
-        return static_cast<T *>(object);
+    constexpr unsigned KKept = 8;
+    struct TSeen {
+        const std::type_info *Type = nullptr;
+        bool IsT = false;
+    };
+    thread_local TSeen seen[KKept];
+    thread_local unsigned oldest = 0;
+    const std::type_info *type = &typeid(*object);
+    for (const TSeen &s : seen)
+        if (s.Type == type)
+            return s.IsT ? static_cast<T *>(object) : nullptr;
     T *cast = dynamic_cast<T *>(object);
-    if (cast)
-        last = &type;
+    seen[oldest] = {type, cast != nullptr};
+    oldest = (oldest + 1) % KKept;
     return cast;
 }

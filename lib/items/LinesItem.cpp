@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <array>
+
 ZRG_STREAM_CLASS_INHERITED(TLinesItem, TStreamableObject)
 
 // Projects and catalogues hold hundreds of thousands of items: an item holds its number only.
@@ -76,15 +78,31 @@ QMetaProperty TLinesItem::PublishedProperty(const QString &name) const
         return {};
     // Records bind by name on every read and write: each class's answer for a name is kept (the
     // meta-objects are static). Names come from the program's bindings; the cap bounds odd callers.
+    // The answers asked last sit in a small table found by the class and the name's text address
+    // (a field asks with the same text each time), which spares hashing the name.
+    struct TRecent {
+        const QMetaObject *Meta = nullptr;
+        QString Name;
+        QMetaProperty Property;
+    };
+    constexpr size_t KRecent = 64;
+    thread_local std::array<TRecent, KRecent> recent;
+    const QMetaObject *meta = ItemMetaObject();
+    TRecent &slot = recent[((quintptr(meta) >> 4) ^ (quintptr(name.constData()) >> 3)) % KRecent];
+    if (slot.Meta == meta && slot.Name == name)
+        return slot.Property;
     constexpr qsizetype KMaxNamesPerClass = 4096;
     thread_local QHash<const QMetaObject *, QHash<QString, QMetaProperty>> known;
-    const QMetaObject *meta = ItemMetaObject();
     QHash<QString, QMetaProperty> &names = known[meta];
-    if (const auto it = names.constFind(name); it != names.constEnd())
-        return *it;
-    const QMetaProperty found = FindPublishedProperty(meta, name);
-    if (names.size() < KMaxNamesPerClass)
-        names.insert(name, found);
+    QMetaProperty found;
+    if (const auto it = names.constFind(name); it != names.constEnd()) {
+        found = *it;
+    } else {
+        found = FindPublishedProperty(meta, name);
+        if (names.size() < KMaxNamesPerClass)
+            names.insert(name, found);
+    }
+    slot = {meta, name, found};
     return found;
 }
 

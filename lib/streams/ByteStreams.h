@@ -130,6 +130,34 @@ public:
     const TWriteFailure *WriteFailure() const override { return FFailed ? &FFailure : nullptr; }
     const QString &FileName() const { return FFileName; }
 
+    // Reading out of the buffer without a virtual call, as the memory stream's inline paths do:
+    // Count bytes when the buffer holds them all (never while writing: the buffer then holds no
+    // data to read); false (nothing moved) otherwise.
+    bool ReadInline(void *buffer, qint64 count)
+    {
+        if (count > FBufLen - FBufPos)
+            return false;
+        std::memcpy(buffer, FBuffer.data() + FBufPos, size_t(count));
+        FBufPos += count;
+        return true;
+    }
+    // The next Count buffered bytes without moving, or none when fewer are buffered.
+    const char *PeekInline(qint64 count) const
+    {
+        return count <= FBufLen - FBufPos ? FBuffer.data() + FBufPos : nullptr;
+    }
+    void SkipInline(qint64 count) { FBufPos += count; }
+    // Writing into the buffer without a virtual call: Count bytes when the stream is writing and
+    // the buffer has room for them all; false (nothing moved) otherwise.
+    bool WriteInline(const void *buffer, qint64 count)
+    {
+        if (!FWriting || count > qint64(FBuffer.size()) - FBufPos)
+            return false;
+        std::memcpy(FBuffer.data() + FBufPos, buffer, size_t(count));
+        FBufPos += count;
+        return true;
+    }
+
 private:
     bool FlushWrite();
     void Fail(qint64 position, qint64 handed, qint64 written, int error);

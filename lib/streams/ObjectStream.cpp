@@ -82,6 +82,7 @@ void TObjectStream::CurrentChanged()
     // Only a plain memory stream: a descendant may answer reads and sizes its own way.
     TByteStream *current = FCurrent.get();
     FMemory = current && typeid(*current) == typeid(TMemoryStream) ? static_cast<TMemoryStream *>(current) : nullptr;
+    FFile = current && typeid(*current) == typeid(TFileStream) ? static_cast<TFileStream *>(current) : nullptr;
 }
 
 TObjectStream::~TObjectStream()
@@ -173,7 +174,7 @@ qint64 TObjectStream::Read(void *buffer, qint64 count) { return FCurrent->Read(b
 
 void TObjectStream::ReadBuffer(void *buffer, qint64 count)
 {
-    if (FMemory && FMemory->ReadInline(buffer, count))
+    if (FMemory ? FMemory->ReadInline(buffer, count) : FFile && FFile->ReadInline(buffer, count))
         return;
     const qint64 position = FCurrent->Position();
     const qint64 got = FCurrent->Read(buffer, count);
@@ -213,7 +214,7 @@ QByteArray TObjectStream::ReadBytes(qint64 count)
 
 void TObjectStream::Write(const void *buffer, qint64 count)
 {
-    if (count <= 0 || (FMemory && FMemory->WriteInline(buffer, count)))
+    if (count <= 0 || (FMemory ? FMemory->WriteInline(buffer, count) : FFile && FFile->WriteInline(buffer, count)))
         return;
     const qint64 position = FCurrent->Position();
     const qint64 written = FCurrent->Write(buffer, count);

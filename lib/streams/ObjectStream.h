@@ -16,8 +16,8 @@
 // anything else that escapes a loader is a program fault, and the stream fuzz targets check that.
 //
 // Speed: primitives, strings and the codes of objects of the class met last move straight into or
-// out of a plain memory buffer (inline, no virtual call, no registry look-up); everything else
-// takes the checked path.
+// out of a plain memory buffer or a plain file's buffer (inline, no virtual call, no registry
+// look-up); everything else takes the checked path.
 #include "lib/streams/ByteStreams.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/StreamableObject.h"
@@ -151,18 +151,11 @@ public:
     qint32 ReadCompactInt();
     QString ReadString()
     {
-        // Out of the memory buffer in one step when the whole text is there.
-        if (FMemory && FTextWidth) {
-            if (const char *at = FMemory->PeekInline(2)) {
-                quint16 n;
-                std::memcpy(&n, at, 2);
-                if (n > 0 && FMemory->PeekInline(2 + 2 * qint64(n))) {
-                    QString s(n, Qt::Uninitialized);
-                    std::memcpy(s.data(), at + 2, size_t(n) * 2);
-                    FMemory->SkipInline(2 + 2 * qint64(n));
-                    return s;
-                }
-            }
+        // Out of the memory or file buffer in one step when the whole text is there.
+        if (FTextWidth) {
+            QString s;
+            if (FMemory ? ReadStringInline(*FMemory, s) : FFile && ReadStringInline(*FFile, s))
+                return s;
         }
         return ReadStringChecked();
     }
@@ -253,15 +246,30 @@ private:
     template <class T> void WriteLE(T v)
     {
         static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "streams are little-endian");
-        if (!(FMemory && FMemory->WriteInline(&v, sizeof v)))
+        if (!(FMemory ? FMemory->WriteInline(&v, sizeof v) : FFile && FFile->WriteInline(&v, sizeof v)))
             Write(&v, sizeof v);
     }
     template <class T> T ReadLE()
     {
         T v{};
-        if (!(FMemory && FMemory->ReadInline(&v, sizeof v)))
+        if (!(FMemory ? FMemory->ReadInline(&v, sizeof v) : FFile && FFile->ReadInline(&v, sizeof v)))
             ReadBuffer(&v, sizeof v);
         return v;
+    }
+    // A UTF-16 text of at least one unit whose count and units the buffer holds whole.
+    template <class S> static bool ReadStringInline(S &stream, QString &s)
+    {
+        const char *at = stream.PeekInline(2);
+        if (!at)
+            return false;
+        quint16 n;
+        std::memcpy(&n, at, 2);
+        if (n == 0 || !stream.PeekInline(2 + 2 * qint64(n)))
+            return false;
+        s = QString(n, Qt::Uninitialized);
+        std::memcpy(s.data(), at + 2, size_t(n) * 2);
+        stream.SkipInline(2 + 2 * qint64(n));
+        return true;
     }
     void CurrentChanged();
     void WriteStringChecked(const QString &s);
@@ -275,6 +283,7 @@ private:
 
     std::unique_ptr<TByteStream> FCurrent;
     TMemoryStream *FMemory = nullptr; // FCurrent when it is a plain memory stream
+    TFileStream *FFile = nullptr;     // FCurrent when it is a plain file stream
     const std::type_info *FWriteType = nullptr; // the class last written, with its registered code
     quint32 FWriteCode = 0;
     const void *FReadRecord = nullptr; // the registry record of the code read last

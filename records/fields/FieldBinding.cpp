@@ -1,5 +1,6 @@
 #include "records/fields/FieldBinding.h"
 
+#include "lib/items/CastLikeLast.h"
 #include "lib/items/LinesItem.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -28,9 +29,10 @@ void ReportWrongName(TCustomQXField &field, TBoundProperty which, const QString 
     ErrorBoxFmt(WrongNameText(which), {owner + QLatin1Char('.') + field.objectName(), name, message});
 }
 
+// Fields of a record are read one after another on the same few classes of items.
 TLinesItem *LinkedItem(const TCustomQXField &field)
 {
-    return dynamic_cast<TLinesItem *>(field.GetLinkedObject());
+    return CastLikeLast<TLinesItem>(field.GetLinkedObject());
 }
 
 } // namespace
@@ -57,7 +59,8 @@ QVariant TPropertyBinding::Read(TCustomQXField &field, TBoundProperty which) con
         const QMetaProperty property = item->PublishedProperty(name);
         if (!property.isValid())
             return {};
-        const QVariant value = item->ReadPublished(name);
+        // The property found above, read without looking it up again.
+        const QVariant value = property.readOnGadget(dynamic_cast<const void *>(item));
         if (property.isEnumType() && value.isValid()) {
             const QMetaEnum enumerator = property.enumerator();
             const int number = value.toInt();

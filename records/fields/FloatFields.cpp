@@ -1,5 +1,6 @@
 #include "records/fields/FloatFields.h"
 
+#include "lib/items/CastLikeLast.h"
 #include "lib/items/LinesItem.h"
 #include "lib/numbers/PictureFormat.h"
 #include "lib/settings/SettingsStore.h"
@@ -353,7 +354,7 @@ namespace {
 
 TLinesItem *LinkedItemOf(const TCustomQXField &field)
 {
-    return dynamic_cast<TLinesItem *>(field.GetLinkedObject());
+    return CastLikeLast<TLinesItem>(field.GetLinkedObject());
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "lib/streams/StreamRegistry.h"
 #include "lib/text/NumberedTexts.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cmath>
@@ -194,15 +196,83 @@ TEST_F(ObjectStreamTest, ShortReadsRaiseTruncated)
         {"object code", Hex("22 03"), [](TObjectStream &s) { delete s.ReadObject(); }},
         {"object fields", Hex("22 03 00 00 01 00"), [](TObjectStream &s) { delete s.ReadObject(); }},
     };
+    // The same bytes in memory and in a file (whose reads go through its buffer).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("short.dat"));
     for (const Case &c : cases) {
-        TObjectStream s(std::make_unique<TMemoryStream>(c.data), true);
-        try {
-            c.read(s);
-            ADD_FAILURE() << c.name << ": no exception";
-        } catch (const EObjectStream &e) {
-            EXPECT_EQ(e.Cause(), osTruncated) << c.name;
-            EXPECT_FALSE(e.Message().isEmpty());
+        for (bool inFile : {false, true}) {
+            std::unique_ptr<TByteStream> bytes;
+            if (inFile) {
+                QFile file(name);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(c.data);
+                file.close();
+                bytes = std::make_unique<TFileStream>(name, fmOpenRead);
+            } else {
+                bytes = std::make_unique<TMemoryStream>(c.data);
+            }
+            TObjectStream s(std::move(bytes), true);
+            try {
+                c.read(s);
+                ADD_FAILURE() << c.name << (inFile ? " (file)" : "") << ": no exception";
+            } catch (const EObjectStream &e) {
+                EXPECT_EQ(e.Cause(), osTruncated) << c.name << (inFile ? " (file)" : "");
+                EXPECT_FALSE(e.Message().isEmpty());
+            }
         }
+    }
+}
+
+// A file is read through a buffer of 64 KiB: values and texts that lie across its end, reads after
+// a seek and reads after a write in the same file come back as written.
+TEST_F(ObjectStreamTest, FileReadsAcrossTheBufferEnd)
+{
+    constexpr qint64 KBuffer = 64 * 1024;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("edge.dat"));
+    const QString text = QStringLiteral("Heizkörper-Ventil");
+    // Each shift puts another byte of the run below at the buffer's end.
+    for (qint64 shift = 0; shift < 24; ++shift) {
+        SCOPED_TRACE(shift);
+        const qint64 start = KBuffer - 12 + shift;
+        {
+            auto w = TObjectStream::CreateFileRaw(name, fmCreate, true, false);
+            const QByteArray fill(qsizetype(start), '\x5A');
+            w->Write(fill.constData(), fill.size());
+            w->WriteInteger(-123456789);
+            w->WriteDouble(2.5e-3);
+            w->WriteString(text);
+            w->WriteWord(0xBEEF);
+            w->WriteString(QString());
+            w->WriteInt64(Q_INT64_C(0x0102030405060708));
+            w->Close();
+        }
+        auto r = TObjectStream::CreateFileRaw(name, fmOpenRead, true, false);
+        r->SetPosition(start);
+        EXPECT_EQ(r->ReadInteger(), -123456789);
+        EXPECT_EQ(r->ReadDouble(), 2.5e-3);
+        EXPECT_EQ(r->ReadString(), text);
+        EXPECT_EQ(r->ReadWord(), 0xBEEF);
+        EXPECT_TRUE(r->ReadString().isEmpty());
+        EXPECT_EQ(r->ReadInt64(), Q_INT64_C(0x0102030405060708));
+        EXPECT_EQ(r->GetPosition(), r->GetSize());
+        EXPECT_THROW(r->ReadByte(), EObjectStream);
+        // Back to the text, which the buffer may or may not still hold.
+        r->SetPosition(start + 12);
+        EXPECT_EQ(r->ReadString(), text);
+
+        // Read, overwrite the integer in place, read on and read the new integer back.
+        auto rw = TObjectStream::CreateFileRaw(name, fmOpenReadWrite, true, false);
+        rw->SetPosition(start - 4);
+        EXPECT_EQ(rw->ReadInteger(), 0x5A5A5A5A);
+        rw->WriteInteger(42);
+        EXPECT_EQ(rw->ReadDouble(), 2.5e-3);
+        EXPECT_EQ(rw->ReadString(), text);
+        rw->SetPosition(start);
+        EXPECT_EQ(rw->ReadInteger(), 42);
+        rw->Close();
     }
 }
 
