@@ -1584,7 +1584,11 @@ QString TGraphObject::GetOtherHint() const
     return LoadNumberedText(68551) + QStringLiteral(": ") + FDataObject->GetHint();
 }
 
-QString TGraphObject::GetLabelText() const { return GetBaseHint().section(QLatin1Char('|'), 0, 0); }
+QString TGraphObject::GetLabelText() const
+{
+    const QString itemText = FDataObject ? FDataObject->GetHint() : QString();
+    return (itemText.isEmpty() ? GetBaseHint() : itemText).section(QLatin1Char('|'), 0, 0);
+}
 
 // ---------------------------------------------------------------------------------- geometry
 

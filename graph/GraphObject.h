@@ -511,6 +511,8 @@ public:
     // On drawings of kind 3 the other hint, else the base hint.
     QString GetHint() const override;
     QString GetOtherHint() const;
+    // The base hint up to its first bar; an object drawn for an item, whatever its shape, is
+    // labelled with the item's text (the shapes' own hints give their coordinates).
     virtual QString GetLabelText() const;
     // Draws a label of this object itself; false leaves the label to draw itself (as here).
     virtual bool DrawLabelFor(TDrawDevice &device, TGraphObject *label, double scale) { return false; }

@@ -69,6 +69,19 @@ double TProjectDrawnRuns::DrawnDistance(const TDatProjectGraphItem *a, const TDa
     return QLineF(QPointF(first->GetX(), first->GetY()), QPointF(second->GetX(), second->GetY())).length();
 }
 
+bool TProjectDrawnRuns::DrawnEndOn(const TDatProjectGraphItem *run, const TDatProjectGraphItem *item) const
+{
+    const TGraphObject *line = FirstObjectOf(run), *target = FirstObjectOf(item);
+    if (!line || !target || line == target || line->GetPointCount() < 2 || !VectPictureOf(line)
+        || VectPictureOf(line) != VectPictureOf(target))
+        return false;
+    // The target's extent over its vertices, a cm more on each side.
+    QRectF extent;
+    for (qint32 i = 0; i < target->GetPointCount(); ++i)
+        extent |= QRectF(Vertex(*target, i), QSizeF(0, 0)).adjusted(-1, -1, 1, 1);
+    return extent.contains(Vertex(*line, 0)) || extent.contains(Vertex(*line, line->GetPointCount() - 1));
+}
+
 std::vector<TDatProjectGraphItem *> TProjectDrawnRuns::DrawnItems() const
 {
     std::vector<TDatProjectGraphItem *> items;

@@ -12,6 +12,7 @@ public:
     double DrawnLengthCm(const TDatProjectGraphItem *item) const override;
     bool DrawnEnds(const TDatProjectGraphItem *item, QPointF &end1, QPointF &end2, bool &onPlan) const override;
     double DrawnDistance(const TDatProjectGraphItem *a, const TDatProjectGraphItem *b) const override;
+    bool DrawnEndOn(const TDatProjectGraphItem *run, const TDatProjectGraphItem *item) const override;
     // The riser diagram's items, then those of the storeys' plans in the storeys' order; plans not
     // made yet are not made.
     std::vector<TDatProjectGraphItem *> DrawnItems() const override;

@@ -10,6 +10,7 @@
 #include "valves/JointFittings.h"
 #include "valves/MaterialListsSeam.h"
 #include "valves/PipeRun.h"
+#include "valves/PipeRunDrawing.h"
 
 #include <cmath>
 
@@ -67,6 +68,8 @@ struct TPipeConnectionSizing::TTakeOff {
     TCatPipeItem *BodyPipe = nullptr;
     quint8 Dn1 = 255;
     quint8 Dn2 = 255;
+    // The drawn runs, found once per take-off.
+    std::vector<TDatPipeCustom *> DrawnRuns;
 };
 
 TPipeConnectionSizing::TPipeConnectionSizing() = default;
@@ -75,7 +78,25 @@ TPipeConnectionSizing::~TPipeConnectionSizing() = default;
 TFittItems *TPipeConnectionSizing::Joints() const { return FTakeOff ? &FTakeOff->Joints : nullptr; }
 TFittItems *TPipeConnectionSizing::ManifoldBodies() const { return FTakeOff ? &FTakeOff->Bodies : nullptr; }
 
-void TPipeConnectionSizing::BeginTakeOff() { FTakeOff = std::make_unique<TTakeOff>(); }
+void TPipeConnectionSizing::BeginTakeOff()
+{
+    FTakeOff = std::make_unique<TTakeOff>();
+    if (const TPipeRunDrawing *drawing = PipeRunDrawing())
+        for (TDatProjectGraphItem *item : drawing->DrawnItems())
+            if (auto *run = dynamic_cast<TDatPipeCustom *>(item))
+                FTakeOff->DrawnRuns.push_back(run);
+}
+
+bool TPipeConnectionSizing::HasDrawnConnection(const TDatProjectGraphItem *item) const
+{
+    const TPipeRunDrawing *drawing = PipeRunDrawing();
+    if (!FTakeOff || !drawing || !item)
+        return false;
+    for (const TDatPipeCustom *run : FTakeOff->DrawnRuns)
+        if (drawing->DrawnEndOn(run, item))
+            return true;
+    return false;
+}
 
 void TPipeConnectionSizing::EndTakeOff()
 {
@@ -188,7 +209,7 @@ bool TPipeConnectionSizing::SizeRadiatorConnection(const TRadiatorConnection &co
             for (int k = ValveJointCount(item->GetTyp()); k > 0; --k)
                 JoinFittingEndToPipe(pipe, item, 1, row, valve->GetDnIndexPrim(), FTakeOff->Joints, FTakeOff->Joints, 0);
     }
-    if (connection.ListPipe) {
+    if (connection.ListPipe && !HasDrawnConnection(radiator)) {
         GivePipeTypeSymbol(KRadiatorPipeType, connection.ListPipeSymbol);
         run.SetD_L(connection.Length);
         ListRun(run);

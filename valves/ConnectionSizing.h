@@ -16,6 +16,7 @@
 class TCatDztOrFittItem0;
 class TCatPipeItem;
 class TDataFittItem;
+class TDatProjectGraphItem;
 class TFittItems;
 
 // How often a valve is joined to its connection pipe: twice for the valves with two pipe ends on
@@ -44,6 +45,9 @@ public:
 private:
     // Supply and return of a connection pipe row at end 2 of the open body.
     void JoinToManifold(TCatPipeItem *pipe, quint8 row);
+    // Whether a drawn run ends on the item's drawing: its connection is drawn, and the drawn runs
+    // reach the bill themselves.
+    bool HasDrawnConnection(const TDatProjectGraphItem *item) const;
     struct TTakeOff;
     std::unique_ptr<TTakeOff> FTakeOff;
 };

@@ -14,6 +14,8 @@ bool TPipeRunDrawing::DrawnEnds(const TDatProjectGraphItem *, QPointF &, QPointF
 
 double TPipeRunDrawing::DrawnDistance(const TDatProjectGraphItem *, const TDatProjectGraphItem *) const { return -1; }
 
+bool TPipeRunDrawing::DrawnEndOn(const TDatProjectGraphItem *, const TDatProjectGraphItem *) const { return false; }
+
 std::vector<TDatProjectGraphItem *> TPipeRunDrawing::DrawnItems() const { return {}; }
 
 TPipeRunDrawing *PipeRunDrawing() { return Installed(); }

@@ -19,6 +19,9 @@ public:
     // Distance between the drawing objects of two items lying on one drawing; negative when they
     // are not drawn on one drawing.
     virtual double DrawnDistance(const TDatProjectGraphItem *a, const TDatProjectGraphItem *b) const;
+    // Whether an end of the run's drawing object lies on the item's drawing object (on one
+    // drawing); false by default.
+    virtual bool DrawnEndOn(const TDatProjectGraphItem *run, const TDatProjectGraphItem *item) const;
     // The items drawn on the project's drawings, each once, in the drawings' order (the riser
     // diagram, then the storeys' plans) and their objects' order; none by default.
     virtual std::vector<TDatProjectGraphItem *> DrawnItems() const;

@@ -519,7 +519,7 @@ QStringList ObjectCounts()
 
 // A drawn item's object and label: where the object lies, its class and extent (the length of its
 // line, else its size), the label's place, text and whether it labels that object.
-QString DrawnItemLine(TDatProjectGraphItem &item, bool withText = true)
+QString DrawnItemLine(TDatProjectGraphItem &item)
 {
     const auto *object = dynamic_cast<const TGraphObject *>(item.GetFirstObject());
     if (!object)
@@ -536,7 +536,7 @@ QString DrawnItemLine(TDatProjectGraphItem &item, bool withText = true)
     }
     const auto *label = dynamic_cast<const TLabelObject *>(item.GetOwnLabelObject());
     QStringList parts{PlaceOf(object), object->GetClassNameText(), extent, label ? PlaceOf(label) : QStringLiteral("no label")};
-    if (withText && label)
+    if (label)
         parts << label->GetLabelText();
     parts << (label && label->GetOwnerObject() == object ? QStringLiteral("owned") : QStringLiteral("loose"));
     return parts.join(QLatin1Char(' '));
@@ -549,9 +549,8 @@ QStringList DrawnItems()
     TCustomCat *cat = DM_DatRoomsZRG()->RoomsCat();
     for (qint32 i = 0; i < cat->GetCount(); ++i)
         if (auto *room = dynamic_cast<TDatRoomZRG *>(cat->GetCatItem(i))) {
-            // A radiator gives its label no text of its own (the label shows its shape's hint).
             if (room->HasActiveRadiators())
-                lines << room->GetDisplaySymbol() + QStringLiteral(": ") + DrawnItemLine(*room->Radiator(0), false);
+                lines << room->GetDisplaySymbol() + QStringLiteral(": ") + DrawnItemLine(*room->Radiator(0));
             if (room->HasActiveCoils())
                 lines << room->GetDisplaySymbol() + QStringLiteral(": ") + DrawnItemLine(*room->Coil(0));
         }
@@ -609,33 +608,57 @@ QStringList BillSizes(const TDM_PrnMaterials &prn, const QString &family)
     return lines;
 }
 
-// With ZRG_GALLERY_DIR set, each drawing painted whole (its objects' extent and a margin, a pixel per
-// cm) into "<prefix>-<drawing>.png" there.
+// A drawing painted whole: its objects' extent and a margin, a pixel per cm. Painting gives each
+// label the size of its text.
+QImage PaintWhole(TVectPicture &picture)
+{
+    QRect extent;
+    for (qint32 l = 0; l < picture.LayerCount(); ++l)
+        for (qint32 i = 0; i < picture.Layer(l)->Count(); ++i) {
+            const TGraphObject *object = picture.Layer(l)->At(i);
+            for (qint32 p = 0; p < object->GetPointCount(); ++p)
+                extent |= QRect(QPoint(object->GetX(), object->GetY()) + object->GetPoint(p), QSize(1, 1));
+        }
+    extent.adjust(-150, -150, 150, 150);
+    constexpr double KPixelsPerCm = 1.0;
+    QImage image(extent.size() * KPixelsPerCm, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(KPixelsPerCm, KPixelsPerCm);
+    painter.translate(-extent.topLeft());
+    picture.Paint(painter, false, 1 / KPixelsPerCm);
+    painter.end();
+    return image;
+}
+
+// With ZRG_GALLERY_DIR set, each drawing painted whole into "<prefix>-<drawing>.png" there.
 void KeepDrawingPictures(const char *prefix)
 {
     const QString folder = qEnvironmentVariable("ZRG_GALLERY_DIR");
     if (folder.isEmpty())
         return;
+    for (const auto &[name, picture] : SampleDrawings())
+        PaintWhole(*picture).save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(prefix), name)));
+}
+
+// The pairs of labels whose text boxes overlap, per drawing painted whole: "drawing: text / text".
+QStringList OverlappingLabels()
+{
+    QStringList pairs;
     for (const auto &[name, picture] : SampleDrawings()) {
-        QRect extent;
+        PaintWhole(*picture);
+        std::vector<const TCustomLabelObject *> labels;
         for (qint32 l = 0; l < picture->LayerCount(); ++l)
-            for (qint32 i = 0; i < picture->Layer(l)->Count(); ++i) {
-                const TGraphObject *object = picture->Layer(l)->At(i);
-                for (qint32 p = 0; p < object->GetPointCount(); ++p)
-                    extent |= QRect(QPoint(object->GetX(), object->GetY()) + object->GetPoint(p), QSize(1, 1));
-            }
-        extent.adjust(-150, -150, 150, 150);
-        constexpr double KPixelsPerCm = 1.0;
-        QImage image(extent.size() * KPixelsPerCm, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(KPixelsPerCm, KPixelsPerCm);
-        painter.translate(-extent.topLeft());
-        picture->Paint(painter, false, 1 / KPixelsPerCm);
-        painter.end();
-        image.save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(prefix), name)));
+            for (qint32 i = 0; i < picture->Layer(l)->Count(); ++i)
+                if (const auto *label = dynamic_cast<const TCustomLabelObject *>(picture->Layer(l)->At(i)))
+                    labels.push_back(label);
+        for (size_t a = 0; a < labels.size(); ++a)
+            for (size_t b = a + 1; b < labels.size(); ++b)
+                if (labels[a]->GetTextRect().intersects(labels[b]->GetTextRect()))
+                    pairs << QStringLiteral("%1: %2 / %3").arg(name, labels[a]->GetLabelText(), labels[b]->GetLabelText());
     }
+    return pairs;
 }
 
 } // namespace
@@ -697,6 +720,8 @@ TEST_F(SampleProjectTest, TheDrawingsHoldTheHouseAsDrawnAndComeBackEqualAfterSav
 
     // Calculated, as the drawings were drawn after the design.
     ASSERT_EQ(Calculate(), QStringList());
+    // No label's text covers another's.
+    EXPECT_EQ(OverlappingLabels(), QStringList());
     // Coils: a meander over the rectangle of the source, one pass per spacing of the design:
     // n = floor(height / s) + 1 passes of the width and n - 1 steps of s. Labelled with the
     // coil's construction "FB-EG" (Beispiel_Fussboden.tsv).

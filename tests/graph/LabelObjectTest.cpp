@@ -688,6 +688,37 @@ TEST(LabelObjectTest, LabelStylesComeFromTheOwnersItemByTheLabelsIndex)
     owner->DetachChild(&label);
 }
 
+// A label shows its owner's text: an object drawn for an item the item's text whatever its shape
+// (a radiator drawn as a rectangle is no box "X=... Y=..."), a plain shape its own hint.
+TEST(LabelObjectTest, ALabelOfAnItemsObjectShowsTheItemsTextWhateverTheShape)
+{
+    TLayer layer;
+    layer.SetName(QStringLiteral("Heizung"));
+    struct TShapeCase {
+        const char *Name;
+        TGraphObject *Object;
+    };
+    const TShapeCase shapes[] = {{"rectangle", new TRectangleObject(0, 0, 60, 10)},
+                                 {"point", new TPointObject(0, 0)},
+                                 {"line", new TLineObject(0, 0, 100, 0)}};
+    for (const TShapeCase &shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        layer.AddObject(shape.Object);
+        TLabelObject label(0, 0, 40, -40, 2);
+        shape.Object->AttachChild(&label);
+        const QString ownHint = shape.Object->GetBaseHint();
+        EXPECT_TRUE(ownHint.contains(QStringLiteral("X="))) << ownHint.toStdString();
+        EXPECT_EQ(label.GetLabelText(), ownHint);
+        auto item = std::make_unique<TTestInstItem>();
+        item->SetD_DisplaySymbol(QStringLiteral("PK 22-600"));
+        item->SetPlanObject(shape.Object);
+        EXPECT_EQ(label.GetLabelText(), QStringLiteral("PK 22-600"));
+        item->SetPlanObject(nullptr);
+        EXPECT_EQ(label.GetLabelText(), ownHint);
+        shape.Object->DetachChild(&label);
+    }
+}
+
 namespace {
 
 TEST(LabelObjectTest, ATurnedTextBoxFarOutStaysWithinTheStoredRange)

@@ -71,7 +71,14 @@ public:
 class TFakeDrawing : public TPipeRunDrawing {
 public:
     double DrawnLengthCm(const TDatProjectGraphItem *item) const override { return Lengths.value(item, UndefReal); }
+    std::vector<TDatProjectGraphItem *> DrawnItems() const override { return Items; }
+    bool DrawnEndOn(const TDatProjectGraphItem *run, const TDatProjectGraphItem *item) const override
+    {
+        return EndsOn.value(run) == item;
+    }
     QMap<const TDatProjectGraphItem *, double> Lengths;
+    std::vector<TDatProjectGraphItem *> Items;
+    QMap<const TDatProjectGraphItem *, const TDatProjectGraphItem *> EndsOn;
 };
 
 // Pipe type A is the steel pipe FE (DN 15, 20, 25), type B the copper pipe CU whose valve catalogue
@@ -734,6 +741,47 @@ TEST_F(PipeRunTest, ARadiatorConnectionIsSizedAndListed)
     EXPECT_EQ(lists.Lines, (QStringList{valves + QStringLiteral(" FE: KV=2"), valves + QStringLiteral(" FE: KV=3"),
                                         Pipes(QStringLiteral("CU L=2.5 DN=0"))}));
     EXPECT_EQ(Writer.Count(), 0);
+}
+
+// A room group lists a radiator's connection pipe only while no drawn run ends on the radiator:
+// a drawn connection reaches the bill as the drawn runs, and is not counted a second time. The
+// valves are listed either way.
+TEST_F(PipeRunTest, ARadiatorWhoseConnectionIsDrawnListsItsValvesButNotItsPipe)
+{
+    TFlowReceiver radiator, other;
+    TDatPipe drawnRun;
+    TFakeDrawing drawing;
+    drawing.Items = {&other, &drawnRun};
+    TPipeRunDrawingScope drawingScope(&drawing);
+    const QString valve = QString::number(int(TMaterialSetKind::Valves)) + QStringLiteral(" FE: KV=2");
+    const QString pipe = Pipes(QStringLiteral("CU L=2.5 DN=0"));
+    struct TCase {
+        const char *Name;
+        const TDatProjectGraphItem *RunEndsOn;
+        QStringList Lines;
+    };
+    const TCase cases[] = {{"a drawn run ends on the radiator", &radiator, {valve}},
+                           {"the drawn run ends on another item", &other, {valve, pipe}},
+                           {"no drawn run ends anywhere", nullptr, {valve, pipe}}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        drawing.EndsOn.clear();
+        if (c.RunEndsOn)
+            drawing.EndsOn.insert(&drawnRun, c.RunEndsOn);
+        TRecordingLists lists;
+        TMaterialListsScope scope(&lists);
+        TRadiatorConnection connection;
+        connection.Radiator = &radiator;
+        connection.PipeSymbol = QStringLiteral("FE");
+        connection.ValveSymbols = {QStringLiteral("KV=2")};
+        connection.ListPipe = true;
+        connection.ListPipeSymbol = QStringLiteral("CU");
+        connection.Length = 2.5;
+        PipeConnectionSizing().BeginTakeOff();
+        EXPECT_TRUE(PipeConnectionSizing().SizeRadiatorConnection(connection));
+        PipeConnectionSizing().EndTakeOff();
+        EXPECT_EQ(lists.Lines, c.Lines);
+    }
 }
 
 TEST_F(PipeRunTest, ACoilConnectionNeedsTheCoilsPipeLength)

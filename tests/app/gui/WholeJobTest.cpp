@@ -11,6 +11,7 @@
 #include "app/gui/Actions.h"
 #include "app/gui/DM_Actions.h"
 #include "app/gui/DrawingLabelStyles.h"
+#include "app/gui/DrawingRunTable.h"
 #include "app/gui/ProjectDrawingWindows.h"
 #include "records/lookups/CatLookUp.h"
 #include "graph/BlockObject.h"
@@ -22,6 +23,12 @@
 #include "records/lookups/LookUpAction.h"
 #include "graph/DrawWndTools.h"
 #include "graph/Layer.h"
+#include "graph/PictureLayOut.h"
+#include "graph/ProjectDrawings.h"
+#include "graph/gui/PlotPrev.h"
+#include "tables/gui/Tab.h"
+#include "valves/DatPipes.h"
+#include "valves/PipeRun.h"
 #include "graph/RectangleObject.h"
 #include "graph/gui/F_DrawWnd.h"
 #include "graph/VectPicture.h"
@@ -1275,6 +1282,128 @@ TEST_F(DesignerJobTest, TheViewMenuZoomsToFixedScalesAndOpensTheLabelStyles)
     EXPECT_TRUE(openedCaption.contains(QStringLiteral("Leitungen")))
         << openedCaption.toStdString();
     EXPECT_EQ(openedItemForm, QStringLiteral("TF_CatLabelStyleItem"));
+    EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
+}
+
+// The sample house "Beispiel.zrg" opened from the main window: the upper storey's plan at zoom
+// all with a run selected by a click (its grips) and the hint of the run under the mouse, the table
+// of the runs drawn on it, the bill of materials with the drawn pipes, and the plan's plot preview
+// over pages at 1:50.
+TEST_F(DesignerJobTest, TheSampleShowsItsDrawnRunsInThePlanTheRunTableTheBillAndThePlotPreview)
+{
+    TAnswerNo boxes;
+    Main->AfterMainFormShown();
+    const QString sample = Dir.filePath(QStringLiteral("Beispiel.zrg"));
+    ASSERT_TRUE(QFile::copy(ProgramDataFolder() + QStringLiteral("/Dane katalogowe ZRG/Beispiel.zrg"), sample));
+    NextFile = sample;
+    Main->act_FileOpen->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(Document()->Untitled()) << boxes.AllTexts().toStdString();
+    TDatFloor *upper = nullptr;
+    for (TDatFloor *storey : TDM_ProjectDrawings::Storeys())
+        if (storey->GetDisplaySymbol() == QLatin1String("OG"))
+            upper = storey;
+    ASSERT_NE(upper, nullptr);
+    TProjectDrawingWindows *windows = Main->DrawingWindows;
+    TF_ProjectDrawing *plan = windows->OpenStoreyPlan(upper);
+    ASSERT_NE(plan, nullptr);
+    plan->setGeometry(20, 40, 1000, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
+    plan->ShowWhole();
+    QApplication::processEvents();
+
+    // The supply run to the room "Kind 1", clicked with the select tool on its middle vertex.
+    TDatPipeCustom *run = nullptr;
+    for (TDatPipeCustom *candidate : TDM_CustomDatPipes::DrawnRuns())
+        if (candidate->GetRiser_ItemNoStr() == QLatin1String("2/3"))
+            run = candidate;
+    ASSERT_NE(run, nullptr);
+    auto *line = dynamic_cast<TGraphObject *>(run->GetPlanObject());
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(line->GetPointCount(), 3);
+    const QPoint middle = QPoint(line->GetX(), line->GetY()) + line->GetPoint(1);
+    DrawingActions()->act_DrawSelect->trigger();
+    QApplication::setActiveWindow(plan);
+    {
+        TDrawingHand hand(plan);
+        hand.Click(middle);
+        hand.MoveTo(middle + QPoint(0, 30));
+        hand.MoveTo(middle);
+    }
+    EXPECT_TRUE(line->GetSelected());
+    QWidget *tip = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    ASSERT_NE(tip, nullptr) << "the run under the mouse shows its hint";
+    {
+        // The window with the hint where it stands on the screen.
+        QImage image = plan->grab().toImage();
+        QPainter painter(&image);
+        painter.drawPixmap(tip->geometry().topLeft() - plan->geometry().topLeft(), tip->grab());
+        painter.end();
+        QWidget screen;
+        auto *label = new QLabel(&screen);
+        label->setPixmap(QPixmap::fromImage(image));
+        label->resize(image.size());
+        screen.resize(image.size());
+        Shot(&screen, "31-beispiel-run-selected");
+    }
+
+    // The table of the runs drawn on the plan, from the plan's "Ansicht" menu: a row per run.
+    plan->act_DrawingRunTable->trigger();
+    QApplication::processEvents();
+    TF_DrawingRunTable *table = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<TF_DrawingRunTable *>(window); candidate && candidate->isVisible())
+            table = candidate;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Daten - Leitungen"));
+    EXPECT_EQ(DM_DatPipes()->TD_ItemsGetCount(), 12) << "the twelve connection runs of the upper storey";
+    table->setGeometry(20, 40, 1100, 420);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+    Shot(table, "32-beispiel-run-table");
+    table->close();
+
+    // The bill of materials after the calculation, with the drawn pipes "MV".
+    Main->raise();
+    QApplication::setActiveWindow(Main);
+    Design()->SetTabIndex(TF_ZRG::tabResults);
+    QApplication::processEvents();
+    Design()->SetTabIndex(TF_ZRG::tabMaterials);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabMaterials)) << boxes.AllTexts().toStdString();
+    Shot(Main, "33-beispiel-bill");
+
+    // The plot preview of the plan at 1:50: the plan over several pages.
+    TPictureLayOut *layout = DM_Graph() ? DM_Graph()->currentPicturePlotLayout : nullptr;
+    ASSERT_NE(layout, nullptr);
+    const qint32 scale = layout->Scale, standard = layout->StandardScale;
+    const auto restore = qScopeGuard([layout, scale, standard] {
+        layout->Scale = scale;
+        layout->StandardScale = standard;
+    });
+    layout->Scale = layout->StandardScale = 50;
+    qint32 pages = 0;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<TF_CustomPlotPrev *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        poll.stop();
+        preview->setGeometry(20, 40, 1100, 760);
+        QApplication::processEvents();
+        pages = layout->PageCount();
+        Shot(preview, "34-beispiel-plot-preview");
+        preview->close();
+    });
+    poll.start();
+    QApplication::setActiveWindow(plan);
+    GlobalDrawConfig().SetActiveWindow(plan->DrawWindow());
+    plan->DrawWindow()->OpenPlotPreview();
+    poll.stop();
+    EXPECT_GT(pages, 1);
     EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
 }
 
