@@ -1,5 +1,6 @@
 #include "catalogue/CatDocModule.h"
 
+#include "catalogue/CatDlg.h"
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
@@ -67,6 +68,19 @@ TDM_CatDoc::TDM_CatDoc(QObject *owner)
     }
     Cat()->setObjectName(QStringLiteral("Cat"));
     IndCat()->setObjectName(QStringLiteral("IndCat"));
+    Cat()->DefaultExt = QStringLiteral("cdoc");
+    Cat()->Filter = QStringLiteral("Wszystkie pliki (*.*)|*.*|Dokumentacje (*.cdoc)|*.cdoc");
+    Cat()->FilterIndex = 2;
+    Cat()->OpenTitle = QString::fromUtf8("Otwórz dokumentacje");
+    Cat()->StoreTitle = QStringLiteral("Zachowaj dokumentacje");
+    Cat()->SetAllowEmptySymbols(false);
+    for (TCatDlg *dlg : {CatDlg(), IndCatDlg()}) {
+        dlg->SetCaption(QStringLiteral("Dokumentationskatalog"));
+        dlg->SetHelpContext(62520);
+        dlg->SetListCaption(QStringLiteral("Symbole dokumentacji"));
+        dlg->SetOptions(dlg->GetOptions() | CatOption(voInfoItemBtn) | CatOption(voSelProd));
+    }
+    CatDlg()->SetOptions(CatDlg()->GetOptions() | CatOption(voSeltyp));
     FTypes = new TLookUp(this);
     FTypes->setObjectName(QStringLiteral("LUp_Types"));
     FTypes->AddNewItem(QStringLiteral("Sonstiger"), QString(), 0);
@@ -88,6 +102,16 @@ TCatItem *TDM_CatDoc::FindDocEntry(const QString &symbol) const
 TCatItem *TDM_CatDoc::FindBySymbol(const QString &symbol) const { return FindDocEntry(symbol); }
 
 TCatItem *TDM_CatDoc::NewItem() { return new TCatDocItem(); }
+
+bool TDM_CatDoc::SelectFromCatalogue(const QString &text, QString &symbol)
+{
+    return Cat()->ExecuteSelectDlg(text, nullptr, symbol, 0, 0, nullptr);
+}
+
+QString TDM_CatDoc::DocLinkCaption(const QString &symbol)
+{
+    return QLatin1Char('<') + symbol.trimmed() + QLatin1Char('>');
+}
 
 void TDM_CatDoc::BuildItemRecord()
 {
@@ -185,6 +209,13 @@ void TDM_CatDoc::BuildDocRecord()
         field->SetMaxLength(512);
     PF_IsDocItem = AddField<TPropertyBooleanField>(this, record, "PF_IsDocItem", "IsDocItem", QStringLiteral("Kat"));
     PF_IsDocItem->SetVisible(false);
+    // The caption's help button links the entry to an entry of this catalogue.
+    PF_Caption->SetBtnStyle(TBtnStyle::btnsDots);
+    PF_Caption->OnHelp = [this](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        QString symbol;
+        if (SelectFromCatalogue(text, symbol) && !symbol.trimmed().isEmpty() && setText)
+            setText(DocLinkCaption(symbol));
+    };
 
     using TDisplay = QString (*)(const TDocItem0 &);
     auto display = [this](TPropertyStringField *field, TDisplay text) {

@@ -41,6 +41,10 @@ public:
     TCatItem *FindBySymbol(const QString &symbol) const;
     // A new item of the catalogue.
     static TCatItem *NewItem();
+    // The selection window of Cat starting at text; true with the chosen symbol in symbol.
+    bool SelectFromCatalogue(const QString &text, QString &symbol);
+    // The caption of a document that stands for an entry: "<" + the trimmed symbol + ">".
+    static QString DocLinkCaption(const QString &symbol);
 
     // ---- R_CatItem
     TPropertyLookUpField *PF_Typ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/gui/CustomMainWithMenuExt.h"
 
 #include "app/gui/DM_Actions.h"
+#include "controls/gui/ControlWindows.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -35,6 +36,15 @@ TF_CustomMainWithMenuExt::TF_CustomMainWithMenuExt(QObject *owner) : TF_CustomMa
     PM_Tab = NewMenu(this, "PM_Tab", LoadNumberedText(3566));
     PM_PrnPrev = NewMenu(this, "PM_PrnPrev", LoadNumberedText(3567));
     PM_ErrList = NewMenu(this, "PM_ErrList", LoadNumberedText(3568));
+    PM_ComboBox = NewMenu(this, "PM_ComboBox", QString());
+    M_DropDownList = new QAction(QStringLiteral("Liste aufklappen"), this);
+    M_DropDownList->setObjectName(QStringLiteral("M_DropDownList"));
+    if (const TDM_Actions *actions = DM_Actions(); actions && actions->act_EditPullDown) {
+        QAction *pullDown = actions->act_EditPullDown;
+        connect(M_DropDownList, &QAction::triggered, pullDown, &QAction::trigger);
+        connect(pullDown, &QAction::changed, M_DropDownList, [this, pullDown] { M_DropDownList->setEnabled(pullDown->isEnabled()); });
+        M_DropDownList->setEnabled(pullDown->isEnabled());
+    }
     if (const TDM_Actions *actions = DM_Actions()) {
         AddShared(M_Edit, {actions->act_EditExUndo, actions->act_EditExRedo});
         M_Edit->addSeparator();
@@ -44,26 +54,36 @@ TF_CustomMainWithMenuExt::TF_CustomMainWithMenuExt(QObject *owner) : TF_CustomMa
         AddShared(M_Edit, {actions->act_EditExInsRow, actions->act_EditExDelRow});
         M_Edit->addSeparator();
         AddShared(M_Edit, {actions->act_EditExSearch, actions->act_EditExReplace, actions->act_EditExSearchNext});
-        AddShared(PM_EDIT, {actions->act_EditExUndo});
-        PM_EDIT->addSeparator();
-        AddShared(PM_EDIT, {actions->act_EditExCut, actions->act_EditExCopy, actions->act_EditExPaste,
-                            actions->act_EditExDelete});
-        PM_EDIT->addSeparator();
-        AddShared(PM_EDIT, {actions->act_EditExSelectAll});
-        AddShared(PM_Tab, {actions->act_EditExUndo, actions->act_EditExRedo});
-        PM_Tab->addSeparator();
-        AddShared(PM_Tab, {actions->act_EditExCut, actions->act_EditExCopy, actions->act_EditExPaste,
-                           actions->act_EditExDelete});
-        PM_Tab->addSeparator();
-        AddShared(PM_Tab, {actions->act_EditExSelectAll});
-        PM_Tab->addSeparator();
-        AddShared(PM_Tab, {actions->act_EditExInsRow, actions->act_EditExDelRow});
-        PM_Tab->addSeparator();
-        AddShared(PM_Tab, {actions->act_EditExSearch, actions->act_EditExReplace, actions->act_EditExSearchNext});
-        AddShared(PM_ErrList, {actions->act_ErrListCheckItem, actions->act_ErrListCopyWholeErrorList});
-        AddShared(PM_PrnPrev, {actions->act_PrintPrevPageUp, actions->act_PrintPrevPageDown});
-        PM_PrnPrev->addSeparator();
-        AddShared(PM_PrnPrev, {act_FilePrint, act_FilePrintFormat});
+        // The pop-ups of the shared containers, with the items the main window gives them.
+        const auto named = [actions](const char *name) -> QAction * { return actions->Find(QString::fromLatin1(name)); };
+        const auto fill = [](QMenu *menu, std::initializer_list<std::initializer_list<QAction *>> groups) {
+            for (const auto &group : groups) {
+                if (!menu->isEmpty())
+                    menu->addSeparator();
+                AddShared(menu, group);
+            }
+        };
+        fill(PM_EDIT, {{named("act_HelpOnHelp")},
+                       {actions->act_EditExUndo},
+                       {actions->act_EditExCut, actions->act_EditExCopy, actions->act_EditExPaste, actions->act_EditExDelete},
+                       {actions->act_EditExSelectAll},
+                       {M_DropDownList}});
+        fill(PM_ComboBox, {{actions->act_EditExUndo}, {M_DropDownList}});
+        fill(PM_Tab, {{named("act_HelpOnHelp")},
+                      {actions->act_EditExUndo, actions->act_EditExRedo},
+                      {actions->act_EditExCut, actions->act_EditExCopy, actions->act_EditExPaste, actions->act_EditExDelete},
+                      {actions->act_EditExSelectAll},
+                      {actions->act_EditExInsRow, actions->act_EditExDelRow},
+                      {actions->act_EditExSearch, actions->act_EditExReplace, actions->act_EditExSearchNext},
+                      {named("act_ViewEditFormat"), named("act_ViewSort")},
+                      {named("act_PrintTab"), named("act_ExcelExport")},
+                      {M_DropDownList}});
+        fill(PM_ErrList, {{named("act_ErrListShowError"), named("act_ErrListCopyError"), actions->act_ErrListCopyWholeErrorList,
+                           actions->act_ErrListCheckItem, named("act_ErrListHelpItem"), named("act_ErrListShowCheckBox"),
+                           named("act_ErrListShowHelpBtn"), named("act_ErrListShowUnderline")}});
+        fill(PM_PrnPrev, {{actions->act_PrintPrevPageUp, actions->act_PrintPrevPageDown, named("act_PrintPrevFirstPage"),
+                           named("act_PrintPrevLastPage"), named("act_PrintPrevGoToPage")},
+                          {named("act_PrintPrevPrint"), named("act_PrintPrevFormat")}});
         AddShared(M_View, {actions->act_ViewZoomIn, actions->act_ViewZoomOut});
         AddShared(M_Window, {actions->act_WindowCloseAll});
         // The shared edit actions answer their shortcuts anywhere in the window.
@@ -93,9 +113,25 @@ TF_CustomMainWithMenuExt::TF_CustomMainWithMenuExt(QObject *owner) : TF_CustomMa
     M_EditPasteOldShortCut = oldShortCut("M_EditPasteOldShortCut", actions ? actions->act_EditExPaste : nullptr, {});
     M_EditExUndoOldShortCut = oldShortCut("M_EditExUndoOldShortCut", actions ? actions->act_EditExUndo : nullptr, {});
     SetOldShortCuts();
+    GivePopupsToContainers();
 }
 
 TF_CustomMainWithMenuExt::~TF_CustomMainWithMenuExt() = default;
+
+void TF_CustomMainWithMenuExt::GivePopupsToContainers()
+{
+    TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus();
+    if (!menus)
+        return;
+    const std::pair<TdxBarPopupMenuContainer *, QMenu *> pairs[] = {{menus->PMC_Edit, PM_EDIT},
+                                                                    {menus->PMC_ComboBox, PM_ComboBox},
+                                                                    {menus->PMC_Tab, PM_Tab},
+                                                                    {menus->PMC_PrnPrev, PM_PrnPrev},
+                                                                    {menus->PMC_ErrList, PM_ErrList}};
+    for (const auto &[container, menu] : pairs)
+        if (container && !container->OrdinaryMenu && !container->dxBarPopupMenu())
+            container->OrdinaryMenu = menu;
+}
 
 void TF_CustomMainWithMenuExt::SetOldShortCuts()
 {

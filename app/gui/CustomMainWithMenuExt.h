@@ -24,6 +24,13 @@ public:
     QMenu *PM_Tab = nullptr;
     QMenu *PM_PrnPrev = nullptr;
     QMenu *PM_ErrList = nullptr;
+    // The pop-up of combo boxes: undo and "Liste aufklappen", the shared pull-down action on the
+    // control the pop-up was shown for (it has the focus then).
+    QMenu *PM_ComboBox = nullptr;
+    QAction *M_DropDownList = nullptr;
+    // Gives the pop-ups to the program's shared pop-up containers (edit, combo box, table, print
+    // preview, diagnostics list); a container that already has a menu keeps it.
+    void GivePopupsToContainers();
 
     // The other top-level windows of the program, each with its caption, the active one checked.
     void FillWindowList();

@@ -3,6 +3,7 @@
 #include "app/DocDownload.h"
 #include "catalogue/DocItem.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 namespace {
 const QString KSection = QStringLiteral("DocPDFViewer");
 constexpr int KTreeMinWidth = 150;
+constexpr qint64 KTextLoading = 69019; // "Dokumente werden geladen"
 
 QToolButton *Button(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)
 {
@@ -331,6 +333,19 @@ void TF_DocPDFViewer::ShowDocument(const QString &file, qint32 page, const QStri
     bool usable = IsUsableDocFile(file);
     if (file != FLoadedFile) {
         if (usable) {
+            L_NoDocMsg->hide();
+            Btn_LoadFromServer->hide();
+            cb_AutoDownload->hide();
+            // A note in the info colour while the file loads.
+            QLabel loading(LoadNumberedText(KTextLoading), P_Pdf);
+            loading.setObjectName(QStringLiteral("P_Loading"));
+            loading.setAlignment(Qt::AlignCenter);
+            loading.setAutoFillBackground(true);
+            loading.setBackgroundRole(QPalette::ToolTipBase);
+            loading.setForegroundRole(QPalette::ToolTipText);
+            loading.setGeometry(P_Pdf->rect());
+            loading.show();
+            loading.repaint();
             Document->close();
             usable = Document->load(file) == QPdfDocument::Error::None;
         } else {

@@ -13,6 +13,8 @@
 #include "app/gui/MainForm.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
+#include "catalogue/CatDocItems.h"
+#include "catalogue/gui/CatDocItemForm.h"
 #include "catalogue/gui/CatEx.h"
 #include "catalogue/gui/CatItemForm.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
@@ -129,6 +131,9 @@ void InitProgramWindows()
         if (auto *browser = qobject_cast<TF_DocItems *>(window))
             browser->SetDocItems(docs);
     };
+    // The documents catalogue opens its entries in its item window.
+    if (TDM_CatDoc *catDoc = DM_CatDoc())
+        InstallCatDocForms(*catDoc);
     InstallShellProgressServices();
     InstallShellWindowHooks();
     InstallDesignWindowServices();

@@ -4,6 +4,7 @@
 #include "controls/gui/ControlWindows.h"
 #include "controls/VisualServices.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "controls/gui/HelpWindow.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
@@ -835,6 +836,8 @@ void TTabEdit::focusInEvent(QFocusEvent *event)
     update();
     if (FWindow)
         FWindow->ClearNeverFocused();
+    // The help windows explain the cell while the editor has the focus.
+    ShowHelpHint(GetHint());
 }
 
 void TTabEdit::focusOutEvent(QFocusEvent *event)
@@ -842,6 +845,7 @@ void TTabEdit::focusOutEvent(QFocusEvent *event)
     QWidget::focusOutEvent(event);
     FFocused = false;
     update();
+    ShowHelpHint(QString());
     if (FWindow && QApplication::focusWidget() != FWindow.data())
         ApplPosLine().SetText(QStringLiteral(" "));
 }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -132,6 +133,29 @@ TEST_F(DocPDFViewerTest, TheFirstDocumentShowsAtThePageOfItsEntry)
 
     QDir().mkpath(QStringLiteral("/tmp/iss97"));
     Window.grab().save(QStringLiteral("/tmp/iss97/browser.png"));
+}
+
+TEST_F(DocPDFViewerTest, ADocumentLoadsBehindANoteThatGoesWhenItIsShown)
+{
+    // What the window shows while the viewer's document is loading.
+    QStringList notes;
+    QObject::connect(Browser().Document, &QPdfDocument::statusChanged, &Window, [this, &notes](QPdfDocument::Status status) {
+        if (status != QPdfDocument::Status::Loading)
+            return;
+        const auto *note = Browser().P_Pdf->findChild<QLabel *>(QStringLiteral("P_Loading"));
+        notes << (note && note->isVisible() ? note->text() : QStringLiteral("none"));
+    });
+    Show();
+    ASSERT_FALSE(notes.isEmpty());
+    for (const QString &note : std::as_const(notes))
+        EXPECT_EQ(note, QStringLiteral("Dokumente werden geladen"));
+    EXPECT_EQ(Browser().P_Pdf->findChild<QLabel *>(QStringLiteral("P_Loading")), nullptr);
+    EXPECT_TRUE(Shows(Browser().Viewer));
+    // A file without a usable document loads nothing and shows no note.
+    notes.clear();
+    Select(QStringLiteral("Preisliste"));
+    QTRY_VERIFY(Shows(Browser().L_NoDocMsg));
+    EXPECT_TRUE(notes.isEmpty());
 }
 
 TEST_F(DocPDFViewerTest, ATinyFileShowsNoDocumentationAndOffersTheDownloadOnlyWhenAvailable)

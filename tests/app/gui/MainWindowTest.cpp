@@ -18,6 +18,7 @@
 #include "app/gui/MainForm.h"
 #include "app/gui/ProgramModules.h"
 #include "controls/gui/ControlWindows.h"
+#include "controls/gui/QXControls.h"
 #include "controls/gui/HelpWindow.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/settings/InternetSettings.h"
@@ -50,6 +51,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -302,6 +305,38 @@ TEST_F(MainWindowTest, TheMenusCarryTheCommandsInTheirOrder)
     EXPECT_EQ(Main->M_EditExUndoOldShortCut->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Backspace));
     EXPECT_EQ(Main->PM_EDIT->title(), QStringLiteral("Bearbeitung"));
     EXPECT_EQ(Main->PM_ErrList->title(), QStringLiteral("Fehlerliste"));
+}
+
+TEST_F(MainWindowTest, EditsCombosTablesPreviewsAndDiagnosticsShowTheMainWindowsPopUps)
+{
+    TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus();
+    ASSERT_NE(menus, nullptr);
+    const std::pair<TdxBarPopupMenuContainer *, QMenu *> pairs[] = {{menus->PMC_Edit, Main->PM_EDIT},
+                                                                    {menus->PMC_ComboBox, Main->PM_ComboBox},
+                                                                    {menus->PMC_Tab, Main->PM_Tab},
+                                                                    {menus->PMC_PrnPrev, Main->PM_PrnPrev},
+                                                                    {menus->PMC_ErrList, Main->PM_ErrList}};
+    for (const auto &[container, menu] : pairs)
+        EXPECT_EQ(container->OrdinaryMenu.data(), menu) << container->objectName().toStdString();
+    EXPECT_TRUE(Main->PM_ComboBox->actions().contains(Main->M_DropDownList));
+    EXPECT_TRUE(Main->PM_EDIT->actions().contains(Main->M_DropDownList));
+
+    // A right click on a combo box shows its pop-up; "Liste aufklappen" opens that box's list.
+    QWidget host;
+    auto *combo = new TQXComboBox(&host);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(ShowSharedPopup(combo, host.mapToGlobal(QPoint(5, 5))));
+    EXPECT_EQ(menus->PMC_ComboBox->ShownMenu(), Main->PM_ComboBox);
+    Main->PM_ComboBox->close();
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    DM_Actions()->Dispatcher->UpdateActions();
+    EXPECT_TRUE(Main->M_DropDownList->isEnabled());
+    EXPECT_FALSE(combo->view()->isVisible());
+    Main->M_DropDownList->trigger();
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
 }
 
 TEST_F(MainWindowTest, EveryMenuCommandReachesItsWindow)

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include "controls/gui/HelpWindow.h"
+
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
@@ -379,6 +381,29 @@ TEST_F(TabFixture, NotFilledEditorHasTheFixedHint)
     Process();
     ASSERT_NE(window.Editor(), nullptr);
     EXPECT_EQ(window.Editor()->GetHint(), QStringLiteral("|Dieses Feld der Tabelle soll nicht ausgefüllt werden."));
+}
+
+TEST_F(TabFixture, TheHelpWindowExplainsTheCellWhileItsEditorHasTheFocus)
+{
+    QWidget owner;
+    TF_Help *help = ShowFloatingHelp(&owner);
+    ASSERT_NE(help, nullptr);
+    rows[6] = Line({"   7", "%-", "  12.50"});
+    table.InvalidateViews();
+    window.SetCurrentCell(6, 1);
+    Process();
+    ASSERT_NE(window.Editor(), nullptr);
+    QApplication::setActiveWindow(&window);
+    window.Editor()->setFocus();
+    Process();
+    ASSERT_TRUE(window.Editor()->hasFocus());
+    EXPECT_EQ(help->HelpText(), QStringLiteral("Dieses Feld der Tabelle soll nicht ausgefüllt werden."));
+    QLineEdit elsewhere(&window);
+    elsewhere.show();
+    elsewhere.setFocus();
+    Process();
+    EXPECT_TRUE(help->HelpText().isEmpty());
+    delete help;
 }
 
 TEST_F(TabFixture, ErrorItemsSelectCellsOrRows)
