@@ -126,6 +126,9 @@ TCatFittItemRecords::TCatFittItemRecords(TDM_CatFitt *module)
     LUp_DnChoices = new TLookUp(this);
     LUp_DnChoices->setObjectName(QStringLiteral("LUp_DnChoices"));
     WirePickLists();
+    // Prices are in the program's catalogue currency.
+    for (const char *price : {"PF_Price", "PF_DnPrice"})
+        SetPriceUnits(AnyField(price));
     SetMode(0);
 }
 

@@ -15,6 +15,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/LookUpListOpener.h"
+#include "records/record/FieldCatalogue.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "valves/CatConnItems.h"
@@ -281,6 +282,15 @@ TEST_F(CatFittItemRecordsTest, SeriesMemberAndConnectionElementFields)
     EXPECT_EQ(conn.GetConnSymbol2(), QStringLiteral("MUFFE"));
     Records->SetMode(0);
     EXPECT_TRUE(Field("PF_ConnSymbol1")->GetReadOnly());
+}
+
+TEST_F(CatFittItemRecordsTest, PricesCarryTheCatalogueCurrency)
+{
+    TScopedValue currency(CatalogueCurrencyText(), QStringLiteral("EUR"));
+    TDM_CatFitt other;
+    TCatFittItemRecords *records = TCatFittItemRecords::Of(&other);
+    for (const char *price : {"PF_Price", "PF_DnPrice"})
+        EXPECT_EQ(records->AnyField(price)->Units(), QStringLiteral("EUR")) << price;
 }
 
 TEST_F(CatFittItemRecordsTest, EndTypesOfferThePipeJoints)
