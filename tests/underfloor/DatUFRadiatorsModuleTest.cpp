@@ -26,6 +26,7 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadiator.h"
 #include "underfloor/DatUFRadiators.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/UnderfloorRegistration.h"
 
 namespace {
@@ -404,4 +405,33 @@ TEST_F(DatUFRadiatorsModuleTest, TheRoomTableHidesItsHiddenColumns)
     for (TCustomQXField *column : std::initializer_list<TCustomQXField *>{
              Module.PF_NeedSelection_EXT, Module.PF_DTyp, Module.PF_DA, Module.PF_RQdef, Module.PF_DRemarks})
         EXPECT_TRUE(shown.contains(column)) << column->objectName().toStdString();
+}
+
+// The cooling cell drops down the construction module's cooling list after "Auswahl der Größe",
+// and the chosen cooling comes back to the cell.
+TEST_F(DatUFRadiatorsModuleTest, TheCoolingCellDropsDownTheCoolingList)
+{
+    TUFCoilTestFloor floor; // with its construction module
+    ASSERT_NE(DM_CatUFRadiators(), nullptr);
+    TDM_DatUFRadiatorsCommon settings; // the project's cooling range, 5 to 8 K
+    settings.PF_dTmin->SetAsFloat(5);
+    settings.PF_dTmax->SetAsFloat(8);
+    int opened = 0;
+    TLookUpListRequest seen;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            ++opened;
+                            seen = request;
+                        }));
+    QString chosen;
+    QObject cell;
+    ASSERT_TRUE(Module.PF_DdTPrim->PullDown(&cell, QString(), 0, 0, 0, 0,
+                                            [&chosen](const QString &text) { chosen = text; }, nullptr));
+    ASSERT_EQ(opened, 1);
+    TLookUp *list = DM_CatUFRadiators()->LUp_B;
+    EXPECT_EQ(seen.LookUp, list);
+    ASSERT_EQ(list->GetCount(), 5);
+    EXPECT_EQ(list->GetItem(0)->GetCaption(), QString::fromUtf8("Auswahl der Größe"));
+    ASSERT_TRUE(seen.OnSetText);
+    seen.OnSetText(nullptr, list->GetItem(2)->GetIdStr(), QString());
+    EXPECT_EQ(chosen, QStringLiteral("6"));
 }
