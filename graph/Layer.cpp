@@ -680,7 +680,8 @@ void TLayer::PaintForPrint(TDrawDevice &device, quint8 colourMode)
     for (TGraphObject *object : ObjectsNear(clip)) {
         if (!object->GetVisible() || !object->IntersectsRect(clip, true))
             continue;
-        TShiftedObject shifted(*object, offset, object->GetState());
+        // Printed as drawn, not as edited: in the normal state (a selection prints no highlight).
+        TShiftedObject shifted(*object, offset, TGraphObject::stNormal);
         TDrawingSwitch<bool> printing(&TDrawingContext::Printing, true);
         object->PaintObject(device, -1);
     }

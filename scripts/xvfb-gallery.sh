@@ -48,9 +48,8 @@ captions=(
   "30-beispiel-OG|Beispiel.zrg, Grundriss OG: walls, zones, the radiators and the supply and return runs from the manifold, labelled"
   "30-beispiel-Strangschema|Beispiel.zrg, Strangschema: level marks, heat source, the two manifolds and the risers between them, labelled"
   "31-beispiel-run-selected|Beispiel.zrg, Grundriss OG: the supply run to Kind 1 selected with a click (its grips) and the hint of the run under the mouse"
-  "32-beispiel-run-table|Grundriss OG, Ansicht, Leitungen der Zeichnung: the runs drawn on the plan with type, pipe, riser, number, DN, insulation and the length from the drawing"
-  "33-beispiel-bill|Beispiel.zrg, Material: the bill of materials with the drawn pipes"
-  "34-beispiel-plot-preview|Grundriss OG, Datei, Druckvorschau: the plan at 1:50 over pages"
+  "32-beispiel-bill|Beispiel.zrg, Material: the bill of materials with the drawn pipes"
+  "33-beispiel-plot-preview|Grundriss OG, Datei, Druckvorschau: the plan at 1:50 over pages"
 )
 {
   echo "# Gallery: a designer's job through the menus"

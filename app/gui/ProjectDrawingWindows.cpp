@@ -2,7 +2,6 @@
 
 #include "app/gui/DM_Actions.h"
 #include "app/gui/DrawingLabelStyles.h"
-#include "app/gui/DrawingRunTable.h"
 
 #include "graph/DrawConfig.h"
 #include "graph/DrawWndTools.h"
@@ -30,7 +29,6 @@ constexpr qint64 KRiserDiagramArea = 2591; // "Zeichnungsbereich Strangschema."
 constexpr qint64 KPlanArea = 2592;         // "Zeichnungsbereich Grundriss."
 constexpr qint64 KDrawingMenu = 2550;      // "Zeichnung"
 constexpr qint64 KZoomMenu = 27462;        // "Zoom"
-constexpr qint64 KRunTable = 519990;       // "Leitungen der Zeichnung"
 
 QPointer<TProjectDrawingWindows> GWindows;
 } // namespace
@@ -118,14 +116,6 @@ void TF_ProjectDrawing::BuildMenus()
                 "act_ViewZoom5", "act_ViewZoom1"});
     fill(view, {"act_ViewRepaint", "", "act_ViewMagnifier", "", "act_ViewEditLayers", "act_ViewEditLabels",
                 "act_ViewDrawProperties"});
-    // The table of the runs drawn here (the active drawing's, as the part lists them).
-    view->addSeparator();
-    act_DrawingRunTable = view->addAction(LoadNumberedText(KRunTable));
-    act_DrawingRunTable->setObjectName(QStringLiteral("act_DrawingRunTable"));
-    connect(act_DrawingRunTable, &QAction::triggered, this, [this] {
-        ListDrawnRuns(Picture());
-        ShowDrawingRunTable(parentWidget() ? parentWidget() : this);
-    });
     // The drawing module's tools, the picture sources under "Zeichnung einfügen" and its switches.
     QMenu *draw = menu("M_DrawingDraw", LoadNumberedText(KDrawingMenu),
                        {"act_DrawSelect", "", "act_DrawPoint", "act_DrawLine", "act_DrawTriangle", "act_DrawRect",

@@ -24,8 +24,6 @@ public:
 
     TVectPicture *Picture() const { return FPicture.data(); }
     TF_DrawWnd *Frame = nullptr;
-    // "Leitungen der Zeichnung": the window of the runs drawn on this drawing.
-    QAction *act_DrawingRunTable = nullptr;
     TDrawWnd *DrawWindow() const;
     // The whole drawing in view; an empty drawing around its zero point.
     void ShowWhole();

@@ -748,10 +748,11 @@ TEST_F(SampleProjectTest, TheDrawingsHoldTheHouseAsDrawnAndComeBackEqualAfterSav
                         .arg(passes * (c.Right - c.Left) + (passes - 1) * spacing);
     }
     // Radiators: their design lengths (DesignValuesFollowTheFormulas: Eltern 0.7 m, Kind 1 0.6 m,
-    // Bad 0.5 m, Flur 0.4 m; Kind 2, 850 W, as Kind 1; Arbeiten, 700 W, as Bad) by 10 cm.
+    // Bad 0.5 m, Flur 0.4 m; Kind 2, 850 W, as Kind 1; Arbeiten, 700 W, as Bad) by 10 cm, labelled
+    // with their model, the template's default radiator "PK22-600" (Standard.tsv).
     for (const auto &[room, length] : std::initializer_list<std::pair<const char *, int>>{
              {"Eltern", 70}, {"Kind 1", 60}, {"Kind 2", 60}, {"Bad", 50}, {"Arbeiten", 50}, {"Flur", 40}})
-        expected << QStringLiteral("%1: OG/Heizung TRectangleObject %2x10 OG/Heizung owned").arg(QString::fromUtf8(room)).arg(length);
+        expected << QStringLiteral("%1: OG/Heizung TRectangleObject %2x10 OG/Heizung PK22-600 owned").arg(QString::fromUtf8(room)).arg(length);
     // Runs, labelled with their pipe "MV": the risers as drawn on the diagram; the connections from
     // the manifold's supply (700, 440) and return (700, 470) across to the radiator's left end x
     // (the return 10 cm further), then to the radiator's side facing the manifold (y 15 on the
@@ -820,6 +821,7 @@ TEST_F(SampleProjectTest, TheDrawingsHoldTheHouseAsDrawnAndComeBackEqualAfterSav
     EXPECT_EQ(RunTableRows(SampleDrawing(QStringLiteral("Strangschema"))), risers);
     ASSERT_EQ(Calculate(), QStringList());
     EXPECT_EQ(BillSizes(Calculation->Prn, QString()), bill);
+
     EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
 }
 

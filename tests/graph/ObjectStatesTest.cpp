@@ -1,3 +1,4 @@
+#include "graph/DrawConfig.h"
 #include "graph/DrawingContext.h"
 #include "graph/Layer.h"
 #include "graph/PointObject.h"
@@ -6,6 +7,9 @@
 #include "TestBox.h"
 #include "TestSupport.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -230,3 +234,26 @@ TEST(SelectorTest, HitTestsOfGrips)
 }
 
 } // namespace
+
+// A plot shows the drawing, not the editing: a selected object prints in its layer's colour, not in
+// the selection colour, and stays selected.
+TEST_F(TObjectStatesTest, ASelectedObjectPrintsInItsLayersColourAndStaysSelected)
+{
+    Box->SetState(TGraphObject::stSelected);
+    const qint32 selected = GlobalDrawConfig().GetSelectedObjectColor();
+    const QColor selectedColour(selected & 0xFF, (selected >> 8) & 0xFF, (selected >> 16) & 0xFF);
+    ASSERT_NE(selectedColour, QColor(Qt::red));
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(5, 5);
+    Picture.PaintForPrint(painter, 1);
+    painter.end();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) & 0xFFFFFF);
+    EXPECT_TRUE(colours.contains(QColor(Qt::red).rgb() & 0xFFFFFF));
+    EXPECT_FALSE(colours.contains(selectedColour.rgb() & 0xFFFFFF));
+    EXPECT_EQ(Box->GetState(), TGraphObject::stSelected);
+}
