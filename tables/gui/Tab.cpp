@@ -47,6 +47,8 @@ TTabPos Normalised(TTabPos a, TTabPos b, TTabPos &end)
 }
 } // namespace
 
+TTabEdit *TTab::Editor() const { return FEditor.data(); }
+
 TTab::TTab(QWidget *parent) : TFontWindow(parent)
 {
     DragWithoutFocus = true;

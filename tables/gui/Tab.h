@@ -63,7 +63,7 @@ public:
     qint32 CurrentCol() const { return FCurCol; }
     TTabPos SelStart() const { return FSelStart; }
     TTabPos SelEnd() const { return FSelEnd; }
-    TTabEdit *Editor() const { return FEditor.data(); }
+    TTabEdit *Editor() const;
     bool EditorAllowed() const { return FEditorAllowed; }
     bool PlacingEditor() const { return FPlacing; }
     bool NeverFocused() const { return FNeverFocused; }
