@@ -412,7 +412,7 @@ void TGraphObject::Select()
     StoreState(stSelected);
     if (picture && !IsGrip())
         picture->AddToSelection(this);
-    if (FOwner && !(picture && picture->LabelsOnly))
+    if (FOwner && !IsLabelsOnly())
         FOwner->LabelSelected(this);
     for (qint32 i = 0; i < GetChildCount(); ++i)
         if (TGraphObject *child = GetChild(i); child && !child->IsOwnedLabel())
@@ -620,6 +620,12 @@ void TGraphObject::SetFLayerName(const QString &value)
     picture->SetModified(true);
     AddToUpdateRegion(region);
     InvalidateArea(region);
+}
+
+bool TGraphObject::IsLabelsOnly() const
+{
+    const TVectPicture *picture = VectPictureOf(this);
+    return picture && picture->LabelsOnly;
 }
 
 QString TGraphObject::GetTypeStr() const { return ObjClassCaption(GetObjClass()); }
@@ -1799,8 +1805,7 @@ void TGraphObject::PaintObject(TDrawDevice &device, double scale)
     TColorModeScope mode;
     const qint32 drawState = GetDrawState();
     if (drawState == stNormal && context.ColorMode < 2) {
-        const TVectPicture *picture = VectPictureOf(this);
-        if (!(picture && picture->LabelsOnly)) {
+        if (!IsLabelsOnly()) {
             if (FFlags & gfCalcMark1)
                 context.ColorMode = 10;
             else if (FFlags & gfCalcMark2)

@@ -392,6 +392,8 @@ public:
     // Outside 0 .. 15 raises "Index out of range".
     void SetDataEnterSource(qint32 value) override;
     virtual QString GetTypeHint() const { return {}; }
+    // The object's drawing allows changing labels only (owned labels answer their owner's).
+    virtual bool IsLabelsOnly() const;
     // The caption of the object's class in the drawing module's class look-up (empty without it).
     QString GetTypeStr() const;
 

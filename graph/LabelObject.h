@@ -267,6 +267,11 @@ public:
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
     bool IsOwnedLabel() const override { return true; }
+    // An owned label lies on no layer: its owner's drawing answers.
+    bool IsLabelsOnly() const override
+    {
+        return GetOwnerObject() ? GetOwnerObject()->IsLabelsOnly() : TLabelObject::IsLabelsOnly();
+    }
     qint32 GetIndex() const { return FIndex; }
     void SetIndex(qint32 value) { FIndex = value; }
     double GetTextAngle() const override { return FTextAngle; }

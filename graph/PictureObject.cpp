@@ -881,6 +881,7 @@ void DrawGraphItemRowLines(QPainter &canvas, const QRect &rect)
     const QPen pen = canvas.pen();
     canvas.setPen(QPen(ColorValueToQColor(StyleColor(QStringLiteral("st_ObjectToInsertCell"))), 0));
     canvas.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
-    canvas.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    // The table's grid line takes the cell's last pixel row.
+    canvas.drawLine(rect.left(), rect.bottom() - 1, rect.right(), rect.bottom() - 1);
     canvas.setPen(pen);
 }

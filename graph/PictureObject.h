@@ -144,6 +144,7 @@ private:
     std::unique_ptr<TNewMetaFile> FMetafile;
 };
 
-// The row of the object tables that shows the object being inserted: its top and bottom lines in
-// the colour of the style st_ObjectToInsertCell. The canvas keeps its pen.
+// The row of the object tables that shows the object being inserted: its top line and the line
+// above its last pixel row (where the table's grid line lies) in the colour of the style
+// st_ObjectToInsertCell. The canvas keeps its pen.
 void DrawGraphItemRowLines(QPainter &canvas, const QRect &rect);

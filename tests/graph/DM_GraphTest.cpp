@@ -215,7 +215,7 @@ TEST_F(DMGraphTest, ObjectTableRowsFrameTheToolsObjectAndMoveObjectsBetweenLayer
         const QRgb line = c.Framed ? qRgb(255, 0, 0) : qRgb(255, 255, 255);
         EXPECT_EQ(image.pixel(0, 0), line);
         EXPECT_EQ(image.pixel(19, 0), line);
-        EXPECT_EQ(image.pixel(10, 9), line);
+        EXPECT_EQ(image.pixel(10, 8), line); // above the grid line's row
         EXPECT_EQ(image.pixel(10, 5), qRgb(255, 255, 255));
         c.Record->LinkObject(nullptr);
     }

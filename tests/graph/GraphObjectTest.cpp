@@ -1,6 +1,7 @@
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
+#include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PointObject.h"
@@ -375,6 +376,25 @@ TEST_F(GraphObjectTest, WritingTheLayerNameMovesTheObjectOrSaysWhyNot)
             EXPECT_EQ(box->GetLayer(), source);
             EXPECT_EQ(source->IndexOfObject(box), 0);
         }
+    }
+}
+
+// An owned label lies on no layer: it answers the labels-only flag of its owner's drawing (which
+// keeps calculation-mark colours off it there).
+TEST_F(GraphObjectTest, OwnedLabelsAnswerTheLabelsOnlyFlagOfTheirOwnersDrawing)
+{
+    for (const bool labelsOnly : {false, true}) {
+        SCOPED_TRACE(labelsOnly ? "labels only" : "editable");
+        TVectPicture picture;
+        picture.LabelsOnly = labelsOnly;
+        TLayer *layer = BoxLayer(picture, QStringLiteral("L"), 0);
+        TTestBox *box = BoxOn(*layer, 0, 0, 10, 10);
+        box->AddOwnedLabel(std::make_unique<TLabelOwnedByGraphObject>(0, 0, 50, 50, 2, 0));
+        const TGraphObject *label = box->GetOwnedLabel(0);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetLayer(), nullptr);
+        EXPECT_EQ(box->IsLabelsOnly(), labelsOnly);
+        EXPECT_EQ(label->IsLabelsOnly(), labelsOnly);
     }
 }
 

@@ -1,11 +1,14 @@
 // The picture properties window: the working copy, its buttons, OK and Cancel.
 #include "controls/gui/QXDBComboBoxes.h"
 #include "graph/DM_Graph.h"
+#include "graph/DrawingFileDialogs.h"
 #include "graph/PictureForGlueObject.h"
 #include "graph/PictureObject.h"
 #include "graph/RIPLibrary.h"
 #include "graph/gui/PictureProp.h"
 #include "MessageCapture.h"
+#include "project/CustomDat.h"
+#include "lib/settings/SettingsStore.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "TestSupport.h"
@@ -22,6 +25,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -116,6 +120,60 @@ TEST_F(PicturePropTest, OkCopiesTheWorkingCopyBackAtTheFormerPosition)
     EXPECT_EQ(QPoint(Picture.GetX(), Picture.GetY()), QPoint(1200, -800));
     EXPECT_EQ(Picture.GraphicSize(), QSize(300, 400));
     EXPECT_EQ(Picture.ColorModeF, 4);
+}
+
+// The drawing open dialog answers one file and notes the name it was offered.
+class TOpenAnswer : public TDrawingFileDialogRunner {
+public:
+    bool Run(const TDrawingFileDialog &, QString &fileName, QStringList &) override
+    {
+        Offered.append(fileName);
+        fileName = Answer;
+        return !Answer.isEmpty();
+    }
+    QString Answer;
+    QStringList Offered;
+};
+
+// "Aktualizuj" finds a file kept by its name beside the project file and takes its new pixels;
+// "Otwórz" asks through the drawing open dialog from the picture's file and takes the chosen file.
+TEST_F(PicturePropTest, ReloadAndOpenGoThroughThePicturesFileSteps)
+{
+    struct TProjectFile {
+        QString Saved = CurrentProjectFileName();
+        ~TProjectFile() { SetCurrentProjectFileName(Saved); }
+    } restore;
+    SetCurrentProjectFileName(Path(QStringLiteral("Haus.zrg")));
+    Picture.LoadFile(Path(QStringLiteral("grundriss.png")), true);
+    ASSERT_EQ(Picture.FileName(), QStringLiteral("grundriss.png"));
+    TF_PictureProp dialog(&Picture);
+    EXPECT_TRUE(dialog.Btn_Update->isEnabled());
+    EXPECT_TRUE(Scan(200, 100).save(Path(QStringLiteral("grundriss.png")), "PNG"));
+    {
+        TMessageCapture boxes;
+        dialog.UpdateClick();
+        EXPECT_TRUE(boxes.Requests.isEmpty());
+    }
+    EXPECT_EQ(dialog.WorkingCopy()->GraphicSize(), QSize(200, 100));
+    EXPECT_EQ(Picture.GraphicSize(), QSize(400, 300)); // until OK
+
+    EXPECT_TRUE(Scan(50, 40).save(Path(QStringLiteral("anders.png")), "PNG"));
+    // A bare name starts in the picture folder of the settings, which takes the chosen file's folder.
+    const QString folder = ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Picture"), 2, QString());
+    const auto restoreFolder =
+        qScopeGuard([folder] { WriteSettingStr(folder, QStringLiteral("Path"), QStringLiteral("Picture"), 2); });
+    WriteSettingStr(QStringLiteral("/bilder"), QStringLiteral("Path"), QStringLiteral("Picture"), 2);
+    TOpenAnswer open;
+    TDrawingFileDialogScope dialogs(&open);
+    open.Answer = Path(QStringLiteral("anders.png"));
+    dialog.OpenClick();
+    EXPECT_EQ(open.Offered, QStringList{QStringLiteral("/bilder/grundriss.png")});
+    EXPECT_EQ(ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Picture"), 2, QString()), Dir.path());
+    EXPECT_EQ(dialog.WorkingCopy()->GraphicSize(), QSize(50, 40));
+    EXPECT_EQ(dialog.L_FileName->text(), QStringLiteral("anders.png"));
+    open.Answer.clear();
+    dialog.OpenClick(); // cancelled: the working copy stays
+    EXPECT_EQ(dialog.WorkingCopy()->GraphicSize(), QSize(50, 40));
 }
 
 TEST_F(PicturePropTest, ButtonsFollowTheKindOfPicture)
