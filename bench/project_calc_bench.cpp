@@ -5,7 +5,8 @@
 // time per room, the growth of each from 504 to 2,000 rooms (linear: 3.97; goal at most 1.15
 // times that), and the two goals of the calculation: 2,000 rooms in under 1 s, and
 // time(2,000)/time(504) at most 4.4 (504 rooms, whole groups of 8, make the ratio the stricter).
-// The exit code is 0 only when every goal is met.
+// The exit code is 0 only when every goal is met. For information, the calculation is also timed in
+// the processor time of the thread (a busy machine stretches the clock time, not that).
 // Only one house is alive at a time: the project modules are reached through the program-wide
 // accessors, which name the house made last.
 #include "ProjectTestHouse.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <utility>
@@ -27,8 +29,15 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 struct TTimes {
-    double Open = 1e9, Calculate = 1e9, Save = 1e9;
+    double Open = 1e9, Calculate = 1e9, Save = 1e9, CalculateCpu = 1e9;
 };
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 double Seconds(const std::function<bool()> &step, bool &ok)
 {
@@ -62,7 +71,9 @@ bool Round(int rooms, const QString &file, int &roomCount, TTimes &best)
             return house.Root.LoadDocument(false) && house.RoomCount() == roomCount;
         },
         ok);
+    const double cpuStart = ThreadCpuSeconds();
     const double calculate = Seconds([&] { return house.Calculate().isEmpty(); }, ok);
+    best.CalculateCpu = std::min(best.CalculateCpu, ThreadCpuSeconds() - cpuStart);
     const double save = Seconds([&] { return house.Root.SaveDocument(); }, ok);
     best.Open = std::min(best.Open, open);
     best.Calculate = std::min(best.Calculate, calculate);
@@ -121,6 +132,9 @@ int main(int argc, char **argv)
     std::printf("time(%d)/time(%d) of the calculation: %.2f (goal at most %.1f): %s\n", rooms[2000], rooms[500],
                 calculate, KLimitRatio, scaling ? "met" : "NOT met");
     std::printf("Open, calculate and save within 1.15 x linear growth: %s\n", linear ? "met" : "NOT met");
+    std::printf("For information, the calculation in processor time of the thread: %d rooms %.3f s, %d rooms "
+                "%.3f s, ratio %.2f\n",
+                rooms[500], small.CalculateCpu, rooms[2000], large.CalculateCpu, large.CalculateCpu / small.CalculateCpu);
     const bool met = linear && fast && scaling;
     return met ? 0 : 1;
 }
