@@ -461,9 +461,9 @@ TEST(DrawingDocumentServicesTest, TheLayerBoxListsZeroFirstThenTheListedLayersSo
 {
     TVectPicture picture;
     for (const char *name : {"Wände", "ROHRE", "Ablauf"})
-        NamedLayer(picture, QString::fromUtf8(name), 5)->SetCanRemove(true);
+        NamedLayer(picture, QString::fromUtf8(name))->SetCanRemove(true);
     // A predefined layer the user may not remove is not offered.
-    NamedLayer(picture, QStringLiteral("HEIZKÖRPER"), 7);
+    NamedLayer(picture, QString::fromUtf8("HEIZKÖRPER"))->SetCanRemove(false);
     TEditorLayerBox editor;
     picture.FillLayerBox();
     EXPECT_EQ(editor.Box.Owner, &picture);
@@ -486,9 +486,10 @@ TEST(DrawingDocumentServicesTest, TheLayerBoxListsZeroFirstThenTheListedLayersSo
 TEST(DrawingDocumentServicesTest, TheLayerBoxShowsTheActiveLayerAndAnUnlistedOneGivesWayToTheFirstEntry)
 {
     TVectPicture picture;
-    TLayer *pipes = NamedLayer(picture, QStringLiteral("ROHRE"), 5);
+    TLayer *pipes = NamedLayer(picture, QStringLiteral("ROHRE"));
     pipes->SetCanRemove(true);
-    TLayer *fixed = NamedLayer(picture, QStringLiteral("FEST"), 6);
+    TLayer *fixed = NamedLayer(picture, QStringLiteral("FEST"));
+    fixed->SetCanRemove(false);
     // Without a box the active layer simply changes.
     picture.SetActiveLayer(fixed);
     EXPECT_EQ(picture.GetActiveLayer(), fixed);
@@ -509,8 +510,8 @@ TEST(DrawingDocumentServicesTest, TheLayerBoxShowsTheActiveLayerAndAnUnlistedOne
 TEST(DrawingDocumentServicesTest, ChoosingInTheLayerBoxMakesTheLayerActiveAndCurrentOrOpensTheLayersDialog)
 {
     TVectPicture picture;
-    TLayer *pipes = NamedLayer(picture, QStringLiteral("ROHRE"), 5);
-    TLayer *walls = NamedLayer(picture, QStringLiteral("WAENDE"), 6);
+    TLayer *pipes = NamedLayer(picture, QStringLiteral("ROHRE"));
+    TLayer *walls = NamedLayer(picture, QStringLiteral("WAENDE"));
     pipes->SetCanRemove(true);
     walls->SetCanRemove(true);
     TEditorLayerBox editor;
@@ -527,7 +528,7 @@ TEST(DrawingDocumentServicesTest, ChoosingInTheLayerBoxMakesTheLayerActiveAndCur
     picture.OnEditLayers = [&](TVectPicture *sender, const QString &name, qint32, bool &useDefault,
                                TCustomLayer *&chosen) {
         askedFor = name;
-        added = NamedLayer(*sender, QStringLiteral("NEU"), 9);
+        added = NamedLayer(*sender, QStringLiteral("NEU"));
         added->SetCanRemove(true);
         chosen = pipes;
         useDefault = false;

@@ -440,6 +440,8 @@ TEST_F(TDrawingPlotData, DrawingsJoinOnePlotDataOnly)
 // layers they share by name; the preview repaints in any case.
 TEST_F(TDrawingPlotData, LayersEditedInAPlottedDrawingReachTheOtherDrawingsAndThePreview)
 {
+    // Declared before the drawings: a freed drawing still repaints the preview.
+    int repaints = 0, ends = 0, dialogs = 0, labelEnds = 0;
     TVectPicture a, b;
     TLayer *edited = BoxLayer(a, QStringLiteral("ROHRE"), 0x000000);
     TLayer *shared = BoxLayer(b, QStringLiteral("ROHRE"), 0x000000);
@@ -449,7 +451,6 @@ TEST_F(TDrawingPlotData, LayersEditedInAPlottedDrawingReachTheOtherDrawingsAndTh
     BoxOn(*alone, 0, 0, 100, 100);
     Data.AddPicture(&a);
     Data.AddPicture(&b);
-    int repaints = 0, ends = 0, dialogs = 0;
     Data.PreviewRepaint = [&repaints] { ++repaints; };
     Data.OnEditLayersEnd = [&ends](QObject *) { ++ends; };
     TScopedValue<std::function<TCustomLayer *(TVectPicture &, const QString &, qint32)>> module(
@@ -477,7 +478,6 @@ TEST_F(TDrawingPlotData, LayersEditedInAPlottedDrawingReachTheOtherDrawingsAndTh
     EXPECT_EQ(repaints, 2);
 
     // Labels: the event, its end and the preview.
-    int labelEnds = 0;
     Data.OnEditLabelsEnd = [&labelEnds](QObject *) { ++labelEnds; };
     a.EditLabels(nullptr);
     EXPECT_EQ(labelEnds, 1);

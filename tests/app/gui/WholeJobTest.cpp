@@ -13,6 +13,7 @@
 #include "app/gui/DrawingLabelStyles.h"
 #include "app/gui/ProjectDrawingWindows.h"
 #include "records/lookups/CatLookUp.h"
+#include "graph/gui/LayerChoiceBoxGui.h"
 #include "graph/BlockObject.h"
 #include "graph/DM_Graph.h"
 #include "graph/GraphCatalogues.h"
@@ -1063,6 +1064,8 @@ const TDrawingActionCase KDrawingActionCases[] = {
     {"act_DrawDimH", TNeeds::Writable, true},
     {"act_DrawDimV", TNeeds::Writable, true},
     {"act_DrawSelectorPoint", TNeeds::Writable, true},
+    // The editor's layer choice box in the tool bar.
+    {"act_LayerChoice", TNeeds::Nothing, true},
     {"act_DrawInsertBlock", TNeeds::Writable, true},
     {"act_DrawFilePicture", TNeeds::Writable, true},
     {"act_DrawCipboardEMFPicture", TNeeds::Writable, false}, // no metafile on the clipboard
@@ -1099,6 +1102,8 @@ TEST_F(DesignerJobTest, TheDrawingActionsNeedADrawingAndTheEditingOnesAWritableO
     const auto action = [actions, &tools](const char *name) -> QAction * {
         if (QAction *shared = actions->Find(QString::fromLatin1(name)))
             return shared;
+        if (LayerChoiceAction()->objectName() == QLatin1String(name))
+            return LayerChoiceAction();
         return tools.Find(QString::fromLatin1(name));
     };
     auto *storey = new TDatFloor();

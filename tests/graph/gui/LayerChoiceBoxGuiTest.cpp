@@ -17,9 +17,9 @@
 
 namespace {
 
-TLayer *UserLayer(TVectPicture &picture, const QString &name, qint32 id)
+TLayer *UserLayer(TVectPicture &picture, const QString &name)
 {
-    auto *layer = new TLayer(id);
+    auto *layer = new TLayer(-1);
     layer->SetName(name);
     layer->SetCanRemove(true);
     picture.AddLayer(layer);
@@ -31,9 +31,9 @@ TEST(LayerChoiceBoxGuiTest, TheToolBarBoxShowsTheFocusedDrawingsLayersAndChooses
     TDrawToolStateScope tools;
     TLayerChoiceAction action(nullptr);
     TVectPicture plan, diagram;
-    TLayer *walls = UserLayer(plan, QStringLiteral("WÄNDE"), 4);
-    UserLayer(plan, QStringLiteral("MÖBEL"), 5);
-    UserLayer(diagram, QStringLiteral("STRANG"), 6);
+    TLayer *walls = UserLayer(plan, QStringLiteral("WÄNDE"));
+    UserLayer(plan, QStringLiteral("MÖBEL"));
+    UserLayer(diagram, QStringLiteral("STRANG"));
     TDrawWndConfig config;
     TF_DrawWnd planFrame, diagramFrame;
     planFrame.ToolBar->addAction(&action);
