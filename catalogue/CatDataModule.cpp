@@ -387,25 +387,16 @@ bool TDM_CustomDatCat::IsEditMode() const
 
 void TDM_CustomDatCat::CheckCurrentItem()
 {
-    TCatItem *item = GetCurrentCatItem();
-    if (!item || IsUpdating() || !IsEditMode())
-        return;
-    {
-        PushCatItemLink();
-        BeginUpdate(true);
-        const auto restore = qScopeGuard([this] {
-            PopCatItemLink();
-            EndUpdate(true);
-        });
-        CheckCatItemFields();
-        if (const auto &check = CatItemCheckHooks().CheckItem)
-            check(item, true);
-    }
-    if (const auto &show = CatItemCheckHooks().ShowWorstItemErrorLevel)
-        show();
+    if (!IsUpdating() && IsEditMode())
+        CheckCurrentItemWith(true);
 }
 
 void TDM_CustomDatCat::CheckCurrentItemResults()
+{
+    CheckCurrentItemWith(false);
+}
+
+void TDM_CustomDatCat::CheckCurrentItemWith(bool data)
 {
     TCatItem *item = GetCurrentCatItem();
     if (!item)
@@ -419,7 +410,7 @@ void TDM_CustomDatCat::CheckCurrentItemResults()
         });
         CheckCatItemFields();
         if (const auto &check = CatItemCheckHooks().CheckItem)
-            check(item, false);
+            check(item, data);
     }
     if (const auto &show = CatItemCheckHooks().ShowWorstItemErrorLevel)
         show();

@@ -143,6 +143,8 @@ public:
     virtual void CheckCurrentItem();
     // The results check of the current item into the same list.
     virtual void CheckCurrentItemResults();
+    // Both checks: the data check (true) or the results check of the current item.
+    void CheckCurrentItemWith(bool data);
     // Nothing without a current item, while updating or during the whole-project check: the item
     // is checked, calculated and its results checked; then the worst level and the not-updated
     // state are shown.
