@@ -2,6 +2,8 @@
 
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/SeriesItems.h"
+#include "tables/DBTabData.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/messages/MessageBoxes.h"
 #include "records/fields/BooleanFields.h"
@@ -46,6 +48,7 @@ TDM_CatProducers::TDM_CatProducers(QObject *owner)
     FCat->SetIndCat(FIndCat);
     FCatPictures->SetIndCat(FIndCatPictures);
     BuildRecord();
+    BuildSeriesRecords();
     // The module made last is the one the items ask.
     {
         GInstance.Add(this);
@@ -161,6 +164,99 @@ void TDM_CatProducers::BuildRecord()
     TCustomQXField *producer = FRecord->FindFieldByName(QStringLiteral("PF_Producer"));
     producer->SetEnabled(false);
     producer->SetVisible(false);
+}
+
+void TDM_CatProducers::BuildSeriesRecords()
+{
+    R_Series = new TQXDBRecord(this);
+    R_Series->setObjectName(QStringLiteral("R_Series"));
+    PF_SeriesItemSymbol = AddField<TPropertyStringField>(this, R_Series, "PF_SeriesItemSymbol", "Symbol");
+    PF_SeriesItemSymbol->SetCaption(QStringLiteral("Symbol"));
+    PF_SeriesItemSymbol->SetMaxLength(20);
+    PF_SeriesItemSymbol->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_SeriesItemSymbol->SetTabDisplayLength(20);
+    PF_SeriesItemSymbol->SetCat(FCat);
+
+    R_SeriesCatItem = new TQXDBRecord(this);
+    R_SeriesCatItem->setObjectName(QStringLiteral("R_SeriesCatItem"));
+    const struct {
+        const char *name, *property, *caption;
+        bool flag;
+    } fields[] = {{"PF_SeriesSymbol", "DisplaySymbol", "Symbol", false},
+                  {"PF_SeriesDescription", "Description", "Beschreibung", false},
+                  {"PF_SeriesVisible", "Visible", "Sichtbar", true},
+                  {"PF_SeriesIn16BitCat2", "In16BitCat2", "Im zweiten Katalog", true},
+                  {"PF_SeriesPictureSymbol", "PictureSymbol", "Zeichnungssymbol", false}};
+    for (const auto &f : fields) {
+        TCustomQXField *field =
+            f.flag ? static_cast<TCustomQXField *>(AddField<TPropertyBooleanField>(this, R_SeriesCatItem, f.name, f.property))
+                   : AddField<TPropertyStringField>(this, R_SeriesCatItem, f.name, f.property);
+        field->SetCaption(QString::fromUtf8(f.caption));
+        field->SetStoreEnabled(false);
+    }
+    AddField<TPropertyIntegerField>(this, R_SeriesCatItem, "PF_SeriesTyp", "Typ")->SetCaption(QStringLiteral("Typ"));
+    R_SeriesCatItem->SetFieldsReadOnly(true, false);
+
+    TD_Series = new TDBTabData(this);
+    TD_Series->setObjectName(QStringLiteral("TD_Series"));
+    TD_Series->OnGetCount = [this](QObject *, qint32 &count) { count = TD_SeriesGetCount(); };
+    TD_Series->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = TD_SeriesGetRecordLinkedObject(row);
+    };
+    TD_Series->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = TD_SeriesInsRow(row); };
+    TD_Series->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = TD_SeriesDelRow(row); };
+    TD_Series->SetQXDBRecord(R_Series);
+}
+
+TCatSimpleSeriesItem *TDM_CatProducers::CurrentSeries() const
+{
+    return dynamic_cast<TCatSimpleSeriesItem *>(FRecord->LinkedObject());
+}
+
+bool TDM_CatProducers::SeriesEditable() const
+{
+    const TCatSimpleSeriesItem *series = CurrentSeries();
+    const TCustomCat *cat = series ? series->GetOwnerCat() : nullptr;
+    return cat && cat->GetDisplayMode() == cdmEditItems;
+}
+
+qint32 TDM_CatProducers::TD_SeriesGetCount() const
+{
+    const TCatSimpleSeriesItem *series = CurrentSeries();
+    return series ? series->RowCount() : 0;
+}
+
+TStreamableObject *TDM_CatProducers::TD_SeriesGetRecordLinkedObject(qint32 row) const
+{
+    const TCatSimpleSeriesItem *series = CurrentSeries();
+    return series && row >= 0 && row < series->RowCount() ? series->Row(row) : nullptr;
+}
+
+bool TDM_CatProducers::TD_SeriesInsRow(qint32 row)
+{
+    TCatSimpleSeriesItem *series = CurrentSeries();
+    if (!series || !SeriesEditable())
+        return false;
+    series->PutRow(row, new TSeriesItem(series));
+    return true;
+}
+
+bool TDM_CatProducers::TD_SeriesDelRow(qint32 row)
+{
+    TCatSimpleSeriesItem *series = CurrentSeries();
+    if (!series || !SeriesEditable() || row < 0 || row >= series->RowCount())
+        return false;
+    R_Series->LinkObjectSilently(nullptr);
+    R_SeriesCatItem->LinkObjectSilently(nullptr);
+    series->DeleteRow(row);
+    return true;
+}
+
+void TDM_CatProducers::TD_SeriesCellEnter(qint32 row)
+{
+    auto *entry = dynamic_cast<TSeriesItem *>(TD_SeriesGetRecordLinkedObject(row));
+    R_Series->LinkObject(entry);
+    R_SeriesCatItem->LinkObject(entry ? entry->GetCatItem() : nullptr);
 }
 
 void TDM_CatProducers::OpenCatalogues(const QString &folder, bool sorted)

@@ -9,8 +9,12 @@ class TCat;
 class TIndCat;
 class TCatItem;
 class TCatProdItem;
+class TCatSimpleSeriesItem;
+class TDBTabData;
+class TPropertyStringField;
 class TFileVerInfo;
 class TQXDBRecord;
+class TStreamableObject;
 class QWidget;
 
 class TDM_CatProducers : public QObject {
@@ -25,6 +29,23 @@ public:
     TCat *CatPictures() const { return FCatPictures; }
     TIndCat *IndCatPictures() const { return FIndCatPictures; }
     TQXDBRecord *R_CatItem() const { return FRecord; }
+
+    // ---- the rows of a series of producers' items: R_Series a row (its member symbol
+    // PF_SeriesItemSymbol), R_SeriesCatItem the row's item (read-only), TD_Series the rows of the
+    // series linked to R_CatItem.
+    TQXDBRecord *R_Series = nullptr;
+    TPropertyStringField *PF_SeriesItemSymbol = nullptr;
+    TQXDBRecord *R_SeriesCatItem = nullptr;
+    TDBTabData *TD_Series = nullptr;
+    // The series linked to R_CatItem, none for other items.
+    TCatSimpleSeriesItem *CurrentSeries() const;
+    qint32 TD_SeriesGetCount() const;
+    TStreamableObject *TD_SeriesGetRecordLinkedObject(qint32 row) const;
+    // Rows are inserted and deleted only while the series' catalogue is in edit mode.
+    bool TD_SeriesInsRow(qint32 row);
+    bool TD_SeriesDelRow(qint32 row);
+    // R_SeriesCatItem shows the item the row names (none without a series).
+    void TD_SeriesCellEnter(qint32 row);
 
     // Opens the index of "Producenci.pro" and of "Producenci.sbl" in the folder.
     void OpenCatalogues(const QString &folder, bool sorted);
@@ -45,6 +66,8 @@ public:
 
 private:
     void BuildRecord();
+    void BuildSeriesRecords();
+    bool SeriesEditable() const;
     TCat *FCat = nullptr;
     TIndCat *FIndCat = nullptr;
     TCat *FCatPictures = nullptr;

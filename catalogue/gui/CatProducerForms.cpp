@@ -16,6 +16,9 @@
 #include "lib/text/TextHelpers.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -379,8 +382,12 @@ TF_CatProducersSeriesItem::TF_CatProducersSeriesItem(QObject *owner, qint32 mode
     P_SeriesItems->setObjectName(QStringLiteral("P_SeriesItems"));
     auto *rowsLayout = new QGridLayout(P_SeriesItems);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
-    T_SerieItems = new QListWidget(P_SeriesItems);
+    // The rows of the series: their symbols are edited in the catalogue's edit mode.
+    T_SerieItems = new TTab(P_SeriesItems);
     T_SerieItems->setObjectName(QStringLiteral("T_SerieItems"));
+    if (FModule)
+        T_SerieItems->SetTabData(FModule->TD_Series);
+    T_SerieItems->SetReadOnly(mode != cdmEditItems);
     rowsLayout->addWidget(T_SerieItems, 0, 0, 1, 3);
     L_Symbol0 = new QLabel(QStringLiteral("Symbol"), P_SeriesItems);
     L_Symbol0->setObjectName(QStringLiteral("L_Symbol0"));
@@ -410,7 +417,11 @@ TF_CatProducersSeriesItem::TF_CatProducersSeriesItem(QObject *owner, qint32 mode
     rowsLayout->addWidget(L_Typ0, 3, 0);
     rowsLayout->addWidget(CB_Typ0, 3, 1, 1, 2);
     rowsLayout->setColumnStretch(1, 1);
-    connect(T_SerieItems, &QListWidget::currentRowChanged, this, [this](int row) { ShowRow(row); });
+    T_SerieItems->OnCellEnter = [this](QObject *, qint32 row, qint32) {
+        if (FModule)
+            FModule->TD_SeriesCellEnter(row);
+        ShowRow(row);
+    };
     Notebook->addWidget(rows);
     auto *docs = new QWidget(Notebook);
     Notebook->addWidget(docs);
@@ -509,11 +520,11 @@ void TF_CatProducersSeriesItem::ShowRow(int row)
 void TF_CatProducersSeriesItem::ItemSelChange(QObject *, TCatItem *item, bool)
 {
     UpdateDocs();
-    T_SerieItems->clear();
-    if (auto *series = dynamic_cast<TCatSimpleSeriesItem *>(item))
-        for (qint32 i = 0; i < series->RowCount(); ++i)
-            T_SerieItems->addItem(series->Row(i)->GetDisplaySymbol());
-    ShowRow(T_SerieItems->currentRow());
+    if (FModule) {
+        FModule->TD_Series->ResetViews();
+        FModule->TD_SeriesCellEnter(T_SerieItems->CurrentRow());
+    }
+    ShowRow(T_SerieItems->CurrentRow());
     UpdateStatusBoxes();
 }
 

@@ -13,6 +13,7 @@ class TCatDrawingPreview;
 class TDM_CatProducers;
 class TQXDBCheckBox;
 class TQXExtCheckBox;
+class TTab;
 
 class TF_CatProducerItem : public TF_CustomCatItem {
     Q_OBJECT
@@ -108,7 +109,7 @@ public:
     QStackedWidget *Notebook = nullptr;
     QLabel *L_SeriesItems = nullptr;
     QWidget *P_SeriesItems = nullptr;
-    QListWidget *T_SerieItems = nullptr;
+    TTab *T_SerieItems = nullptr;
     // The fields of the current row's catalogue item (shown only).
     QLabel *L_Symbol0 = nullptr;
     QLineEdit *ED_Symbol0 = nullptr;

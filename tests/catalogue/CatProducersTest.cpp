@@ -4,6 +4,9 @@
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/SeriesItems.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "MessageCapture.h"
@@ -162,4 +165,50 @@ TEST_F(CatProducersTest, SearchFieldsOfProducers)
     EXPECT_TRUE(p->MatchesSearchTextIn("+49 30 1234", tcCaseSensitive, 1ull << 31));
     EXPECT_TRUE(p->MatchesSearchTextIn("DE123", tcCaseSensitive, 1ull << 35));
     EXPECT_FALSE(p->MatchesSearchTextIn("DE123", tcCaseSensitive, 1ull << 31));
+}
+
+TEST_F(CatProducersTest, SeriesRowsAreEditedOnlyInTheEditMode)
+{
+    TDM_CatProducers module;
+    auto *acme = new TCatProdItem;
+    acme->SetSymbol("ACME");
+    acme->SetDescription("Acme Heiztechnik GmbH");
+    module.Cat()->AddItem(acme, true);
+    auto *series = new TCatSimpleSeriesItem;
+    series->SetSymbol("SERIE");
+    module.Cat()->AddItem(series, true);
+    auto *row = new TSeriesItem(series);
+    row->SetSymbol("ACME");
+    series->PutRow(0, row);
+    TDBTabData &table = *module.TD_Series;
+
+    EXPECT_EQ(table.GetRowCount(), 0) << "no series linked";
+    module.R_CatItem()->LinkObject(acme);
+    EXPECT_EQ(table.GetRowCount(), 0) << "a producer has no rows";
+    module.R_CatItem()->LinkObject(series);
+    ASSERT_EQ(table.GetRowCount(), 1);
+    module.TD_SeriesCellEnter(0);
+    EXPECT_EQ(module.R_Series->LinkedObject(), row);
+    EXPECT_EQ(module.R_SeriesCatItem->LinkedObject(), acme) << "the row's item is shown";
+    EXPECT_EQ(module.R_SeriesCatItem->FindFieldByName("PF_SeriesDescription")->GetAsString(), "Acme Heiztechnik GmbH");
+    EXPECT_TRUE(module.R_SeriesCatItem->FindFieldByName("PF_SeriesDescription")->GetReadOnly());
+
+    for (TCatDisplayMode mode : {cdmSelectItem, cdmViewItems, cdmEditandSelectItems}) {
+        module.Cat()->SetDisplayMode(mode);
+        EXPECT_FALSE(table.InsertRow(1)) << int(mode);
+        EXPECT_FALSE(table.DeleteRow(0)) << int(mode);
+    }
+    EXPECT_EQ(series->RowCount(), 1);
+
+    module.Cat()->SetDisplayMode(cdmEditItems);
+    ASSERT_TRUE(table.InsertRow(1));
+    EXPECT_EQ(series->RowCount(), 2);
+    module.TD_SeriesCellEnter(1);
+    module.PF_SeriesItemSymbol->SetAsString("ACME ");
+    EXPECT_EQ(series->Row(1)->GetCatItem(), acme) << "the new row names the producer";
+    ASSERT_TRUE(table.DeleteRow(0));
+    EXPECT_EQ(module.R_SeriesCatItem->LinkedObject(), nullptr);
+    EXPECT_EQ(series->RowCount(), 1);
+    EXPECT_FALSE(table.DeleteRow(3));
+    module.R_CatItem()->LinkObject(nullptr);
 }

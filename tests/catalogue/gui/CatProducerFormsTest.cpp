@@ -14,6 +14,8 @@
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/TextHelpers.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -279,16 +281,16 @@ TEST_F(CatProducersSeriesStatusTest, ReadOnlyOrMissingItemsKeepTheirFlags)
 
 TEST_F(CatProducersSeriesStatusTest, TheCurrentRowShowsItsItem)
 {
-    ASSERT_EQ(Editor->T_SerieItems->count(), 1);
-    Editor->T_SerieItems->setCurrentRow(0);
+    ASSERT_EQ(Editor->T_SerieItems->GetRowCount(), 1);
+    Editor->T_SerieItems->OnCellEnter(Editor->T_SerieItems, 0, 0);
     EXPECT_EQ(Editor->ED_Symbol0->text(), QStringLiteral("ACME"));
     EXPECT_EQ(Editor->MB_Description0->toPlainText(), QStringLiteral("Acme Heiztechnik GmbH"));
     EXPECT_TRUE(Editor->CB_SeriesVisible->Checked());
     Module->Cat()->ItemSelChange(Other, false);
-    EXPECT_EQ(Editor->T_SerieItems->count(), 0);
+    EXPECT_EQ(Editor->T_SerieItems->GetRowCount(), 0);
     EXPECT_TRUE(Editor->ED_Symbol0->text().isEmpty()) << "no row, no row item";
     Module->Cat()->ItemSelChange(Series, false);
-    Editor->T_SerieItems->setCurrentRow(0);
+    Editor->T_SerieItems->OnCellEnter(Editor->T_SerieItems, 0, 0);
     Click(Editor->CB_Removed);
     Editor->show();
     QApplication::processEvents();
