@@ -164,6 +164,12 @@ void TDM_CatProducers::BuildRecord()
     TCustomQXField *producer = FRecord->FindFieldByName(QStringLiteral("PF_Producer"));
     producer->SetEnabled(false);
     producer->SetVisible(false);
+    // The card shows neither the flags, the business area, the dates nor the picture; the
+    // not-updated mark is the maker's statement, not the user's.
+    for (const char *name : {"PF_DocVisible", "PF_Visible", "PF_Activities", "PF_LastUpdateDate", "PF_SkypePhone",
+                             "PF_PictureSymbol", "PF_Typ"})
+        FRecord->FindFieldByName(QLatin1String(name))->SetVisible(false);
+    notUpdated->SetReadOnly(true);
 }
 
 void TDM_CatProducers::BuildSeriesRecords()

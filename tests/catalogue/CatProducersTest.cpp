@@ -212,3 +212,16 @@ TEST_F(CatProducersTest, SeriesRowsAreEditedOnlyInTheEditMode)
     EXPECT_FALSE(table.DeleteRow(3));
     module.R_CatItem()->LinkObject(nullptr);
 }
+
+TEST_F(CatProducersTest, TheCardHidesFlagsAreaDatesAndPictureAndLeavesTheNotUpdatedMarkToTheMaker)
+{
+    TDM_CatProducers module;
+    TQXDBRecord *record = module.R_CatItem();
+    for (const char *name : {"PF_DocVisible", "PF_Visible", "PF_Activities", "PF_LastUpdateDate", "PF_SkypePhone",
+                             "PF_PictureSymbol", "PF_Typ", "PF_Producer"})
+        EXPECT_FALSE(record->FindFieldByName(QLatin1String(name))->GetVisible()) << name;
+    for (const char *name : {"PF_Symbol", "PF_Description", "PF_Address", "PF_Phone", "PF_Email", "PF_NotUpdated"})
+        EXPECT_TRUE(record->FindFieldByName(QLatin1String(name))->GetVisible()) << name;
+    EXPECT_TRUE(record->FindFieldByName(QStringLiteral("PF_NotUpdated"))->GetReadOnly());
+    EXPECT_FALSE(record->FindFieldByName(QStringLiteral("PF_Address"))->GetReadOnly());
+}
