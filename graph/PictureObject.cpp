@@ -575,6 +575,13 @@ bool TPictureObject::LoadFileDialog(const QString &defaultName)
         return false;
     LastPicturePath() = fileName;
     WriteSettingStr(QFileInfo(fileName).absolutePath(), QStringLiteral("Path"), QStringLiteral("Picture"), 2);
+    return LoadAndTake(fileName);
+}
+
+// Loads the file into a working copy and takes its picture; an unreadable file is reported (the
+// picture stays as it was).
+bool TPictureObject::LoadAndTake(const QString &fileName)
+{
     TPictureObject loaded;
     try {
         loaded.LoadFile(fileName, true);
@@ -598,17 +605,7 @@ bool TPictureObject::ReloadFromFile()
             return false;
         return LoadFileDialog(FileName());
     }
-    TPictureObject loaded;
-    try {
-        loaded.LoadFile(fileName, true);
-    } catch (const EGraphError &error) {
-        ErrorBoxFmt(KLoadFailedText, {fileName, error.Message()});
-        return false;
-    }
-    if (!loaded.HasGraphic())
-        return false;
-    TakeLoaded(loaded);
-    return true;
+    return LoadAndTake(fileName);
 }
 
 bool TPictureObject::PasteFromClipboard(int kind)

@@ -132,6 +132,7 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    bool LoadAndTake(const QString &fileName);
     void ClearGraphic();
     // Takes the graphic, size, ratio, fill and date of a freshly loaded picture.
     void TakeLoaded(const TPictureObject &loaded);
