@@ -10,7 +10,7 @@
 #include "project/DMErrors.h"
 #include "results/ResultsRegistration.h"
 #include "underfloor/DMCatBCMat.h"
-#include "valves/CatPumpModulesModule.h"
+#include "valves/modules/CatPumpModulesModule.h"
 
 #include <memory>
 

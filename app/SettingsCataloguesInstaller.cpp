@@ -5,8 +5,8 @@
 #include "rooms/SettingsCatalogueSeam.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/DMCatUFSystemElements.h"
-#include "valves/CatDztItem0.h"
-#include "valves/CatDztModule.h"
+#include "valves/items/CatDztItem0.h"
+#include "valves/modules/CatDztModule.h"
 
 namespace {
 

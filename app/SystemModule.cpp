@@ -20,7 +20,7 @@
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
-#include "valves/FittingUnitsSeam.h"
+#include "valves/fittings/FittingUnitsSeam.h"
 
 #include "project/ProjectItemServices.h"
 

@@ -8,8 +8,8 @@
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
-#include "valves/CatDztItem0.h"
-#include "valves/CatDztModule.h"
+#include "valves/items/CatDztItem0.h"
+#include "valves/modules/CatDztModule.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "records/values/ErrorsWriter.h"
-#include "valves/PipeRun.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/runs/PipeRun.h"
 
 #include <QDir>
 #include <QGuiApplication>

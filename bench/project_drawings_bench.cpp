@@ -17,7 +17,7 @@
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
 #include "rooms/DatRoomsZRG.h"
-#include "valves/PipeRun.h"
+#include "valves/runs/PipeRun.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -136,14 +136,14 @@ set(ZRG_UNITY_EXCLUDED
   tests/underfloor/gui/CatUFSystemElementItemFormsTest.cpp  # Screenshot
   tests/underfloor/gui/DatUFRadSelecionFormTest.cpp  # Screenshot
   tests/underfloor/gui/NewCatUFSystemElementItemFormTest.cpp  # Screenshot
-  tests/valves/CatDztFMItemTest.cpp  # Undef
-  tests/valves/CatDztSeriesItemTest.cpp  # Bytes
-  tests/valves/CatFittGroupsTest.cpp  # KUnknownMember, Bytes
-  tests/valves/CatFittItemsTest.cpp  # Bytes
-  tests/valves/CatFittModuleTest.cpp  # Fitting
-  tests/valves/DatDztTest.cpp  # Bytes
-  tests/valves/DztRowsTest.cpp  # Stored
-  tests/valves/PipeRunFittingsTest.cpp  # DW, AG, IG
+  tests/valves/kinds/CatDztFMItemTest.cpp  # Undef
+  tests/valves/kinds/CatDztSeriesItemTest.cpp  # Bytes
+  tests/valves/fittings/CatFittGroupsTest.cpp  # KUnknownMember, Bytes
+  tests/valves/fittings/CatFittItemsTest.cpp  # Bytes
+  tests/valves/modules/CatFittModuleTest.cpp  # Fitting
+  tests/valves/placed/DatDztTest.cpp  # Bytes
+  tests/valves/items/DztRowsTest.cpp  # Stored
+  tests/valves/runs/PipeRunFittingsTest.cpp  # DW, AG, IG
   underfloor/CatAutomationSystemsItem.cpp  # KInvalidCountText
   underfloor/CatPlastyfikatorItem.cpp  # Def
   underfloor/CatSzafkaDoRozdzielaczyItem.cpp  # Def
@@ -180,25 +180,25 @@ set(ZRG_UNITY_EXCLUDED
   underfloor/UFRadTsOptymalizator.cpp  # Def
   underfloor/gui/CatUFRadiatorItemForm.cpp  # KTabIndex
   underfloor/gui/NewCatUFSystemElementItemForm.cpp  # KIndex
-  valves/CatDzt1PipeKvItem.cpp  # KOldDnRowSize16, Def
-  valves/CatDztDnItemsItem.cpp  # ReadOrderNumber16, WriteOrderNumber16
-  valves/CatDztFMItem.cpp  # KOldDnRowSize16, WriteOrderNumber16, ReadOrderNumber16
-  valves/CatDztOrificeItem.cpp  # KNoThrottleKv, Def
-  valves/CatDztRKvItem.cpp  # KLitresPerMinuteText, Def, KvDrop
-  valves/CatDztRQItem.cpp  # KLitresPerMinuteText, KOldDnRowSize16
-  valves/CatDztTVCyrKvItem.cpp  # Def, KvDrop
-  valves/CatFittGroups.cpp  # KMsgUnknownMember
-  valves/CatFittItemRecords.cpp  # Computed
-  valves/CatFittItems.cpp  # AnyOr
-  valves/CatFittModule.cpp  # helpers
-  valves/CatPumpModulesModule.cpp  # helpers
-  valves/CustomDatDztItem.cpp  # KvDrop
-  valves/DatDZTCommon.cpp  # helpers
-  valves/DatDztOnPipe.cpp  # AlwaysHasElement
-  valves/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
-  valves/JointFittings.cpp  # KNo
-  valves/PipeRunDrawing.cpp  # helpers
-  valves/ValveDrawingServices.cpp  # helpers
+  valves/kinds/CatDzt1PipeKvItem.cpp  # KOldDnRowSize16, Def
+  valves/kinds/CatDztDnItemsItem.cpp  # ReadOrderNumber16, WriteOrderNumber16
+  valves/kinds/CatDztFMItem.cpp  # KOldDnRowSize16, WriteOrderNumber16, ReadOrderNumber16
+  valves/kinds/CatDztOrificeItem.cpp  # KNoThrottleKv, Def
+  valves/kinds/CatDztRKvItem.cpp  # KLitresPerMinuteText, Def, KvDrop
+  valves/kinds/CatDztRQItem.cpp  # KLitresPerMinuteText, KOldDnRowSize16
+  valves/kinds/CatDztTVCyrKvItem.cpp  # Def, KvDrop
+  valves/fittings/CatFittGroups.cpp  # KMsgUnknownMember
+  valves/modules/CatFittItemRecords.cpp  # Computed
+  valves/fittings/CatFittItems.cpp  # AnyOr
+  valves/modules/CatFittModule.cpp  # helpers
+  valves/modules/CatPumpModulesModule.cpp  # helpers
+  valves/placed/CustomDatDztItem.cpp  # KvDrop
+  valves/placed/DatDZTCommon.cpp  # helpers
+  valves/placed/DatDztOnPipe.cpp  # AlwaysHasElement
+  valves/items/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
+  valves/fittings/JointFittings.cpp  # KNo
+  valves/runs/PipeRunDrawing.cpp  # helpers
+  valves/modules/ValveDrawingServices.cpp  # helpers
   valves/gui/CatDztSeriesItemForm.cpp  # KPictureHintText, KTabs
   valves/gui/CatFittGroupForms.cpp  # KPictureHintText
   valves/gui/CatFittItemForm.cpp  # KSetItemsText, KTabs

@@ -27,8 +27,8 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
-#include "valves/DatDzt.h"
-#include "valves/PipeRun.h"
+#include "valves/placed/DatDzt.h"
+#include "valves/runs/PipeRun.h"
 
 #include <QDir>
 

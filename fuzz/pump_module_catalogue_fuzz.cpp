@@ -12,8 +12,8 @@
 #include "pipes/PipesRegistration.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
-#include "valves/CatPumpModuleItem.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/kinds/CatPumpModuleItem.h"
 
 #include <QFile>
 

@@ -17,13 +17,13 @@
 #include "pipes/PipesRegistration.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
-#include "valves/CatConnItems.h"
-#include "valves/CatDztDnItemsItem.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittGroups.h"
-#include "valves/CatFittItems.h"
-#include "valves/CatFittModule.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/fittings/CatConnItems.h"
+#include "valves/fittings/CatFittGroups.h"
+#include "valves/fittings/CatFittItems.h"
+#include "valves/kinds/CatDztDnItemsItem.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittModule.h"
 
 namespace {
 

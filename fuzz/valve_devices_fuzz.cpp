@@ -12,14 +12,14 @@
 #include "pipes/PipesRegistration.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
-#include "valves/CatDZTdPContrItem.h"
-#include "valves/CatDzt1PipeKvItem.h"
-#include "valves/CatDztFMItem.h"
-#include "valves/CatDztOrificeItem.h"
-#include "valves/CatDztRQItem.h"
-#include "valves/CatDztTVCyrKvItem.h"
-#include "valves/DatDzt.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/kinds/CatDZTdPContrItem.h"
+#include "valves/kinds/CatDzt1PipeKvItem.h"
+#include "valves/kinds/CatDztFMItem.h"
+#include "valves/kinds/CatDztOrificeItem.h"
+#include "valves/kinds/CatDztRQItem.h"
+#include "valves/kinds/CatDztTVCyrKvItem.h"
+#include "valves/placed/DatDzt.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/FieldChecks.h"
 #include "tables/DBTabData.h"
-#include "valves/ValveDrawingServices.h"
+#include "valves/modules/ValveDrawingServices.h"
 
 #include <QDir>
 #include <QFile>

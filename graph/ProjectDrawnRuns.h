@@ -4,7 +4,7 @@
 // line's first and last vertex, the distance of two items the distance of their objects' positions
 // on one drawing; the drawn items are those linked to the objects of the riser diagram and of the
 // storeys' plans.
-#include "valves/PipeRunDrawing.h"
+#include "valves/runs/PipeRunDrawing.h"
 
 class TProjectDrawnRuns : public TPipeRunDrawing {
 public:

@@ -4,7 +4,7 @@
 // to the set the container names for its kind, and does nothing while no set is named.
 #include "rooms/RadiatorMaterialsSeam.h"
 #include "underfloor/UFCoilMaterialsSeam.h"
-#include "valves/MaterialListsSeam.h"
+#include "valves/runs/MaterialListsSeam.h"
 
 class TResultsRadiatorMaterials : public TRadiatorMaterials {
 public:

@@ -11,7 +11,7 @@
 #include "results/MatSetRows.h"
 #include "results/ReportMemTable.h"
 #include "tables/DBTabData.h"
-#include "valves/ValveMaterialInfo.h"
+#include "valves/placed/ValveMaterialInfo.h"
 
 namespace {
 

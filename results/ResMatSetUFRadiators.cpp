@@ -39,7 +39,7 @@
 #include "underfloor/ElementMatItems.h"
 #include "underfloor/ElementMatSetResults.h"
 #include "underfloor/UFSystemElementItem.h"
-#include "valves/DatPipes.h"
+#include "valves/runs/DatPipes.h"
 
 #include <QScopeGuard>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "results/ResMatSetProducers.h"
 #include "results/ResMatSetRadiators.h"
 #include "results/ResMatSetUFRadiators.h"
-#include "valves/DatPipes.h"
+#include "valves/runs/DatPipes.h"
 
 TDM_ResMatSets *ResMatSets() { return qobject_cast<TDM_ResMatSets *>(DM_ResMatSets()); }
 

@@ -20,8 +20,8 @@
 #include "pipes/CatPipesModule.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatUFRadiators.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittModule.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittModule.h"
 #include "results/ResultModules.h"
 #include "rooms/ProjectResultsSeam.h"
 

@@ -1,11 +1,11 @@
 #include "valves/ValvesSeams.h"
 
 #include "lib/system/SeamList.h"
-#include "valves/FittingUnitsSeam.h"
-#include "valves/MaterialListsSeam.h"
-#include "valves/PipeRunDrawing.h"
-#include "valves/PlacedValveServices.h"
-#include "valves/ValveDrawingServices.h"
+#include "valves/fittings/FittingUnitsSeam.h"
+#include "valves/modules/ValveDrawingServices.h"
+#include "valves/placed/PlacedValveServices.h"
+#include "valves/runs/MaterialListsSeam.h"
+#include "valves/runs/PipeRunDrawing.h"
 
 void ListValvesSeams(TSeamList &list)
 {

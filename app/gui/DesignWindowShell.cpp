@@ -12,7 +12,7 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatUFSystems.h"
-#include "valves/CatDztModule.h"
+#include "valves/modules/CatDztModule.h"
 
 #include <QAction>
 #include <QApplication>

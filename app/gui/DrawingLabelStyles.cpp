@@ -7,7 +7,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "rooms/DatRadiators.h"
 #include "underfloor/DatUFRadiators.h"
-#include "valves/DatPipes.h"
+#include "valves/runs/DatPipes.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

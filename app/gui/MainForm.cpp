@@ -34,8 +34,8 @@
 #include "underfloor/DMCatUFPlates.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittModule.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittModule.h"
 
 #include <QAction>
 #include <QApplication>

@@ -46,8 +46,8 @@
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
 #include "underfloor/DMUFRadTsOpt.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittModule.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittModule.h"
 
 #include <QPointer>
 #include <QScopeGuard>

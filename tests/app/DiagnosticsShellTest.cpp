@@ -10,7 +10,7 @@
 #include "project/DMErrors.h"
 #include "records/fields/FloatFields.h"
 #include "records/values/ErrorsWriter.h"
-#include "valves/CatPumpModulesModule.h"
+#include "valves/modules/CatPumpModulesModule.h"
 
 TEST(DiagnosticsShell, TheRootModuleReportsIntoTheDiagnosticsModule)
 {

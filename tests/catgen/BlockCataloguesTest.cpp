@@ -26,9 +26,9 @@
 #include "underfloor/DMCatUFPlates.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatDztOrFittItem0.h"
-#include "valves/ValveBlocks.h"
+#include "valves/items/CatDztOrFittItem0.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/ValveBlocks.h"
 
 #include <QFile>
 #include <QImage>

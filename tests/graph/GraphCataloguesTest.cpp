@@ -19,7 +19,7 @@
 #include "records/record/QXDBRecord.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "tables/DBTabData.h"
-#include "valves/ValveDrawingServices.h"
+#include "valves/modules/ValveDrawingServices.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "ProjectTestItems.h"
 #include "project/DatDnInstItem.h"
 #include "rooms/DatRadiator.h"
-#include "valves/CustomDatDztItem.h"
+#include "valves/placed/CustomDatDztItem.h"
 
 // A catalogue pipe of rows DN 10, 15, 20, ... with a display symbol and a roll length per row
 // (50 m + 10 m per row index).

@@ -18,12 +18,12 @@
 #include "results/ResMatSetPipes.h"
 #include "results/ResMatSetProducers.h"
 #include "results/ResMatSets.h"
-#include "valves/ConnectionSizing.h"
-#include "valves/DatDztOnPipe.h"
-#include "valves/MaterialListsSeam.h"
-#include "valves/DatPipes.h"
-#include "valves/PipeRun.h"
-#include "valves/PipeRunDrawing.h"
+#include "valves/runs/ConnectionSizing.h"
+#include "valves/placed/DatDztOnPipe.h"
+#include "valves/runs/MaterialListsSeam.h"
+#include "valves/runs/DatPipes.h"
+#include "valves/runs/PipeRun.h"
+#include "valves/runs/PipeRunDrawing.h"
 
 #include <QDir>
 

@@ -9,7 +9,7 @@
 #include "results/MatSetRows.h"
 #include "results/ResMatSetDzt.h"
 #include "tables/DBTabData.h"
-#include "valves/ValveMaterialInfo.h"
+#include "valves/placed/ValveMaterialInfo.h"
 
 namespace {
 

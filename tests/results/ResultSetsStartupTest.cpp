@@ -15,8 +15,8 @@
 #include "results/ResMatSetRadiators.h"
 #include "results/ResMatSets.h"
 #include "results/ResultsRegistration.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittModule.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittModule.h"
 
 #include <QScopeGuard>
 

@@ -4,8 +4,8 @@
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
-#include "valves/AddFittItem.h"
-#include "valves/CatFittItems.h"
+#include "valves/fittings/CatFittItems.h"
+#include "valves/items/AddFittItem.h"
 
 TTestValveItem::TTestValveItem() = default;
 

@@ -5,9 +5,9 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/DatInstItem.h"
-#include "valves/CatDztOrFittItem0.h"
-#include "valves/CustomDatDztItem.h"
-#include "valves/PlacedValveServices.h"
+#include "valves/items/CatDztOrFittItem0.h"
+#include "valves/placed/CustomDatDztItem.h"
+#include "valves/placed/PlacedValveServices.h"
 
 #include <QMap>
 #include <array>

@@ -22,8 +22,8 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
-#include "valves/DatPipes.h"
-#include "valves/PipeRun.h"
+#include "valves/runs/DatPipes.h"
+#include "valves/runs/PipeRun.h"
 
 #include <QColor>
 #include <QHash>

@@ -15,7 +15,7 @@
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
-#include "valves/DatPipes.h"
+#include "valves/runs/DatPipes.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"

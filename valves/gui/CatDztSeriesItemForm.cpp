@@ -22,9 +22,9 @@
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "valves/CatDztItemRecords.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatDztSeriesItem.h"
+#include "valves/kinds/CatDztSeriesItem.h"
+#include "valves/modules/CatDztItemRecords.h"
+#include "valves/modules/CatDztModule.h"
 
 #include <QComboBox>
 #include <QGridLayout>

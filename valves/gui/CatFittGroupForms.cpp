@@ -19,14 +19,14 @@
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "valves/CatConnItems.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittGroups.h"
-#include "valves/CatFittItemRecords.h"
-#include "valves/CatFittModule.h"
+#include "valves/fittings/CatConnItems.h"
+#include "valves/fittings/CatFittGroups.h"
 #include "valves/gui/CatFittItemForm.h"
 #include "valves/gui/CatMatItemForm.h"
 #include "valves/gui/ItemWindowParts.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittItemRecords.h"
+#include "valves/modules/CatFittModule.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

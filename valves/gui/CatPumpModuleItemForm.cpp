@@ -14,8 +14,8 @@
 #include "records/fields/StringFields.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "valves/CatPumpModuleItem.h"
-#include "valves/CatPumpModulesModule.h"
+#include "valves/kinds/CatPumpModuleItem.h"
+#include "valves/modules/CatPumpModulesModule.h"
 
 #include <QGridLayout>
 #include <QLabel>

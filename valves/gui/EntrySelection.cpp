@@ -3,7 +3,7 @@
 #include "controls/gui/QXEdit.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "valves/DirectEntries.h"
+#include "valves/placed/DirectEntries.h"
 
 void SelectEntryValue(QObject *control)
 {

@@ -3,7 +3,7 @@
 // be made greyed. It opens on the entry chosen last (setting "Index" under the dialog's name) and
 // writes the entry back however it closes; the position is kept under "ControlSize\" and the
 // dialog's name. A double click confirms.
-#include "valves/CatDztModule.h"
+#include "valves/modules/CatDztModule.h"
 
 #include <QDialog>
 

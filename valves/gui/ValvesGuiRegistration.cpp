@@ -1,9 +1,9 @@
 #include "valves/gui/ValvesGuiRegistration.h"
 
 #include "pipes/CatPipesModule.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatPumpModulesModule.h"
-#include "valves/CatFittModule.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatPumpModulesModule.h"
+#include "valves/modules/CatFittModule.h"
 #include "valves/gui/CatDztItemForm.h"
 #include "valves/gui/CatFittItemForm.h"
 #include "valves/gui/CatMatItemForm.h"

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/CatWaterSourcesModule.h"
-#include "valves/CatPumpModulesModule.h"
+#include "valves/modules/CatPumpModulesModule.h"
 #include "MessageCapture.h"
 
 #include "app/AutoUpdate.h"

@@ -14,14 +14,14 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittGroups.h"
-#include "valves/CatFittItemRecords.h"
-#include "valves/CatFittItems.h"
-#include "valves/CatFittModule.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/fittings/CatFittGroups.h"
+#include "valves/fittings/CatFittItems.h"
 #include "valves/gui/CatFittGroupForms.h"
 #include "valves/gui/CatFittItemForm.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittItemRecords.h"
+#include "valves/modules/CatFittModule.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "controls/gui/QXDBEdit.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "valves/CatPumpModuleItem.h"
-#include "valves/CatPumpModulesModule.h"
+#include "valves/kinds/CatPumpModuleItem.h"
+#include "valves/modules/CatPumpModulesModule.h"
 #include "valves/ValvesRegistration.h"
 #include "valves/gui/CatPumpModuleItemForm.h"
 

@@ -14,12 +14,12 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittItemRecords.h"
-#include "valves/CatFittItems.h"
-#include "valves/CatFittModule.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/fittings/CatFittItems.h"
 #include "valves/gui/CatFittItemForm.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittItemRecords.h"
+#include "valves/modules/CatFittModule.h"
 
 #include <QDir>
 #include <QStackedWidget>

@@ -1,7 +1,0 @@
-#include "valves/ValveCatalogueOptions.h"
-
-TValveCatalogueOptions &ValveCatalogueOptions()
-{
-    static TValveCatalogueOptions options;
-    return options;
-}

@@ -1,0 +1,529 @@
+#include "valves/items/DztRows.h"
+
+#include "catalogue/CatItem.h"
+#include "lib/collections/IntSets.h"
+#include "lib/numbers/NumericFunctions.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/CodePage.h"
+#include "lib/text/NumberedTexts.h"
+#include "valves/items/PresetValues.h"
+#include "valves/items/ValveCatalogueOptions.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+ZRG_STREAM_CLASS_INHERITED(TDztDNOrPresetOrTcyrItem0, TLinesItem)
+ZRG_STREAM_CLASS_INHERITED(TDztDNOrPresetItem0, TDztDNOrPresetOrTcyrItem0)
+ZRG_STREAM_CLASS_INHERITED(TKvPresetItem, TDztDNOrPresetItem0)
+ZRG_STREAM_CLASS_INHERITED(TDztDNItem0, TDztDNOrPresetItem0)
+ZRG_STREAM_CLASS_INHERITED(TDztKvDNItem, TDztDNItem0)
+ZRG_STREAM_CLASS_INHERITED(TDztKvFQDNItem, TDztDNItem0)
+ZRG_STREAM_CLASS_INHERITED(TDztDNPresetItem0, TDztDNItem0)
+ZRG_STREAM_CLASS_INHERITED(TDztDNPresetItem, TDztDNPresetItem0)
+
+namespace {
+
+constexpr qint64 KInvalidCountText = 199660;
+// The order number of a 16-bit preset row: 20 characters and a terminating zero.
+constexpr int KOrderNumberBytes16 = 21;
+
+bool Def(double v) { return !IsUndefinedReal(v); }
+
+bool ReadsAsNumber(const QString &text)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    c.toDouble(text, &ok);
+    return ok;
+}
+
+// kPa of the 16-bit form and Pa; undefined stays undefined.
+double ScaleDefined(double value, double factor) { return Def(value) ? value * factor : value; }
+
+} // namespace
+
+TDztRowOwner::~TDztRowOwner() = default;
+
+// ------------------------------------------------------------------ TDztDNOrPresetOrTcyrItem0
+
+TDztDNOrPresetOrTcyrItem0::TDztDNOrPresetOrTcyrItem0()
+    : FItemPrice(UndefReal)
+    , FPriceCurrency(UndefSingle)
+    , FPiecesInPackage(UndefReal)
+{
+}
+
+TDztDNOrPresetOrTcyrItem0::~TDztDNOrPresetOrTcyrItem0() = default;
+
+void TDztDNOrPresetOrTcyrItem0::SetSymbol(const QString &value)
+{
+    FSymbol = value.trimmed();
+    if (FSymbol.contains(QLatin1Char(','))) {
+        QString replaced = FSymbol;
+        replaced.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (ReadsAsNumber(replaced))
+            FSymbol = replaced;
+    }
+}
+
+qint32 TDztDNOrPresetOrTcyrItem0::GetPriceCurrency() const
+{
+    // A damaged file's value that is no whole number of the integer range counts as none.
+    if (!(std::fabs(FPriceCurrency) < 2147483520.0f))
+        return UndefInt;
+    return SingleToInt(FPriceCurrency);
+}
+
+void TDztDNOrPresetOrTcyrItem0::SetPriceCurrency(qint32 value)
+{
+    FPriceCurrency = IsUndefinedInt(value) ? UndefSingle : float(value);
+}
+
+bool TDztDNOrPresetOrTcyrItem0::IsSelectable() const
+{
+    const TValveCatalogueOptions &options = ValveCatalogueOptions();
+    return !((GetNeedOrder() && options.NoSelNeedOrder) || (GetRemoved() && options.NoSelRemoved)
+             || (GetNotRecommend() && options.NoSelNotRecommend));
+}
+
+bool TDztDNOrPresetOrTcyrItem0::IsEmpty() const
+{
+    return FSymbol.trimmed().isEmpty() && FCatSymbol.trimmed().isEmpty() && !Def(FItemPrice) && FFlags == 0;
+}
+
+bool TDztDNOrPresetOrTcyrItem0::IsWithinXpTvcyrMax() const
+{
+    const TShowMessagesScope quiet(false);
+    double value = UndefReal;
+    if (!TryPlainTextToReal(FSymbol, value) || !Def(value))
+        return true;
+    return value <= ValveCatalogueOptions().XpTvcyrMax + 0.00001;
+}
+
+void TDztDNOrPresetOrTcyrItem0::Load(TObjectStream &stream)
+{
+    TLinesItem::Load(stream);
+    SetSymbol(stream.ReadString());
+    SetCatSymbol(stream.ReadString());
+    FFlags = quint16(stream.ReadInt16()) & KDztRowFlagMask;
+    FItemPrice = stream.ReadDouble();
+    const quint32 currency = stream.ReadCardinal();
+    std::memcpy(&FPriceCurrency, &currency, sizeof currency);
+    FPiecesInPackage = stream.ReadDouble();
+}
+
+void TDztDNOrPresetOrTcyrItem0::Store(TObjectStream &stream)
+{
+    TLinesItem::Store(stream);
+    stream.WriteString(FSymbol);
+    stream.WriteString(FCatSymbol);
+    stream.WriteInt16(qint16(FFlags));
+    stream.WriteDouble(FItemPrice);
+    quint32 currency = 0;
+    std::memcpy(&currency, &FPriceCurrency, sizeof currency);
+    stream.WriteCardinal(currency);
+    stream.WriteDouble(FPiecesInPackage);
+}
+
+void TDztDNOrPresetOrTcyrItem0::CopyFieldsTo(TStreamableObject &target)
+{
+    TLinesItem::CopyFieldsTo(target);
+    auto &t = static_cast<TDztDNOrPresetOrTcyrItem0 &>(target);
+    t.FOwnerItem = FOwnerItem;
+    t.FSymbol = FSymbol;
+    t.FCatSymbol = FCatSymbol;
+    t.FItemPrice = FItemPrice;
+    t.FPriceCurrency = FPriceCurrency;
+    t.FPiecesInPackage = FPiecesInPackage;
+    t.FFlags = FFlags;
+}
+
+// ------------------------------------------------------------------ TDztDNOrPresetItem0
+
+TDztDNOrPresetItem0::TDztDNOrPresetItem0()
+    : FD_dPmin(UndefReal)
+    , FD_dPmax(UndefReal)
+    , FD_Qmin(UndefReal)
+    , FD_Qmax(UndefReal)
+{
+}
+
+double TDztDNOrPresetItem0::GetC_Qmax() const { return FCurrentQmax > 0 ? FCurrentQmax : GetQmax(); }
+
+double TDztDNOrPresetItem0::GetNumSymbol() const { return PackPresetLabel(GetSymbol()); }
+
+bool TDztDNOrPresetItem0::IsEmpty() const
+{
+    return TDztDNOrPresetOrTcyrItem0::IsEmpty() && !Def(FD_dPmin) && !Def(FD_dPmax) && !Def(FD_Qmin)
+           && !Def(FD_Qmax);
+}
+
+void TDztDNOrPresetItem0::Load(TObjectStream &stream)
+{
+    TDztDNOrPresetOrTcyrItem0::Load(stream);
+    FD_dPmin = stream.ReadDouble();
+    FD_dPmax = stream.ReadDouble();
+    FD_Qmin = stream.ReadDouble();
+    FD_Qmax = stream.ReadDouble();
+    FCurrentQmax = FD_Qmax;
+}
+
+void TDztDNOrPresetItem0::Store(TObjectStream &stream)
+{
+    TDztDNOrPresetOrTcyrItem0::Store(stream);
+    stream.WriteDouble(FD_dPmin);
+    stream.WriteDouble(FD_dPmax);
+    stream.WriteDouble(FD_Qmin);
+    stream.WriteDouble(FD_Qmax);
+}
+
+void TDztDNOrPresetItem0::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNOrPresetOrTcyrItem0::CopyFieldsTo(target);
+    auto &t = static_cast<TDztDNOrPresetItem0 &>(target);
+    t.FD_dPmin = FD_dPmin;
+    t.FD_dPmax = FD_dPmax;
+    t.FD_Qmin = FD_Qmin;
+    t.FD_Qmax = FD_Qmax;
+    t.FCurrentQmax = FCurrentQmax;
+}
+
+// ------------------------------------------------------------------ TKvPresetItem
+
+TKvPresetItem::TKvPresetItem()
+    : FKv(UndefReal)
+{
+}
+
+bool TKvPresetItem::IsEmpty() const { return TDztDNOrPresetItem0::IsEmpty() && !Def(FKv); }
+
+void TKvPresetItem::Load(TObjectStream &stream)
+{
+    TDztDNOrPresetItem0::Load(stream);
+    FKv = stream.ReadDouble();
+}
+
+void TKvPresetItem::Store(TObjectStream &stream)
+{
+    TDztDNOrPresetItem0::Store(stream);
+    stream.WriteDouble(FKv);
+}
+
+void TKvPresetItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNOrPresetItem0::CopyFieldsTo(target);
+    static_cast<TKvPresetItem &>(target).FKv = FKv;
+}
+
+// ------------------------------------------------------------------ TDztDNItem0
+
+TDztDNItem0::TDztDNItem0()
+    : FConn1(UndefInt)
+    , FConn2(UndefInt)
+    , FPmin(UndefReal)
+    , FPmax(UndefReal)
+    , FWeight(UndefReal)
+    , FCapacity(UndefReal)
+{
+}
+
+double TDztDNItem0::GetCapacityL() const { return ScaleDefined(FCapacity, 1000.0); }
+
+void TDztDNItem0::SetCapacityL(double value) { FCapacity = ScaleDefined(value, 0.001); }
+
+double TDztDNItem0::GetKvmax() const { return UndefReal; }
+
+double TDztDNItem0::GetKvmin() const { return UndefReal; }
+
+QString TDztDNItem0::GetSize() const
+{
+    if (const auto *owner = dynamic_cast<const TDztRowOwner *>(GetOwnerItem()))
+        return owner->DnRowText(*this);
+    return GetSymbol();
+}
+
+bool TDztDNItem0::IsEmpty() const
+{
+    return TDztDNOrPresetItem0::IsEmpty() && IsUndefinedInt(FConn1) && IsUndefinedInt(FConn2) && !Def(FPmin)
+           && !Def(FPmax) && !Def(FWeight) && !Def(FCapacity);
+}
+
+void TDztDNItem0::Load(TObjectStream &stream)
+{
+    TDztDNOrPresetItem0::Load(stream);
+    FConn1 = stream.ReadInteger();
+    FConn2 = stream.ReadInteger();
+    FPmin = stream.ReadDouble();
+    FPmax = stream.ReadDouble();
+    FWeight = stream.ReadDouble();
+    FCapacity = stream.ReadDouble();
+}
+
+void TDztDNItem0::Store(TObjectStream &stream)
+{
+    TDztDNOrPresetItem0::Store(stream);
+    stream.WriteInteger(FConn1);
+    stream.WriteInteger(FConn2);
+    stream.WriteDouble(FPmin);
+    stream.WriteDouble(FPmax);
+    stream.WriteDouble(FWeight);
+    stream.WriteDouble(FCapacity);
+}
+
+void TDztDNItem0::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNOrPresetItem0::CopyFieldsTo(target);
+    auto &t = static_cast<TDztDNItem0 &>(target);
+    t.FConn1 = FConn1;
+    t.FConn2 = FConn2;
+    t.FPmin = FPmin;
+    t.FPmax = FPmax;
+    t.FWeight = FWeight;
+    t.FCapacity = FCapacity;
+}
+
+// ------------------------------------------------------------------ TDztKvDNItem
+
+TDztKvDNItem::TDztKvDNItem()
+    : FKv(UndefReal)
+{
+}
+
+bool TDztKvDNItem::HasData() const { return TDztDNItem0::HasData() && Def(FKv); }
+
+void TDztKvDNItem::Load(TObjectStream &stream)
+{
+    TDztDNItem0::Load(stream);
+    FKv = stream.ReadDouble();
+}
+
+void TDztKvDNItem::Store(TObjectStream &stream)
+{
+    TDztDNItem0::Store(stream);
+    stream.WriteDouble(FKv);
+}
+
+void TDztKvDNItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNItem0::CopyFieldsTo(target);
+    static_cast<TDztKvDNItem &>(target).FKv = FKv;
+}
+
+// ------------------------------------------------------------------ TDztKvFQDNItem
+
+TDztKvFQDNItem::TDztKvFQDNItem() { FA.fill(UndefReal); }
+
+double TDztKvFQDNItem::KvForFlow(double flow) const
+{
+    const double qmax = GetQmax();
+    if (Def(qmax) && qmax < flow)
+        flow = qmax;
+    double kv = 0;
+    double power = 1;
+    for (const double a : FA) {
+        if (Def(a))
+            kv += a * power;
+        power *= flow;
+    }
+    return kv;
+}
+
+bool TDztKvFQDNItem::IsEmpty() const
+{
+    return TDztDNItem0::IsEmpty() && std::none_of(FA.begin(), FA.end(), [](double a) { return Def(a); });
+}
+
+void TDztKvFQDNItem::Load(TObjectStream &stream)
+{
+    TDztDNItem0::Load(stream);
+    for (double &a : FA)
+        a = stream.ReadDouble();
+}
+
+void TDztKvFQDNItem::Store(TObjectStream &stream)
+{
+    TDztDNItem0::Store(stream);
+    for (const double a : FA)
+        stream.WriteDouble(a);
+}
+
+void TDztKvFQDNItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNItem0::CopyFieldsTo(target);
+    static_cast<TDztKvFQDNItem &>(target).FA = FA;
+}
+
+// ------------------------------------------------------------------ TDztDNPresetItem0
+
+TDztDNPresetItem0::TDztDNPresetItem0() { FPresets.reserve(2); }
+
+TDztDNPresetItem0::~TDztDNPresetItem0() = default;
+
+TKvPresetItem *TDztDNPresetItem0::GetPreset(int index) const
+{
+    return index >= 0 && index < GetPresetCount() ? FPresets[size_t(index)].get() : nullptr;
+}
+
+void TDztDNPresetItem0::SetPreset(int index, std::unique_ptr<TKvPresetItem> preset)
+{
+    if (!preset)
+        return;
+    preset->SetOwnerItem(GetOwnerItem());
+    if (index >= 0 && index < GetPresetCount())
+        FPresets[size_t(index)] = std::move(preset);
+    else
+        FPresets.push_back(std::move(preset));
+}
+
+void TDztDNPresetItem0::InsertPreset(int index, std::unique_ptr<TKvPresetItem> preset)
+{
+    if (!preset)
+        return;
+    preset->SetOwnerItem(GetOwnerItem());
+    const auto at = index >= 0 && index < GetPresetCount() ? FPresets.begin() + index : FPresets.end();
+    FPresets.insert(at, std::move(preset));
+}
+
+void TDztDNPresetItem0::DeletePreset(int index)
+{
+    if (index >= 0 && index < GetPresetCount())
+        FPresets.erase(FPresets.begin() + index);
+}
+
+int TDztDNPresetItem0::IndexOfPreset(const TKvPresetItem *preset) const
+{
+    for (size_t i = 0; i < FPresets.size(); ++i)
+        if (FPresets[i].get() == preset)
+            return int(i);
+    return -1;
+}
+
+bool TDztDNPresetItem0::IsEmpty() const { return TDztDNItem0::IsEmpty() && FPresets.empty(); }
+
+void TDztDNPresetItem0::Compact()
+{
+    TDztDNItem0::Compact();
+    FPresets.shrink_to_fit();
+}
+
+void TDztDNPresetItem0::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNItem0::CopyFieldsTo(target);
+    auto &t = static_cast<TDztDNPresetItem0 &>(target);
+    t.FPresets.clear();
+    for (const auto &preset : FPresets)
+        t.FPresets.emplace_back(CopyOf(*preset));
+}
+
+// ------------------------------------------------------------------ TDztDNPresetItem
+
+TDztDNPresetItem::TDztDNPresetItem() = default;
+
+double TDztDNPresetItem::GetKvmax() const
+{
+    if (GetPresetCount() == 0)
+        return UndefReal;
+    for (int i = 0; i < GetPresetCount(); ++i)
+        if (GetPreset(i)->IsSelectable())
+            return GetPreset(i)->GetKv();
+    return GetPreset(0)->GetKv();
+}
+
+double TDztDNPresetItem::GetKvmin() const
+{
+    if (GetPresetCount() == 0)
+        return UndefReal;
+    for (int i = GetPresetCount() - 1; i >= 0; --i)
+        if (GetPreset(i)->IsSelectable() && Def(GetPreset(i)->GetKv()))
+            return GetPreset(i)->GetKv();
+    return GetPreset(0)->GetKv();
+}
+
+namespace {
+// A stored count checked against the bytes left (unknown: any count the stream can still give).
+qint32 CheckedPresetCount(TObjectStream &stream, qint64 count, qint64 presetBytes, const QString &className)
+{
+    const qint64 left = stream.BytesLeft();
+    const qint64 most = left >= 0 ? left / presetBytes : 0x7FFFFFFF;
+    if (count < 0 || count > most)
+        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, className, most}));
+    return qint32(count);
+}
+} // namespace
+
+void TDztDNPresetItem::Load(TObjectStream &stream)
+{
+    TDztDNPresetItem0::Load(stream);
+    const qint32 count = CheckedPresetCount(stream, stream.ReadInteger(), TKvPresetItem::KMinStoredSize,
+                                            GetClassNameText());
+    auto &presets = Presets();
+    presets.clear();
+    presets.reserve(size_t(stream.BytesLeft() >= 0 ? count : std::min(count, 64)));
+    for (qint32 i = 0; i < count; ++i) {
+        auto preset = std::make_unique<TKvPresetItem>();
+        preset->SetOwnerItem(GetOwnerItem());
+        preset->Load(stream);
+        presets.push_back(std::move(preset));
+    }
+}
+
+void TDztDNPresetItem::Store(TObjectStream &stream)
+{
+    TDztDNPresetItem0::Store(stream);
+    stream.WriteInteger(GetPresetCount());
+    for (int i = 0; i < GetPresetCount(); ++i)
+        GetPreset(i)->Store(stream);
+}
+
+void TDztDNPresetItem::Load16(TObjectStream &stream)
+{
+    TDztDNPresetItem0::Load16(stream);
+    SetItemPrice(stream.ReadReal48());
+    char number[KOrderNumberBytes16];
+    stream.ReadBuffer(number, KOrderNumberBytes16);
+    const qsizetype length = qsizetype(strnlen(number, KOrderNumberBytes16 - 1));
+    const TObjectStream::TAnsiDecoder decoder = stream.AnsiDecoder();
+    SetCatSymbol(decoder ? decoder(number, length) : FromAnsi(number, length));
+    // The presets have their fixed size, whatever item size the header claims.
+    const qint32 count = CheckedPresetCount(stream, ReadArrayHeader16(stream), KPresetSize16, GetClassNameText());
+    auto &presets = Presets();
+    presets.clear();
+    presets.reserve(size_t(stream.BytesLeft() >= 0 ? count : std::min(count, 64)));
+    for (qint32 i = 0; i < count; ++i) {
+        auto preset = std::make_unique<TKvPresetItem>();
+        preset->SetOwnerItem(GetOwnerItem());
+        preset->SetSymbol(FormatPresetLabel(6, stream.ReadReal48()));
+        preset->SetKv(stream.ReadReal48());
+        preset->SetD_dPmax(ScaleDefined(stream.ReadReal48(), 1000.0));
+        presets.push_back(std::move(preset));
+    }
+}
+
+void TDztDNPresetItem::Store16(TObjectStream &stream)
+{
+    TDztDNPresetItem0::Store16(stream);
+    stream.WriteReal48(GetItemPrice());
+    QString number = GetCatSymbol();
+    if (number.size() > KOrderNumberBytes16 - 1) {
+        for (const char c : {' ', '-', '/', '\\'})
+            number.remove(QLatin1Char(c));
+        number.truncate(KOrderNumberBytes16 - 1);
+    }
+    char bytes[KOrderNumberBytes16] = {};
+    const QByteArray ansi = ToAnsi(number);
+    std::memcpy(bytes, ansi.constData(), size_t(std::min<qsizetype>(ansi.size(), KOrderNumberBytes16 - 1)));
+    stream.Write(bytes, KOrderNumberBytes16);
+    WriteArrayHeader16(stream, GetPresetCount(), KPresetSize16);
+    for (int i = 0; i < GetPresetCount(); ++i) {
+        const TKvPresetItem *preset = GetPreset(i);
+        stream.WriteReal48(preset->GetNumSymbol());
+        stream.WriteReal48(preset->GetKv());
+        stream.WriteReal48(ScaleDefined(preset->GetD_dPmax(), 0.001));
+    }
+}

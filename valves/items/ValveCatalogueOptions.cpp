@@ -1,0 +1,7 @@
+#include "valves/items/ValveCatalogueOptions.h"
+
+TValveCatalogueOptions &ValveCatalogueOptions()
+{
+    static TValveCatalogueOptions options;
+    return options;
+}

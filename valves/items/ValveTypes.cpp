@@ -1,0 +1,252 @@
+#include "valves/items/ValveTypes.h"
+
+#include "catalogue/CatItem.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextFunctions.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/SubLookUp.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QStringList TableLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Exception(QStringLiteral("Cannot read %1").arg(fileName));
+    QStringList lines;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            lines.append(line);
+    }
+    return lines;
+}
+
+[[noreturn]] void Malformed(const QString &fileName, const QString &line)
+{
+    throw Exception(QStringLiteral("Malformed line in %1: %2").arg(fileName, line));
+}
+
+qint32 ToCode(const QString &text, const QString &fileName, const QString &line)
+{
+    if (text == QLatin1String("undefined"))
+        return UndefInt;
+    bool ok = false;
+    const qint32 code = text.toInt(&ok);
+    if (!ok)
+        Malformed(fileName, line);
+    return code;
+}
+
+std::vector<TValveTypeFamily> ReadFamilies()
+{
+    const QString fileName = QStringLiteral(":/valvetypes/Families.tsv");
+    std::vector<TValveTypeFamily> families;
+    for (const QString &line : TableLines(fileName)) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.size() != 2 && cells.size() != 3)
+            Malformed(fileName, line);
+        TValveTypeFamily family;
+        family.Name = cells[0];
+        if (cells.size() == 3)
+            family.SelectionList = cells[2].trimmed();
+        for (const QString &part : cells[1].split(QLatin1Char(','))) {
+            const QStringList ends = part.split(QLatin1Char('-'));
+            const qint32 first = ToCode(ends.first(), fileName, line);
+            const qint32 last = ToCode(ends.last(), fileName, line);
+            if (ends.size() > 2 || last < first)
+                Malformed(fileName, line);
+            for (qint32 code = first; code <= last; ++code)
+                family.Codes.push_back(code);
+        }
+        families.push_back(std::move(family));
+    }
+    return families;
+}
+
+} // namespace
+
+TValveTypeTable TValveTypeTable::FromTsv(const QString &fileName)
+{
+    TValveTypeTable table;
+    for (const QString &line : TableLines(fileName)) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.size() != 6)
+            Malformed(fileName, line);
+        TValveTypeRow row;
+        row.Code = ToCode(cells[0], fileName, line);
+        row.TextId = cells[1];
+        row.HasBar = cells[2] != QLatin1String("-");
+        row.GroupTitle = row.HasBar ? cells[2] : QString();
+        row.Caption = cells[3];
+        row.Hint = cells[4].isEmpty() ? cells[3] : cells[4];
+        bool ok = false;
+        row.ImageIndex = cells[5].toInt(&ok);
+        if (!ok || table.FIndex.contains(row.Code))
+            Malformed(fileName, line);
+        table.FIndex.insert(row.Code, int(table.FRows.size()));
+        table.FRows.push_back(std::move(row));
+    }
+    return table;
+}
+
+const TValveTypeRow *TValveTypeTable::Find(qint32 code) const
+{
+    const auto it = FIndex.constFind(code);
+    return it == FIndex.constEnd() ? nullptr : &FRows[size_t(*it)];
+}
+
+void TValveTypeTable::FillLookUp(TLookUp0 &lookUp) const
+{
+    lookUp.BeginUpdate();
+    lookUp.Clear();
+    lookUp.SetRuntimeSortMethod(TLookUpSortMethod::lsSortByCaption);
+    for (const TValveTypeRow &row : FRows) {
+        TLookUpItem *item = lookUp.AddNewItem(row.Caption, row.IdStr(), row.Code, row.Hint);
+        item->SetEnabled(true);
+        item->SetImageIndex(row.ImageIndex);
+    }
+    lookUp.EndUpdate();
+}
+
+const TValveTypeTable &ValveTypes()
+{
+    static const TValveTypeTable table = TValveTypeTable::FromTsv(QStringLiteral(":/valvetypes/LUp_Types.tsv"));
+    return table;
+}
+
+const TValveTypeTable &ValveTypesExt()
+{
+    static const TValveTypeTable table = TValveTypeTable::FromTsv(QStringLiteral(":/valvetypes/LUp_TypesExt.tsv"));
+    return table;
+}
+
+QString ValveTypeCaption(qint32 code)
+{
+    const TValveTypeRow *row = ValveTypes().Find(code);
+    return row ? row->Caption : QString();
+}
+
+QString ValveTypeHint(qint32 code)
+{
+    const TValveTypeRow *row = ValveTypes().Find(code);
+    return row ? row->Hint : QString();
+}
+
+QString ValveTypeTextId(qint32 code)
+{
+    const TValveTypeRow *row = ValveTypes().Find(code);
+    return row ? row->TextId : QString();
+}
+
+qint32 ValveTypeGlyph(qint32 code)
+{
+    const TValveTypeRow *row = ValveTypes().Find(code);
+    return row ? row->ImageIndex : -1;
+}
+
+bool TValveTypeFamily::Contains(qint32 code) const { return std::find(Codes.begin(), Codes.end(), code) != Codes.end(); }
+
+const std::vector<TValveTypeFamily> &ValveTypeFamilies()
+{
+    static const std::vector<TValveTypeFamily> families = ReadFamilies();
+    return families;
+}
+
+const TValveTypeFamily *FindValveTypeFamily(const QString &name)
+{
+    for (const TValveTypeFamily &family : ValveTypeFamilies())
+        if (family.Name == name)
+            return &family;
+    return nullptr;
+}
+
+void SetUpFamilySubLookUp(TSubLookUp &subLookUp, TCustomLookUp *types, const TValveTypeFamily &family)
+{
+    subLookUp.setObjectName(family.Name);
+    subLookUp.SetLookUp(types);
+    subLookUp.Clear();
+    for (const qint32 code : family.Codes)
+        subLookUp.IncludeId(code);
+    subLookUp.Rebuild();
+}
+
+qint32 MapTypeFrom16(qint32 typ)
+{
+    switch (typ) {
+    case 14: return 117;
+    case 78: return 118;
+    case 184: return 26;
+    default: return typ;
+    }
+}
+
+qint32 MapTypeTo16(qint32 typ)
+{
+    switch (typ) {
+    case 85: return 42;
+    case 86: return 69;
+    case 87: return 119;
+    case 110:
+    case 114:
+    case 116: return 1;
+    case 111: return 2;
+    case 112: return 3;
+    case 113: return 113;
+    case 115: return 5;
+    case 117:
+    case 119: return 14;
+    case 118: return 78;
+    case 170: return 13;
+    default: return typ;
+    }
+}
+
+qint32 MapTypExtTo16(qint32 typExt)
+{
+    if (IsUndefinedInt(typExt))
+        return typExt;
+    const qint32 thousands = qint32(std::nearbyint(typExt / 1000.0)) * 1000;
+    return thousands + MapTypeTo16(TypOfTypExt(typExt));
+}
+
+bool IsHeadOrActuatorType(qint32 typ, qint32 typExt)
+{
+    switch (typ) {
+    case 17:
+    case 41:
+    case 42:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 65:
+    case 68:
+    case 69:
+    case 71:
+    case 85:
+    case 86:
+    case 117:
+    case 119: return true;
+    default: return typExt == 10009 || typExt == 11009;
+    }
+}
+
+void ClearUnknownTypExt(TCatItem &item)
+{
+    const qint32 typExt = item.GetD_TypExt();
+    if (typExt != 10009 && typExt != 11007 && typExt != 11009)
+        item.SetD_TypExt(UndefInt);
+}

@@ -1,0 +1,164 @@
+#include "valves/kinds/CatDzt1PipeKvItem.h"
+
+#include "lib/collections/IntSets.h"
+#include "lib/streams/ObjectStream.h"
+#include "valves/items/PresetValues.h"
+
+ZRG_STREAM_CLASS_INHERITED(T1PipePresetDztItem, TDztDNOrPresetItem0)
+ZRG_STREAM_CLASS_INHERITED(T1PipePresetDztDNItem, TDztDNPresetItem0)
+ZRG_STREAM_CLASS_SHORT(TCatDzt1PipeKvItem, TCatDztDnItemsItem, 357, 330)
+
+namespace {
+
+constexpr qint32 KOldDnRowSize16 = 47;
+
+bool Def(double v) { return !IsUndefinedReal(v); }
+
+} // namespace
+
+// ------------------------------------------------------------------ T1PipePresetDztItem
+
+T1PipePresetDztItem::T1PipePresetDztItem()
+    : FBeta(UndefReal)
+    , FKvb(UndefReal)
+    , FKvr(UndefReal)
+{
+}
+
+bool T1PipePresetDztItem::IsEmpty() const
+{
+    return TDztDNOrPresetItem0::IsEmpty() && !Def(FBeta) && !Def(FKvb) && !Def(FKvr);
+}
+
+bool T1PipePresetDztItem::IsSelectable() const { return TDztDNOrPresetItem0::IsSelectable() && Def(FKvb); }
+
+void T1PipePresetDztItem::Load(TObjectStream &stream)
+{
+    TDztDNOrPresetItem0::Load(stream);
+    FBeta = stream.ReadDouble();
+    FKvb = stream.ReadDouble();
+    FKvr = stream.ReadDouble();
+}
+
+void T1PipePresetDztItem::Store(TObjectStream &stream)
+{
+    TDztDNOrPresetItem0::Store(stream);
+    stream.WriteDouble(FBeta);
+    stream.WriteDouble(FKvb);
+    stream.WriteDouble(FKvr);
+}
+
+void T1PipePresetDztItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNOrPresetItem0::CopyFieldsTo(target);
+    auto &copy = static_cast<T1PipePresetDztItem &>(target);
+    copy.FBeta = FBeta;
+    copy.FKvb = FKvb;
+    copy.FKvr = FKvr;
+}
+
+// ------------------------------------------------------------------ T1PipePresetDztDNItem
+
+T1PipePresetDztDNItem::T1PipePresetDztDNItem() = default;
+T1PipePresetDztDNItem::~T1PipePresetDztDNItem() = default;
+
+bool T1PipePresetDztDNItem::IsEmpty() const { return TDztDNPresetItem0::IsEmpty() && FPresets.AllEmpty(); }
+
+void T1PipePresetDztDNItem::Compact()
+{
+    TDztDNPresetItem0::Compact();
+    FPresets.Compact();
+}
+
+void T1PipePresetDztDNItem::Load(TObjectStream &stream)
+{
+    TDztDNItem0::Load(stream);
+    FPresets.Load(stream, GetOwnerItem(), T1PipePresetDztItem::KMinStoredSize, GetClassNameText(),
+                  [] { return std::make_unique<T1PipePresetDztItem>(); });
+}
+
+void T1PipePresetDztDNItem::Store(TObjectStream &stream)
+{
+    TDztDNItem0::Store(stream);
+    FPresets.Store(stream);
+}
+
+void T1PipePresetDztDNItem::Load16(TObjectStream &stream)
+{
+    TDztDNPresetItem0::Load16(stream);
+    SetItemPrice(stream.ReadReal48());
+    SetCatSymbol(ReadOrderNumber16(stream));
+    const qint32 count = ReadCheckedArray16(stream, T1PipePresetDztItem::KSize16, GetClassNameText());
+    FPresets.Clear();
+    for (qint32 i = 0; i < count; ++i) {
+        auto preset = std::make_unique<T1PipePresetDztItem>();
+        preset->SetSymbol(FormatPresetLabel(6, stream.ReadReal48()));
+        preset->SetBeta(stream.ReadReal48());
+        preset->SetKvb(stream.ReadReal48());
+        preset->SetKvr(stream.ReadReal48());
+        preset->SetD_dPmax(ScaledIfDefined(stream.ReadReal48(), 1000.0));
+        FPresets.Append(std::move(preset), GetOwnerItem());
+    }
+}
+
+void T1PipePresetDztDNItem::Store16(TObjectStream &stream)
+{
+    TDztDNPresetItem0::Store16(stream);
+    stream.WriteReal48(GetItemPrice());
+    WriteOrderNumber16(stream, GetCatSymbol());
+    WriteArrayHeader16(stream, FPresets.Count(), T1PipePresetDztItem::KSize16);
+    for (int i = 0; i < FPresets.Count(); ++i) {
+        const T1PipePresetDztItem *preset = FPresets.At(i);
+        stream.WriteReal48(preset->GetNumSymbol());
+        stream.WriteReal48(preset->GetBeta());
+        stream.WriteReal48(preset->GetKvb());
+        stream.WriteReal48(preset->GetKvr());
+        stream.WriteReal48(ScaledIfDefined(preset->GetD_dPmax(), 0.001));
+    }
+}
+
+void T1PipePresetDztDNItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNPresetItem0::CopyFieldsTo(target);
+    FPresets.CopyTo(static_cast<T1PipePresetDztDNItem &>(target).FPresets);
+}
+
+// ------------------------------------------------------------------ TCatDzt1PipeKvItem
+
+TCatDzt1PipeKvItem::TCatDzt1PipeKvItem() { SetcoRegKv(true); }
+TCatDzt1PipeKvItem::~TCatDzt1PipeKvItem() = default;
+
+std::unique_ptr<TDztDNItem0> TCatDzt1PipeKvItem::NewDnRow() const { return std::make_unique<T1PipePresetDztDNItem>(); }
+
+void TCatDzt1PipeKvItem::Load16(TObjectStream &stream)
+{
+    TCatDztDnItemsItem::Load16(stream);
+    if (stream.ReadBoolean())
+        SetcoSmoothKvReg(true);
+    const qint32 count = ReadCheckedArray16(stream, KOldDnRowSize16, GetClassNameText());
+    stream.ReadBytes(qint64(count) * KOldDnRowSize16);
+    Rows().clear();
+    for (qint32 i = 0; i < count; ++i) {
+        std::unique_ptr<TDztDNItem0> row = NewDnRow();
+        row->SetOwnerItem(this);
+        row->Load16(stream);
+        Rows().push_back(std::move(row));
+    }
+    ConvertOldConnTypes();
+    LinkAddFittItems();
+}
+
+void TCatDzt1PipeKvItem::Store16(TObjectStream &stream)
+{
+    TCatDztDnItemsItem::Store16(stream);
+    stream.WriteBoolean(GetcoSmoothKvReg());
+    WriteArrayHeader16(stream, GetDnCount(), KOldDnRowSize16);
+    for (int i = 0; i < GetDnCount(); ++i) {
+        stream.WriteReal48(GetDnItem(i)->GetItemPrice());
+        WriteOrderNumber16(stream, GetDnItem(i)->GetCatSymbol());
+        const QByteArray blanks(20, ' ');
+        stream.Write(blanks.constData(), blanks.size());
+    }
+    for (int i = 0; i < GetDnCount(); ++i)
+        GetDnItem(i)->Store16(stream);
+}

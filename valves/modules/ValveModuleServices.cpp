@@ -1,0 +1,133 @@
+#include "valves/modules/ValveModuleServices.h"
+
+#include "catalogue/CustomCat.h"
+#include "pipes/CatPipesModule.h"
+#include "pipes/PipeSeams.h"
+#include "pipes/PipeValveModules.h"
+#include "project/DatReceiver.h"
+#include "records/lookups/LookUp.h"
+#include "valves/items/CatDztItem0.h"
+#include "valves/modules/CatDztModule.h"
+#include "valves/modules/CatFittItemRecords.h"
+#include "valves/modules/CatFittModule.h"
+#include "valves/placed/PlacedValveServices.h"
+
+namespace {
+
+class TModulesForPipes : public TPipeValveModules {
+public:
+    TCatItem *FindValve(const QString &displaySymbol) const override
+    {
+        TCatDztOrFittItem0 *item = nullptr;
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves && valves->FindDztCatItem(displaySymbol, item) ? item : nullptr;
+    }
+    TCatItem *FindFitting(const QString &displaySymbol) const override
+    {
+        TCatItem *item = nullptr;
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings && fittings->FindFittItemByDisplaySymbol(displaySymbol, item) ? item : nullptr;
+    }
+    TCustomLookUp *ValveTypes() const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->LUp_Types : nullptr;
+    }
+    TCustomLookUp *FittingTypes() const override
+    {
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings ? fittings->Cat()->GetItemsTypeLookUp() : nullptr;
+    }
+    QString ManifoldKindName() const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->GetPipeManifoldDisplaySymbol() : QString();
+    }
+    TQXDBRecord *ConnSystemRecord() const override
+    {
+        TDM_CatFitt *fittings = DM_CatFitt();
+        TCatFittItemRecords *records = fittings ? TCatFittItemRecords::Of(fittings) : nullptr;
+        return records ? records->R_ConnSystem : nullptr;
+    }
+    TCustomCat *SourceCatalogue(TPipeEmbeddedKind kind) const override
+    {
+        if (kind == TPipeEmbeddedKind::Valves) {
+            TDM_CatDzt *valves = DM_CatDzt();
+            return valves ? valves->Cat() : nullptr;
+        }
+        TDM_CatFitt *fittings = DM_CatFitt();
+        if (!fittings)
+            return nullptr;
+        switch (kind) {
+        case TPipeEmbeddedKind::Fittings: return fittings->Cat();
+        case TPipeEmbeddedKind::Connections: return fittings->CatConn();
+        default: return fittings->CatSet();
+        }
+    }
+};
+
+class TModulesPlacedServices : public TPlacedValveServices {
+public:
+    TCatItem *FindDztCatItem(const QString &symbol) const override
+    {
+        TCatDztOrFittItem0 *item = nullptr;
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves && valves->FindDztCatItem(symbol, item) ? item : nullptr;
+    }
+    TCustomLookUp *SelectionLookUpOfType(qint32 typExt) const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->FindSelectionLookUp(typExt) : nullptr;
+    }
+    bool IsReceiver(const TDatProjectItem *item) const override
+    {
+        return dynamic_cast<const TDatReceiverCustom *>(item) != nullptr;
+    }
+    TLinesItem *FindValvePicture(const QString &symbol) const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves && !symbol.trimmed().isEmpty() ? valves->CatPictures()->FindBySymbol(symbol.trimmed(), true)
+                                                     : nullptr;
+    }
+    TCatItem *DefaultDirectItem(qint32 typ) const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->DefaultDirectItem(typ) : nullptr;
+    }
+};
+
+} // namespace
+
+TPipeValveModules &ValveModulesForPipes()
+{
+    static TModulesForPipes modules;
+    return modules;
+}
+
+TPlacedValveServices &ValveModulesPlacedServices()
+{
+    static TModulesPlacedServices services;
+    return services;
+}
+
+void InstallValveModuleServices()
+{
+    // Slots already filled (a test's doubles) are left as they are.
+    if (!PipeValveModules())
+        SetPipeValveModules(&ValveModulesForPipes());
+    if (!PlacedValveServices())
+        SetPlacedValveServices(&ValveModulesPlacedServices());
+    TPipeCatalogueHooks &hooks = PipeCatalogueHooks();
+    if (!hooks.FindFitting)
+        hooks.FindFitting = [](const QString &symbol) -> TCatItem * {
+        TCatItem *item = nullptr;
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings && fittings->FindFittItem(symbol, item) ? item : nullptr;
+    };
+    if (!hooks.FindConn)
+        hooks.FindConn = [](const QString &symbol) -> TCatItem * {
+        TCatItem *item = nullptr;
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings && fittings->FindConnItem(symbol, item) ? item : nullptr;
+    };
+}
