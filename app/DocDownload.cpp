@@ -2,7 +2,7 @@
 
 #include "app/HttpsClient.h"
 #include "app/OnlineHosts.h"
-#include "catalogue/DocItem.h"
+#include "catalogue/documents/DocItem.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/SafeSaving.h"

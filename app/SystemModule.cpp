@@ -1,6 +1,6 @@
 #include "app/SystemModule.h"
 
-#include "catalogue/CatDlg.h"
+#include "catalogue/modules/CatDlg.h"
 #include "controls/DBControlProtocol.h"
 #include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"

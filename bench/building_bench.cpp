@@ -2,7 +2,7 @@
 // storey) and reports how the time of the whole tree's calculation grows with the number of
 // rooms: the ratio time(2N)/time(N) (linear growth gives 2; the goal is at most 2.2).
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/items/DatObject.h"
 #include "lib/LibRegistration.h"
 #include "lib/numbers/UndefinedValues.h"

@@ -4,8 +4,8 @@
 // anchors: an SQLite table with an index on the symbol (case ignored), and a hash map built from
 // the same symbols; the figures are printed as ratios with their goals.
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/StreamRegistry.h"

@@ -3,11 +3,11 @@
 // time(2N)/time(N), goal at most 2.2.
 #include "GrowthRatio.h"
 
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CatListModel.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/IncSearchEngine.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/lists/CatListModel.h"
+#include "catalogue/lists/IncSearchEngine.h"
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
 

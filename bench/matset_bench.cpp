@@ -2,9 +2,9 @@
 // and existing mixed) to a material set in one collection, and reports how the time grows with
 // the items: the ratio time(2N)/time(N) (linear growth gives 2).
 #include "GrowthRatio.h"
-#include "catalogue/CatItemLayers.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "results/MatCat.h"

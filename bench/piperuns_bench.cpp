@@ -4,9 +4,9 @@
 // time(2N)/time(N), best of 3 interleaved rounds (goal: at most 2.2).
 #include "GrowthRatio.h"
 
-#include "catalogue/CatDataModule.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/LibRegistration.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"

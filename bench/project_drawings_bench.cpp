@@ -6,7 +6,7 @@
 // growth gives 4; goal at most 4.8).
 #include "app/DiagnosticsShell.h"
 #include "app/Startup.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/PolyLineObject.h"

@@ -1,10 +1,10 @@
 #include "catalogue/CatalogueSeams.h"
 
-#include "catalogue/CatBlockSeam.h"
-#include "catalogue/CatCollection.h"
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatDlg.h"
-#include "catalogue/CatItem.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/items/CatBlockSeam.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/system/SeamList.h"
 
 void ListCatalogueSeams(TSeamList &list)

@@ -5,7 +5,7 @@ set(ZRG_UNITY_EXCLUDED
   app/AutoUpdateOptions.cpp  # GModule
   app/DM_Languages.cpp  # GModule
   app/gui/ProgressWindow.cpp  # CentreOnScreen
-  catalogue/VarFormula.cpp  # ValueKindText
+  catalogue/variables/VarFormula.cpp  # ValueKindText
   catalogue/gui/CatItemBlocks.cpp  # NewLabel
   catalogue/gui/CatItemEditors.cpp  # KDiagnosisHint
   catalogue/gui/CatItemTabEditors.cpp  # KTabIndex
@@ -83,10 +83,10 @@ set(ZRG_UNITY_EXCLUDED
   tables/gui/TabEdit.cpp  # TwoLineFeeds
   tests/app/AutoUpdateTest.cpp  # WriteFile
   tests/app/gui/UpdateDialogsTest.cpp  # Screenshot
-  tests/catalogue/CatDataModuleTest.cpp  # Product
-  tests/catalogue/CatFindIndexTest.cpp  # TestCatInfo
-  tests/catalogue/CatFindTest.cpp  # TestCatInfo, SymbolOf
-  tests/catalogue/CatRecordsTest.cpp  # TestCatInfo
+  tests/catalogue/modules/CatDataModuleTest.cpp  # Product
+  tests/catalogue/catalogues/CatFindIndexTest.cpp  # TestCatInfo
+  tests/catalogue/catalogues/CatFindTest.cpp  # TestCatInfo, SymbolOf
+  tests/catalogue/items/CatRecordsTest.cpp  # TestCatInfo
   tests/catalogue/gui/CatEditTreeFormTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatExTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatItemEditorsTest.cpp  # Product, SaveScreenshot

@@ -2,9 +2,9 @@
 #include "ProgramItems.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatCollection.h"
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/MemoryFileStream.h"

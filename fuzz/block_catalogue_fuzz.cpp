@@ -7,7 +7,7 @@
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"
 #include "graph/GraphRegistration.h"

@@ -6,8 +6,8 @@
 #include "ProgramItems.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/LibRegistration.h"
 #include "lib/system/CustomClipboard.h"
 #include "records/RecordsRegistration.h"

@@ -5,7 +5,7 @@
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "graph/DrawingPrimitives.h"

@@ -5,9 +5,9 @@
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
-#include "catalogue/CatCollection.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/MemoryFileStream.h"

@@ -4,9 +4,9 @@
 // two pipes; then the table is used and stored again.
 #include "FuzzSupport.h"
 
-#include "catalogue/CatDataModule.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 #include "pipes/CatInsulationsModule.h"

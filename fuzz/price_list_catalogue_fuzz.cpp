@@ -3,10 +3,10 @@
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
-#include "catalogue/CatPricelistItem.h"
-#include "catalogue/CatCollection.h"
+#include "catalogue/producers/CatPricelistItem.h"
+#include "catalogue/catalogues/CatCollection.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/LibRegistration.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/FileVerInfo.h"

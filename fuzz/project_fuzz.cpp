@@ -6,9 +6,9 @@
 
 #include "app/DiagnosticsShell.h"
 #include "app/Startup.h"
-#include "catalogue/CatVarItem.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/variables/CatVarItem.h"
+#include "catalogue/variables/VarCat.h"
 #include "graph/GroupObject.h"
 #include "graph/LabelObject.h"
 #include "graph/Layer.h"

@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatCollection.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/MemoryFileStream.h"

@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"

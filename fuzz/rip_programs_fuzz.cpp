@@ -4,7 +4,7 @@
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/GraphRegistration.h"
 #include "graph/RIPLibrary.h"
 #include "graph/RipProgram.h"

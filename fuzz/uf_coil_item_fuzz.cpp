@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectRegistration.h"

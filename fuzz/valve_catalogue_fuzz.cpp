@@ -7,9 +7,9 @@
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
-#include "catalogue/CatDataModule.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"

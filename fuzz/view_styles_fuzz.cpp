@@ -3,9 +3,9 @@
 // load must leave nothing to save.
 #include "CatalogueFuzz.h"
 
-#include "catalogue/CatStyles.h"
-#include "catalogue/CatViewFormatStyleItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/styles/CatStyles.h"
+#include "catalogue/styles/CatViewFormatStyleItem.h"
 #include "records/viewformats/ViewFormats.h"
 
 #include <QDir>

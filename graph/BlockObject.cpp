@@ -1,6 +1,6 @@
 #include "graph/BlockObject.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawConfig.h"

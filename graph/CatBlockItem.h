@@ -12,8 +12,8 @@
 // For V = -4 the kind comes from Typ (255 gives 0). A failing point collection fails the entry, so
 // the catalogue reader skips and keeps the record. The 16-bit record needs the installed old-format
 // drawing reader; without it the entry fails with a stream error.
-#include "catalogue/CatBlockSeam.h"
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatBlockSeam.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "graph/DrawnBlock.h"
 
 #include <QList>

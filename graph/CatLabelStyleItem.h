@@ -8,7 +8,7 @@
 // then the field values of DM_CatLabelStyles().R_Item), then TopRows, BottomRows, SideRows, each
 // int32 count and count rows (the field values of R_Row, int32 count and the field names of its
 // controls). The item record of a style being read is the loading record (SetLoadingRecord).
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "records/fields/QXFieldCore.h"
 
 #include <QPainterPath>

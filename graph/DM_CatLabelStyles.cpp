@@ -1,7 +1,7 @@
 #include "graph/DM_CatLabelStyles.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDlg.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_Graph.h"
 #include "lib/messages/MessageBoxes.h"

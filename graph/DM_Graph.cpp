@@ -2,8 +2,8 @@
 
 #include "graph/DrawingActionTargets.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "controls/LinesDataSource.h"
 #include "graph/CustomLayer.h"
 #include "graph/DimAidGrid.h"

@@ -1,8 +1,8 @@
 #include "graph/GraphCatalogues.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/modules/CatDlg.h"
 #include "controls/DrawingServices.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawnBlock.h"

@@ -1,6 +1,6 @@
 #include "graph/PicturesCatItem.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 
 ZRG_STREAM_CLASS_INHERITED(TPicturesCatItem, TSCatItem)
 

@@ -2,7 +2,7 @@
 // An entry of the picture catalogues list: the picture prefix (the symbol) of a catalogue whose
 // entries picture references such as "SYSPIC.HALIGN" name, and that catalogue (not owned; a freed
 // catalogue is no longer found).
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 // the default colour 0x1FFFFFFF and ignores writes; TQXColor keeps its own Color. A TQXColor is
 // read and written entirely through the colour record (QXColorRecord()): the stream holds the
 // record's field-value list (running number, symbol, colour, description), not a fixed layout.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <memory>
 

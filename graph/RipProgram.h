@@ -5,7 +5,7 @@
 //
 // Stream record: the entry's record, then the command collection (a collection of anything but
 // correction commands is refused with the stream's class error).
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "graph/RipCommand.h"
 
 #include <QRect>

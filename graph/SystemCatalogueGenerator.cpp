@@ -1,6 +1,6 @@
 #include "graph/SystemCatalogueGenerator.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawingColors.h"
 #include "graph/EllipseObject.h"

@@ -1,6 +1,6 @@
 #include "graph/UFCalcBlocks.h"
 
-#include "catalogue/CatBlockSeam.h"
+#include "catalogue/items/CatBlockSeam.h"
 #include "graph/CatBlockItem.h"
 #include "graph/GraphCatalogues.h"
 #include "lib/items/LinesItem.h"

@@ -2,7 +2,7 @@
 // Pipe insulation: a catalogue item per product (up to three layers, each with its conductivity
 // law lambda(t) = A0 + A1 t + A2 t² and density) with one row per offered size (inner diameter
 // and layer thicknesses). Answers which thicknesses an insulation offers for a pipe.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <memory>
 #include <vector>

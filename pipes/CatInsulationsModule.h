@@ -3,7 +3,7 @@
 // program opens no file of its own), its records for the insulation window, the look-ups of
 // insulation kinds and of offered thicknesses, and the questions the pipe types and runs ask:
 // find an insulation, check a thickness for a pipe, list the thicknesses offered.
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "records/lookups/LookUp.h"
 
 class TCatInsulItem;

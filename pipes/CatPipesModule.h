@@ -5,7 +5,7 @@
 // name the fitting kinds). It also holds the project's pipe-type table (types A to P and the fixed
 // copper and steel types), its records for the general-data pages, its project-file part and data
 // check. What it needs of the valve and fitting modules above goes through PipeValveModules().
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "pipes/PipeValveModules.h"
 #include "records/lookups/LookUp.h"
 

@@ -5,8 +5,8 @@
 //
 // Stored after the item part (symbol, description, producer, blocks, picture, catalogue symbol,
 // price): int32 count and that many characteristics.
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/items/SeriesItems.h"
 
 #include <memory>
 

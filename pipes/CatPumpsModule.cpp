@@ -1,6 +1,6 @@
 #include "pipes/CatPumpsModule.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatPumpItem.h"
 #include "pipes/PumpCharacteristics.h"
 #include "project/PartFields.h"

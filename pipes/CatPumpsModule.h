@@ -3,7 +3,7 @@
 // "Pompy.pum" in the data folder when asked, with its blocks and pictures, the look-ups of pump
 // kinds, control modes and curve kinds, the item record and the records of the current
 // characteristic and speed that the pump window edits.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 
 #include <functional>
 

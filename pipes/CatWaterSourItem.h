@@ -6,7 +6,7 @@
 // A product stores after the item part (symbol, description, producer, blocks, picture) int16
 // Properties and string CatSymbol; a series stores its members as a stored collection and
 // rebuilds Properties from them.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "pipes/CatWaterSourcesModule.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatWaterSourItem.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"

@@ -2,7 +2,7 @@
 // The water-source catalogue module (DM_CatWaterSources): the catalogue "Zrodla_wody.wso" opened
 // from the data folder when asked, its blocks "Zrodla_wody.sbl" (the diagram and plan blocks of
 // the source types) and pictures, the look-up of source types and the item record.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 
 class TLookUp;
 class TCatWaterSourItem0;

@@ -1,6 +1,6 @@
 #include "pipes/DatPipeType.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A catalogue embedded in a catalogue pipe (its valves, fittings, connection elements or sets):
 // unsorted, owned by the pipe, which it names as its owner item.
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 
 class TCatPipeItem;
 

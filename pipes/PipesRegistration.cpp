@@ -1,6 +1,6 @@
 #include "pipes/PipesRegistration.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/streams/StreamRegistry.h"
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatPipeItem.h"

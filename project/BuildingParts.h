@@ -13,7 +13,7 @@
 // its own subtree.
 //
 // Heat loads and outputs are in W, areas in m2, volumes in m3, shares in %.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <QList>
 #include <QPointer>

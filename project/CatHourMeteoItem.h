@@ -8,7 +8,7 @@
 // hours counted, so a day with missing hours is not merged into the next one. The hourly text
 // reader parses numbers with a fixed C locale and refuses a month outside 1 .. 12, a day outside
 // 1 .. 31 or an hour outside 0 .. 23 (text 199851, naming the line), keeping the item unchanged.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "project/CatStMeteoNew.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/IndCatItem.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/CatStMeteoNewItem.h"
 #include "project/PartFields.h"

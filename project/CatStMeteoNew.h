@@ -6,7 +6,7 @@
 // a dialog loads it, look-ups by symbol find nothing. The station map's state (projection, label
 // rectangles, label font and marker size) lives here while a map window exists; the window only
 // forwards its paint and mouse events.
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "project/StationMap.h"
 
 #include <QColor>

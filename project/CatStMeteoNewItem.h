@@ -13,7 +13,7 @@
 // The station text format is read by LoadText: numbers use "." whatever the program shows; each
 // number is parsed on its own with a fixed C locale, nothing program-wide is switched. A
 // malformed number raises EConvertError (text 199850, naming the line) and changes nothing.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "project/CatalogueSelections.h"
 
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 

@@ -1,6 +1,6 @@
 #include "project/CustomDat.h"
 
-#include "catalogue/CatCollection.h"
+#include "catalogue/catalogues/CatCollection.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/Exceptions.h"

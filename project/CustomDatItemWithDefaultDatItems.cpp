@@ -1,7 +1,7 @@
 #include "project/CustomDatItemWithDefaultDatItems.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/collections/IntSets.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"

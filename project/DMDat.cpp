@@ -1,8 +1,8 @@
 #include "project/DMDat.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/settings/SettingsStore.h"
 #include "project/CustomDatItem.h"

@@ -1,7 +1,7 @@
 #include "project/DMErrors.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatItem.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"

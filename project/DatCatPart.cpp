@@ -1,8 +1,8 @@
 #include "project/DatCatPart.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "controls/VisualServices.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/record/QXDBRecord.h"

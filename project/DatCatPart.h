@@ -6,7 +6,7 @@
 // module in a higher layer creates its part and registers it with the project document.
 #include "project/CustomDatItem.h"
 
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 
 #include <QPointer>
 

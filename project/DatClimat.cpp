@@ -1,7 +1,7 @@
 #include "project/DatClimat.h"
 
-#include "catalogue/CatVarItem.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/CatVarItem.h"
+#include "catalogue/variables/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "platform/ImageList.h"

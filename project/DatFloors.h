@@ -5,7 +5,7 @@
 // the calculation of the storey, or of the whole project when it is the defaults that disagree.
 // The message prefix of a storey's field checks and the window-sill message have no number of their
 // own: they travel as message code 12, whose text is the first text parameter.
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "project/CustomDatItem.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 // Project stream: the symbol text ("catalogue symbol<TAB>entered symbol" when the linked catalogue
 // item's symbol differs from the entered one), then Typ, State and Remarks. Result form: resolved
 // symbol, price, currency, pieces per package, item price, Typ, State, Remarks, catalogue symbol.
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/items/DatObject.h"
 
 class TCustomCat;

@@ -1,7 +1,7 @@
 #include "project/DatVar.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/variables/VarCat.h"
 #include "controls/VisualServices.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/CustomDat.h"

@@ -1,6 +1,6 @@
 #include "project/ProjectItemServices.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "records/lookups/LookUp.h"
 

@@ -1,6 +1,6 @@
 #include "project/RootModuleSeam.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 
 TProjectCheckShell::~TProjectCheckShell() = default;
 TUnderfloorSettingsLink::~TUnderfloorSettingsLink() = default;

@@ -1,6 +1,6 @@
 #include "results/BillTablesWriter.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/NumericFunctions.h"

@@ -1,7 +1,7 @@
 #include "results/MatCat.h"
 
-#include "catalogue/CatCollection.h"
-#include "catalogue/CatProdItem.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/producers/CatProdItem.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "results/MatItems.h"
 

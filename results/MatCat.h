@@ -2,8 +2,8 @@
 // The material catalogue of a material set: one entry (TMatCatItem) for every product a material
 // row stands for, bound to its item in a product catalogue (SourceCat). After loading, entries
 // find their source items again; an entry whose source item has type 255 is dropped.
-#include "catalogue/CustomCat.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/IndCatItem.h"
 
 #include <QPointer>
 

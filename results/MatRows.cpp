@@ -1,7 +1,7 @@
 #include "results/MatRows.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/items/IndCatItem.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "project/DatInstItem.h"

@@ -1,7 +1,7 @@
 #include "results/PrnZRGResults.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"

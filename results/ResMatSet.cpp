@@ -1,6 +1,6 @@
 #include "results/ResMatSet.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "controls/VisualServices.h"
 #include "records/fields/QXFieldCore.h"
 #include "lib/collections/Compare.h"

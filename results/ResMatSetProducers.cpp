@@ -1,8 +1,8 @@
 #include "results/ResMatSetProducers.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CatProdItem.h"
-#include "catalogue/ProducerLinks.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/producers/CatProdItem.h"
+#include "catalogue/producers/ProducerLinks.h"
 #include "controls/VisualServices.h"
 #include "lib/collections/Compare.h"
 #include "lib/messages/Exceptions.h"

@@ -16,7 +16,7 @@
 #include "results/ResMatSetUFRadiators.h"
 #include "results/ResMatSets.h"
 #include "results/MatCat.h"
-#include "catalogue/CatProducersModule.h"
+#include "catalogue/producers/CatProducersModule.h"
 #include "pipes/CatPipesModule.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatUFRadiators.h"

@@ -1,7 +1,7 @@
 #include "rooms/CatFamilyItem.h"
 
-#include "catalogue/CatBlockSeam.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatBlockSeam.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
 

@@ -5,8 +5,8 @@
 //
 // Stream: the picture-and-block item's fields, int16 TreeLevel, int32 member count and the members
 // in their stored form (symbol, or the symbol of the linked product) without class codes.
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/items/SeriesItems.h"
 
 #include <memory>
 

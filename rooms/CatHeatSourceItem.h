@@ -4,7 +4,7 @@
 // each with output and flow ranges, pressure limits, water temperatures and the sizes, types and
 // kv values of their cold-water, hot-water and circulation connections. A named series of such
 // items is rooms/CatHeatSourceSeriesItem.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
 
 class TFileVerInfo;

@@ -1,7 +1,7 @@
 #include "rooms/CatHeatSourceSeriesItem.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/ObjectStream.h"

@@ -1,7 +1,7 @@
 #include "rooms/CatHeatSourcesModule.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"

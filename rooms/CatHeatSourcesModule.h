@@ -8,7 +8,7 @@
 //
 // When the item file is missing, the older names are used for all three files: ".hsoCO" becomes
 // ".hso" and "_Ciepla_CO" becomes "_Ciepla".
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 // catalogue, radiators (13) in the radiator catalogue, every other type in the families catalogue
 // itself. R_CatItem is the current family, R_Items the member row of TD_Items, R_FamilyCatItem the
 // product of the member chosen in the table (read-only).
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "rooms/CatFamilyItem.h"
 
 #include <functional>

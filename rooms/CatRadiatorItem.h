@@ -12,7 +12,7 @@
 // text 199660), which the catalogue skips. The supply-side connection texts go through
 // ProjectItemServices() (ParseConnectionText, FormatConnection, ConnectionDnIndex), which the pipes
 // install.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // built into radiators ("Grzejniki_Armatura.dzt"), of radiator blocks and pictures; the look-ups
 // of radiator types and connection variants; the finds, checks and pick lists that the project
 // radiators use; the texts of the size and value lists and the output columns of the catalogue.
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "records/lookups/LookUp.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "rooms/DatRadiators.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"

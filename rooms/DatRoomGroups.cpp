@@ -1,6 +1,6 @@
 #include "rooms/DatRoomGroups.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/ObjectStream.h"

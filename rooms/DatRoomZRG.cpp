@@ -1,6 +1,6 @@
 #include "rooms/DatRoomZRG.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/DatBuilding.h"

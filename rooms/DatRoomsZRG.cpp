@@ -1,7 +1,7 @@
 #include "rooms/DatRoomsZRG.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/TreeListCore.h"
 #include "controls/VisualServices.h"
 #include "lib/collections/ObjectCollection.h"

@@ -1,6 +1,6 @@
 #include "rooms/DesignWindowSettingsSteps.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "project/DMDat.h"
 #include "project/DesignWindowSeam.h"
 #include "records/record/QXDBRecord.h"

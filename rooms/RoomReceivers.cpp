@@ -1,6 +1,6 @@
 #include "rooms/RoomReceivers.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "records/fields/FloatFields.h"
 #include "records/record/QXDBRecord.h"

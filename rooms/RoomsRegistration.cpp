@@ -1,6 +1,6 @@
 #include "rooms/RoomsRegistration.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
 #include "rooms/CatHeatSourceItem.h"

@@ -1,6 +1,6 @@
 #include "underfloor/AutomationElements.h"
 
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"

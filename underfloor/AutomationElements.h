@@ -19,7 +19,7 @@
 //
 // A bar keeps its rows sorted by the number of MaxLiczbaSilownikow (an empty row first of equal
 // ones); the packing reads the row with the most sections, not the last one.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/items/DatObject.h"
 
 #include <QStringList>

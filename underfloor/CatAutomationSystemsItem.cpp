@@ -1,6 +1,6 @@
 #include "underfloor/CatAutomationSystemsItem.h"
 
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"

@@ -5,7 +5,7 @@
 //
 // Stream (registration code 594, after the TSDPPicBloCatItem part): an int32 slot count and each
 // slot without a class code.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <QStringList>
 #include <memory>

@@ -16,7 +16,7 @@
 // TCatBCMatItem0: picture-item part, byte DataSource, Boolean has-model, the model's own part.
 // TCatBCMatItem: string CatSymbol, byte Roughness, doubles AbsS AbsT Trans TransS Ref RefFactor
 // ShadingFactor Ro CW D. Lam: doubles LamSW D_LamW DeltaSW D_DeltaW; R: RSW D_RW RPSW D_RPW.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "underfloor/CatBCModelData.h"
 
 #include <memory>

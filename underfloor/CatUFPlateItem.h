@@ -8,7 +8,7 @@
 // Stream: the TSDPPicCatItem part, sWL and LambdaWL as 8-byte reals, then the size count and per
 // size LWL, L, d (8-byte reals) and CatSymbol, without a class code. Catalogue file
 // "Plytki UF.ufp": signatures "TOVCDYYY1.61" (written) and "TOVCDYYY1.60".
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 #include <memory>
 #include <vector>

@@ -9,7 +9,7 @@
 // Stream after the TSDPPicBloCatItem part: D_ENRadiatorType (byte, 255 not entered), the slot
 // count (int32) and the slots. Catalogue file "Systemy ogrzewania podlogowego.ufs": signatures
 // "TOVCDUFS1.61" (written) and "TOVCDUFS1.60".
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "underfloor/UFSystemElementItem.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "underfloor/CustomBCMatSystemElementItemSize.h"
 
-#include "catalogue/CatBlockSeam.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatBlockSeam.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"

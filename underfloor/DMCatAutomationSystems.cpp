@@ -1,6 +1,6 @@
 #include "underfloor/DMCatAutomationSystems.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/streams/FileVerInfo.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"

@@ -5,7 +5,7 @@
 // R_CatItem (row record R_Slot; the columns "D", "Elementtyp" and "Gewählt" hidden, the symbol
 // column showing DisplaySymbol). Rows of the table are neither inserted nor deleted; moving rows
 // moves the slots.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "underfloor/DMCatAutomationSystemsElements.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "project/PartFields.h"

@@ -8,7 +8,7 @@
 //
 // A new element is of the kind NewItemChooser answers (1 to 8; the element catalogue's windows
 // install the dialog); without a chooser or on cancel there is none.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "underfloor/DMCatBCMatLam.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/text/TextHelpers.h"
 #include "project/PartFields.h"

@@ -1,6 +1,6 @@
 #include "underfloor/DMCatUFPlates.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/PartFields.h"
 #include "records/fields/FloatFields.h"

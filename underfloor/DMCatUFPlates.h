@@ -4,7 +4,7 @@
 // TD_ItemSizes of the sizes of the plate linked to R_CatItem (row record R_ItemSize). Its project
 // part, written inside the underfloor settings after that of the construction catalogue: the
 // calculation parameters, the selections and the plates the project keeps (CatProjectItems).
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 
 class TCatUFPlateItem;
 class TCatItem;

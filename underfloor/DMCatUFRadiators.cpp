@@ -1,6 +1,6 @@
 #include "underfloor/DMCatUFRadiators.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/collections/ObjectCollection.h"

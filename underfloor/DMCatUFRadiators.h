@@ -26,7 +26,7 @@
 // CalcUFConstructionTrial for the current construction; every input change recalculates (a
 // change made by the calculation itself does not start another). For each zone the module keeps
 // which of output, area and length the designer entered last (MainDriving, BorderDriving).
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "underfloor/UFConstructionTrial.h"
 
 #include <algorithm>

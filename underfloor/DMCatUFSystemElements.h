@@ -10,7 +10,7 @@
 // 0 to 28, standing for the type entry + 1); without a chooser, on cancel or for a kind not
 // registered there is none. The module installs itself as the element catalogue of the system
 // slots while it lives.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "underfloor/CatUFSystemElementItems.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 // system and the material results of a test run on three sample rooms (per group and summed).
 // Only floor systems are offered in the indexed catalogue. While it lives the module is the
 // catalogue in which project underfloor systems find their manufacturer's system.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "underfloor/UFSystemCatalogueSeam.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "underfloor/DMCustomCatBCMat.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/ProgramFonts.h"

@@ -8,7 +8,7 @@
 // TD_BCMatItemSizes, which never has rows.
 //
 // A module makes its value fields after this constructor and then calls FinishItemRecord.
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "underfloor/DatUFRadiators.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/variables/VarCat.h"
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"

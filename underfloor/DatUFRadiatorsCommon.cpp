@@ -1,7 +1,7 @@
 #include "underfloor/DatUFRadiatorsCommon.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatItem.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextHelpers.h"

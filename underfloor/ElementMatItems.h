@@ -12,7 +12,7 @@
 // int32 row count and each row without a class code. Row stream: CatSymbol, D_PiecesInPackage,
 // D_UsageUnitsCount, D_UsageUnit, D_ItemUnit, D_PackageUnit, D_Description, D_Size, D_UnitSize,
 // price block, then the kind's own fields. D_Unit is held in memory only.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/items/DatObject.h"
 
 #include <QStringList>

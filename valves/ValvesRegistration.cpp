@@ -1,6 +1,6 @@
 #include "valves/ValvesRegistration.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"

@@ -1,6 +1,6 @@
 #include "app/gui/CustomMainWithData.h"
 
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/VarCat.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextLayout.h"
 #include "project/CustomDat.h"

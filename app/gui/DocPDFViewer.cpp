@@ -1,7 +1,7 @@
 #include "app/gui/DocPDFViewer.h"
 
 #include "app/DocDownload.h"
-#include "catalogue/DocItem.h"
+#include "catalogue/documents/DocItem.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 

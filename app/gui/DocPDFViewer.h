@@ -7,7 +7,7 @@
 // A selected node with a file is shown 100 ms later (PDFUpdateTimer) at the first page of its page
 // list and at its destination, a bookmark title of the PDF; a node without a file is a group and
 // only expands. The tree width and the expand switch are kept under "DocPDFViewer".
-#include "catalogue/DocTree.h"
+#include "catalogue/documents/DocTree.h"
 #include "controls/gui/BarForm.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "app/gui/DrawingLabelStyles.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
 #include "graph/LabelObject.h"
 #include "graph/VectPicture.h"
 #include "lib/text/NumberedTexts.h"

@@ -16,7 +16,7 @@
 #include "app/gui/DM_Actions.h"
 #include "app/gui/MainForm.h"
 #include "app/gui/ProgramModules.h"
-#include "catalogue/SynchroCat.h"
+#include "catalogue/catalogues/SynchroCat.h"
 #include "graph/DM_Graph.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawingClipboardGui.h"

@@ -1,15 +1,15 @@
 #include "catalogue/gui/CatEditTreeForm.h"
 
-#include "catalogue/CatDlgTreeList.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/IncSearchEngine.h"
+#include "catalogue/modules/CatDlgTreeList.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/lists/IncSearchEngine.h"
 #include "catalogue/gui/CatEditTreeList.h"
 #include "catalogue/gui/CatFilterCombos.h"
 #include "catalogue/gui/CatIncSearchForm.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/Symbols.h"
-#include "catalogue/CatItemsFile.h"
-#include "catalogue/CatListModel.h"
+#include "catalogue/catalogues/CatItemsFile.h"
+#include "catalogue/lists/CatListModel.h"
 #include "controls/ErrListData.h"
 
 #include <QAction>

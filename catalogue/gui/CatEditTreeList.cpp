@@ -1,9 +1,9 @@
 #include "catalogue/gui/CatEditTreeList.h"
 
-#include "catalogue/CatItemsFile.h"
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/catalogues/CatItemsFile.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/IndCatItem.h"
+#include "catalogue/lists/CatListModel.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/system/CustomClipboard.h"

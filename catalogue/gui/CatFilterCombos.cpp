@@ -1,7 +1,7 @@
 #include "catalogue/gui/CatFilterCombos.h"
 
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/lists/CatListModel.h"
 #include "lib/collections/IntSets.h"
 
 #include <QAbstractButton>

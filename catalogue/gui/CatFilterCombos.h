@@ -8,8 +8,8 @@
 #include <memory>
 
 class QAbstractButton;
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/lists/CatListModel.h"
 class TIntSet;
 
 class TProdComboBox : public QComboBox {

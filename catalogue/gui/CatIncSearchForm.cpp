@@ -1,9 +1,9 @@
 #include "catalogue/gui/CatIncSearchForm.h"
 
-#include "catalogue/CatDlgTreeList.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/IncSearchEngine.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatTreeList.h"
+#include "catalogue/lists/IncSearchEngine.h"
+#include "catalogue/modules/CatDlgTreeList.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"

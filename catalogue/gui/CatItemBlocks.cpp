@@ -1,6 +1,6 @@
 #include "catalogue/gui/CatItemBlocks.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "controls/DrawingServices.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"

@@ -1,7 +1,7 @@
 #include "catalogue/gui/CatItemEditors.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
 #include "controls/ErrListData.h"
 #include "controls/gui/QXCheckBox.h"
 #include "controls/gui/QXDBCheckBoxes.h"

@@ -1,7 +1,7 @@
 #include "catalogue/gui/CatItemForm.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/DocItem.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/documents/DocItem.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/TextHelpers.h"

@@ -6,7 +6,7 @@
 // current editor is the form it keeps as its item form. The form captures the catalogue's ViewEx
 // when it is made (true without catalogue).
 #include "controls/gui/BarForm.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "records/lookups/LookUp.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "catalogue/gui/CatItemTabEditors.h"
 
-#include "catalogue/CatItem.h"
 #include "catalogue/gui/CatItemBlocks.h"
+#include "catalogue/items/CatItem.h"
 #include "controls/gui/QXDBMemo.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"

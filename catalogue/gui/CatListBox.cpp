@@ -1,8 +1,8 @@
 #include "catalogue/gui/CatListBox.h"
 
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/IndCatItem.h"
+#include "catalogue/lists/CatListModel.h"
 #include "lib/system/DrawingHelpers.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "catalogue/gui/CatSearch.h"
 
-#include "catalogue/CatDlg.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 

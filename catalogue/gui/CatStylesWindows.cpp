@@ -1,8 +1,8 @@
 #include "catalogue/gui/CatStylesWindows.h"
 
-#include "catalogue/CatDlgTreeList.h"
-#include "catalogue/CatStyles.h"
-#include "catalogue/CatViewFormatStyleItem.h"
+#include "catalogue/modules/CatDlgTreeList.h"
+#include "catalogue/styles/CatStyles.h"
+#include "catalogue/styles/CatViewFormatStyleItem.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "controls/gui/QXDBCheckBoxes.h"

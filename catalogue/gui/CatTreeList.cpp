@@ -1,9 +1,9 @@
 #include "catalogue/gui/CatTreeList.h"
 
-#include "catalogue/CatDlgTreeList.h"
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/IndCatItem.h"
+#include "catalogue/lists/CatListModel.h"
+#include "catalogue/modules/CatDlgTreeList.h"
 #include "lib/collections/IntSets.h"
 #include "lib/items/DatObject.h"
 #include "records/record/QXDBRecord.h"

@@ -6,7 +6,7 @@
 // gives the columns (the fields of the dialog's columns record, else the options module's catalogue
 // tree columns, else plain symbol and description columns), the stored layout and the column and
 // sort commands. Cells are coloured by the state of their item.
-#include "catalogue/IncSearchEngine.h"
+#include "catalogue/lists/IncSearchEngine.h"
 #include "controls/TreeListData.h"
 #include "controls/gui/QXcxTreeList.h"
 

@@ -1,8 +1,8 @@
 #include "catalogue/gui/CatVarWindow.h"
 
-#include "catalogue/CatVarItem.h"
-#include "catalogue/CatVarModule.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/CatVarItem.h"
+#include "catalogue/variables/CatVarModule.h"
+#include "catalogue/variables/VarCat.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/settings/SettingsStore.h"
 #include "tables/DBTabData.h"

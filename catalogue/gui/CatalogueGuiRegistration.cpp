@@ -1,7 +1,7 @@
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 
-#include "catalogue/CatProducersModule.h"
-#include "catalogue/CatStyles.h"
+#include "catalogue/producers/CatProducersModule.h"
+#include "catalogue/styles/CatStyles.h"
 #include "catalogue/gui/CatEditTreeForm.h"
 #include "catalogue/gui/CatEx.h"
 #include "catalogue/gui/CatManager.h"
@@ -10,7 +10,7 @@
 #include "catalogue/gui/CatSelectionForms.h"
 #include "catalogue/gui/CatStylesWindows.h"
 #include "catalogue/gui/TreeCatPopUp.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/VarCat.h"
 #include "tables/VariableSelection.h"
 
 void RegisterCatalogueWindows()

@@ -12,7 +12,7 @@
 // descendants override. Settings go under "<dialog owner>_<dialog>" (user settings); the tree's
 // layout under "<catalogue owner>_<catalogue>" + "_Left" or "_Top". A window never owns its
 // catalogues.
-#include "catalogue/CatDlgTreeList.h"
+#include "catalogue/modules/CatDlgTreeList.h"
 #include "controls/gui/BarForm.h"
 #include "lib/messages/MessageBoxes.h"
 

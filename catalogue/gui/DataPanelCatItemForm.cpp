@@ -1,7 +1,7 @@
 #include "catalogue/gui/DataPanelCatItemForm.h"
 
-#include "catalogue/CatWithDocModules.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"

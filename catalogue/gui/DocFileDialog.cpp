@@ -1,6 +1,6 @@
 #include "catalogue/gui/DocFileDialog.h"
 
-#include "catalogue/CatDocItems.h"
+#include "catalogue/documents/CatDocItems.h"
 #include "lib/gui/FileDialogs.h"
 
 bool ExecuteDocumentFileDialog(QString &fileName, QFileDialog &dialog)

@@ -1,8 +1,8 @@
 #include "catalogue/gui/EditCatListBox.h"
 
-#include "catalogue/CatItemsFile.h"
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CatItemsFile.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/lists/CatListModel.h"
 #include "lib/messages/MessageBoxes.h"
 
 #include <QDrag>

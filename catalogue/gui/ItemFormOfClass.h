@@ -1,6 +1,6 @@
 #pragma once
 // The item window of a catalogue whose items of one class share one window class.
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "graph/GraphClipBoard.h"
 #include "graph/ProjectDrawings.h"
 
-#include "catalogue/CatBlockSeam.h"
+#include "catalogue/items/CatBlockSeam.h"
 #include "controls/gui/ApplProgress.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawToolObjects.h"

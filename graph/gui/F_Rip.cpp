@@ -1,6 +1,6 @@
 #include "graph/gui/F_Rip.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/Layer.h"

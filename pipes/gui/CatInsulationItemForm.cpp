@@ -1,6 +1,6 @@
 #include "pipes/gui/CatInsulationItemForm.h"
 
-#include "catalogue/CatColors.h"
+#include "catalogue/lists/CatColors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBMemo.h"

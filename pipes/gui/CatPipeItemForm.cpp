@@ -1,7 +1,7 @@
 #include "pipes/gui/CatPipeItemForm.h"
 
-#include "catalogue/CatColors.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/lists/CatColors.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"

@@ -1,6 +1,6 @@
 #include "pipes/gui/CatPumpItemForm.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBBinding.h"
 #include "controls/gui/QXDBEdit.h"

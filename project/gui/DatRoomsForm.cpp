@@ -1,8 +1,8 @@
 #include "project/gui/DatRoomsForm.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatEditTreeList.h"
+#include "catalogue/items/CatItem.h"
 #include "controls/TreeListCore.h"
 
 #include <QAction>

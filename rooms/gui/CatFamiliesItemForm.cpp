@@ -1,9 +1,9 @@
 #include "rooms/gui/CatFamiliesItemForm.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "catalogue/gui/ItemFormOfClass.h"
+#include "catalogue/items/CatItem.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"

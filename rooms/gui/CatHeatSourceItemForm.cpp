@@ -1,8 +1,8 @@
 #include "rooms/gui/CatHeatSourceItemForm.h"
 
-#include "catalogue/CatBlockSeam.h"
-#include "catalogue/CatColors.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatBlockSeam.h"
+#include "catalogue/lists/CatColors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"

@@ -1,7 +1,7 @@
 #include "rooms/gui/CatHeatSourceSeriesForm.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/items/SeriesItems.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"

@@ -1,8 +1,8 @@
 #include "rooms/gui/CatRadiatorItemForms.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/items/CatItem.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"

@@ -1,8 +1,8 @@
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/modules/CatDlg.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatEditTreeForm.h"
 #include "catalogue/gui/CustomCatForm.h"
 #include "controls/gui/HelpWindow.h"

@@ -1,6 +1,6 @@
 #include "rooms/gui/HeatSourceItemWindows.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/settings/SettingsStore.h"
 #include "rooms/CatHeatSourcesModule.h"
 #include "rooms/gui/CatHeatSourceItemForm.h"

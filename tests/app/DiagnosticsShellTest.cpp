@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/DiagnosticsShell.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/system/ProgramFonts.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/CatWaterSourcesModule.h"

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "app/DocDownload.h"
-#include "catalogue/DocItem.h"
+#include "catalogue/documents/DocItem.h"
 #include "lib/settings/InternetSettings.h"
 
 #include <QDir>

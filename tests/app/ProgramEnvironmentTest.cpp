@@ -44,7 +44,7 @@ TEST(ProgramEnvironmentTest, EditionAndTitles)
 
 #include "app/DM_Styles.h"
 #include "app/SystemModule.h"
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/settings/SettingsStore.h"
 
 #include <QDir>

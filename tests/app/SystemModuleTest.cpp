@@ -6,7 +6,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include "catalogue/CatDlg.h"
+#include "catalogue/modules/CatDlg.h"
 #include "controls/DBControlProtocol.h"
 #include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"

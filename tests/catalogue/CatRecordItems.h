@@ -1,7 +1,7 @@
 #pragma once
 // Registered catalogue kinds for the record tests: one on the producer layer, one with every
 // facet.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 
 class TTestProducerItem : public TSDPCatItem {
     Q_GADGET

@@ -1,6 +1,6 @@
 #include "CatalogueTestItems.h"
 
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 
 ZRG_STREAM_CLASS_INHERITED(TTestCatItem, TCatItem)

@@ -1,7 +1,7 @@
 #pragma once
 // Catalogue items for the tests: a symbol, an entered display symbol and a few texts.
-#include "catalogue/CatItem.h"
-#include "catalogue/CatVarItem.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/variables/CatVarItem.h"
 
 #include <QStringList>
 

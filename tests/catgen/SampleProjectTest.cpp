@@ -7,8 +7,8 @@
 #include "ShippedDataFolder.h"
 #include "TemplateProject.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
 #include "graph/LabelObject.h"

@@ -7,7 +7,7 @@
 #include "SampleProject.h"
 #include "TemplateProject.h"
 
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "project/ProjectHooks.h"
 
 #include <QDir>

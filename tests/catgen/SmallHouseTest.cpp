@@ -6,9 +6,9 @@
 #include "ShippedDataFolder.h"
 #include "TemplateProject.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatProducersModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/producers/CatProducersModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipesModule.h"
 #include "project/DMDat.h"

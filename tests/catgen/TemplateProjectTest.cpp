@@ -7,8 +7,8 @@
 #include "SampleProject.h"
 #include "TemplateProject.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "project/CustomDatItemWithDefaultDatItems.h"
 #include "project/DatProjectItem.h"
 #include "rooms/CatRadiatorItem.h"

@@ -1,4 +1,4 @@
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/BlockObject.h"
 #include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"

@@ -1,5 +1,5 @@
-#include "catalogue/CatCollection.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/BlockObject.h"
 #include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"

@@ -1,5 +1,5 @@
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDlg.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "graph/DM_Graph.h"

@@ -1,6 +1,6 @@
 #include "graph/DrawingActions.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DM_Graph.h"

@@ -1,4 +1,4 @@
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/ArcObject.h"
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"

@@ -1,5 +1,5 @@
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/DrawingServices.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawnBlock.h"

@@ -12,7 +12,7 @@
 #include "graph/VectPicture.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "ProjectTestItems.h"
 #include "TestBox.h"
 #include "TestSupport.h"

@@ -8,7 +8,7 @@
 #include "graph/ProjectDrawings.h"
 #include "graph/VectPicture.h"
 #include "graph/ZoneWithBorderArea.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "project/FloorItems.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"

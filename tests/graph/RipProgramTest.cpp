@@ -1,5 +1,5 @@
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/DM_Graph.h"
 #include "graph/GraphRegistration.h"
 #include "graph/PictureObject.h"

@@ -1,6 +1,6 @@
 #include "UFPictureTestFloor.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/GraphRegistration.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatUFRadiatorItem.h"

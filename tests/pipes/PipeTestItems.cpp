@@ -1,6 +1,6 @@
 #include "PipeTestItems.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
 #include "pipes/CatPipeItem.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Test doubles of the pipes tests: a valve or fitting item of a pipe's embedded catalogues, a
 // project pipe type's limits, and a pipe with rows.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "pipes/PipeSeams.h"
 
 #include <QMap>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "PumpTestItems.h"
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"

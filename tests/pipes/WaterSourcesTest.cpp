@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/streams/ObjectStream.h"
 #include "pipes/CatWaterSourItem.h"
 #include "pipes/CatWaterSourcesModule.h"

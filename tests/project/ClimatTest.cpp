@@ -1,8 +1,8 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "catalogue/CatVarItem.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/CatVarItem.h"
+#include "catalogue/variables/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextFormat.h"

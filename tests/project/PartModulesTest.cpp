@@ -2,8 +2,8 @@
 #include "ProjectTestItems.h"
 #include "TestSupport.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatLookUpItems.h"
+#include "catalogue/lists/CatLookUpItems.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"

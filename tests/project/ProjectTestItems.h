@@ -1,7 +1,7 @@
 #pragma once
 // Catalogue items, project items and pipes for the tests of the project item bases.
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/CustomDatItemWithDefaultDatItems.h"
 #include "project/DatDnInstItem.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/CatStMeteoNew.h"
 #include "project/CatStMeteoNewItem.h"

@@ -1,7 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"

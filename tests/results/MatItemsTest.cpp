@@ -2,7 +2,7 @@
 
 #include "MatTestSet.h"
 #include "ProjectTestItems.h"
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/record/QXDBRecord.h"
 

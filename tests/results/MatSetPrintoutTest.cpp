@@ -2,7 +2,7 @@
 
 #include "MatSetFakes.h"
 #include "MatTestSet.h"
-#include "catalogue/CatProdItem.h"
+#include "catalogue/producers/CatProdItem.h"
 #include "results/MatItems.h"
 #include "results/MatSetRows.h"
 #include "results/Report.h"

@@ -1,7 +1,7 @@
 #include "MatTestSet.h"
 
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CatProdItem.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/producers/CatProdItem.h"
 
 namespace {
 class TTypedProduct : public TSDPCatItem {

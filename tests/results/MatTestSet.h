@@ -2,7 +2,7 @@
 // Material collection fixtures: installation items of a product symbol, a state (0 new, else
 // existing), a size and a price; a product catalogue; and the event wiring of a simple set (one
 // row per display symbol, one sub-row per size, counts by state, row prices summed).
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/collections/Compare.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "results/MatCat.h"

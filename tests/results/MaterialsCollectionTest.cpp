@@ -2,7 +2,7 @@
 
 #include "MessageCapture.h"
 #include "ProjectTestHouse.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/messages/Exceptions.h"
 #include "results/MatItems.h"
 #include "results/MatSetRows.h"

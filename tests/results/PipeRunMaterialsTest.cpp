@@ -2,8 +2,8 @@
 
 #include "PipeTestItems.h"
 #include "ValveTestItems.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"

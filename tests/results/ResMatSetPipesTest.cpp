@@ -10,7 +10,7 @@
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
 #include "results/ResMatSetPipes.h"
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/text/TextLayout.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"

@@ -3,7 +3,7 @@
 #include "MatSetFakes.h"
 #include "MatTestSet.h"
 #include "MessageCapture.h"
-#include "catalogue/CatProdItem.h"
+#include "catalogue/producers/CatProdItem.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/CatProducersModule.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/producers/CatProducersModule.h"
 #include "controls/VisualServices.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipesModule.h"

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatBlockSeam.h"
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatBlockSeam.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/streams/FileVerInfo.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"

@@ -3,7 +3,7 @@
 #include "AutomationTestCatalogue.h"
 #include "SettingsTestCatalogues.h"
 #include "UFCoilTestFloor.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/numbers/UndefinedValues.h"

@@ -1,7 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/TreeListCore.h"
 #include "controls/VisualServices.h"
 #include "lib/collections/ObjectCollection.h"

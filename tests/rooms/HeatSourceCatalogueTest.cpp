@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"

@@ -1,6 +1,6 @@
 #include "ProjectTestHouse.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "records/values/ErrorsWriter.h"
 #include "project/FloorItems.h"

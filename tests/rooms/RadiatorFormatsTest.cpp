@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatCollection.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/MemoryFileStream.h"
 #include "lib/streams/ObjectStream.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "RadiatorTestItems.h"
 #include "rooms/CatRadiatorItem.h"

@@ -1,6 +1,6 @@
 #include "RadiatorTestItems.h"
 
-#include "catalogue/SeriesItems.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"

@@ -2,7 +2,7 @@
 // The radiator catalogue as the rooms tests build it: a sectional model sized by elements, a panel
 // model sized by length, a series of two heights and a valve built into radiators, written with
 // the program's own writers.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "rooms/RadiatorCatalogueSeam.h"
 #include "rooms/RadiatorSettingsSeam.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "UFCoilTestFloor.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/DMDat.h"
 #include "project/FloorItems.h"

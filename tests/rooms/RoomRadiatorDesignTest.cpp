@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "RadiatorTestItems.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsModule.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Fake pipe, valve and element catalogues for the design settings: items named by symbol with a
 // producer, and the producers that have a visible manifold cabinet.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "rooms/SettingsCatalogueSeam.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "AutomationTestCatalogue.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "underfloor/AutomationElements.h"
 #include "underfloor/CatAutomationSystemsItem.h"
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ByteStreams.h"
 #include "lib/streams/ObjectStream.h"

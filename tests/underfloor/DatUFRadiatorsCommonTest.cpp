@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/DMDat.h"

@@ -5,9 +5,9 @@
 
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
-#include "catalogue/CatVarItem.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/CatVarItem.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/variables/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/DatVar.h"

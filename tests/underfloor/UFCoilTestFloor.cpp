@@ -1,6 +1,6 @@
 #include "UFCoilTestFloor.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/numbers/WaterProperties.h"
 #include "underfloor/CatBCMatItems.h"

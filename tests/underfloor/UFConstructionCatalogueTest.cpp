@@ -2,8 +2,8 @@
 #include "MessageCapture.h"
 #include "UFCoilTestFloor.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextHelpers.h"

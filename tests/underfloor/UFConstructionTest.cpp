@@ -1,7 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"

@@ -2,7 +2,7 @@
 
 #include "AutomationTestCatalogue.h"
 #include "UFCoilTestFloor.h"
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/streams/ObjectStream.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "MessageCapture.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/StreamErrors.h"

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "MessageCapture.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"

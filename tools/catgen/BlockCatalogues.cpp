@@ -1,7 +1,7 @@
 #include "BlockCatalogues.h"
 #include "CatalogueSource.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/CatBlockItem.h"
 #include "graph/EllipseObject.h"
 #include "graph/Layer.h"

@@ -3,9 +3,9 @@
 
 #include "app/ProgramEnvironment.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatProdItem.h"
-#include "catalogue/CatProducersModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/producers/CatProdItem.h"
+#include "catalogue/producers/CatProducersModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/LibRegistration.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"

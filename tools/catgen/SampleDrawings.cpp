@@ -1,7 +1,7 @@
 #include "SampleDrawings.h"
 #include "CatalogueSource.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/Layer.h"
 #include "graph/LabelObject.h"
 #include "graph/OrdinateObject.h"

@@ -3,9 +3,9 @@
 #include "SampleDrawings.h"
 #include "TemplateProject.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatProducersModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/producers/CatProducersModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/GraphRegistration.h"
 #include "graph/ProjectDrawings.h"
 #include "project/DMDat.h"

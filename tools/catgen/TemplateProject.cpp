@@ -2,7 +2,7 @@
 #include "CatalogueSource.h"
 #include "SampleProject.h"
 
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "pipes/CatPipesModule.h"
 #include "project/CustomDatItemWithDefaultDatItems.h"
 #include "project/DatCatPart.h"

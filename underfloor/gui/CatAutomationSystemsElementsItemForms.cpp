@@ -1,6 +1,6 @@
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"

@@ -1,6 +1,6 @@
 #include "underfloor/gui/CatBCMatItemForms.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/QXControls.h"
 #include "controls/gui/QXDBCheckBoxes.h"

@@ -1,6 +1,6 @@
 #include "underfloor/gui/CatUFSystemItemForm.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBEdit.h"

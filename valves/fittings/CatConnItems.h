@@ -10,7 +10,7 @@
 // Stored: a connection element its picture item part and the four symbols; an approach set the
 // fitting root part, the common components and the rows (sorted collection); a row Typ and the
 // three descriptors (int32), PrefConnSymbol and its components.
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "valves/fittings/CatFittGroups.h"
 
 class TCompareEventSortedCollection;

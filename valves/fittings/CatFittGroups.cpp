@@ -1,7 +1,7 @@
 #include "valves/fittings/CatFittGroups.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/IndCatItem.h"
 #include "lib/collections/IntSets.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"

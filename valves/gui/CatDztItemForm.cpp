@@ -1,8 +1,8 @@
 #include "valves/gui/CatDztItemForm.h"
 
-#include "catalogue/CatColors.h"
-#include "catalogue/CatItem.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/lists/CatColors.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/items/IndCatItem.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"

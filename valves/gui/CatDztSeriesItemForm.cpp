@@ -1,9 +1,9 @@
 #include "valves/gui/CatDztSeriesItemForm.h"
 #include "valves/gui/ItemWindowParts.h"
 
-#include "catalogue/CatColors.h"
-#include "catalogue/CatItem.h"
 #include "catalogue/gui/CatPictureWnd.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/lists/CatColors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"

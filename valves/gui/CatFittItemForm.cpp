@@ -1,7 +1,7 @@
 #include "valves/gui/CatFittItemForm.h"
 
-#include "catalogue/CatColors.h"
-#include "catalogue/CatItem.h"
+#include "catalogue/lists/CatColors.h"
+#include "catalogue/items/CatItem.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
@@ -25,7 +25,7 @@
 #include "valves/fittings/CatFittItems.h"
 #include "valves/modules/CatDztModule.h"
 #include "valves/modules/CatFittModule.h"
-#include "catalogue/IndCatItem.h"
+#include "catalogue/items/IndCatItem.h"
 #include "valves/gui/CatFittGroupForms.h"
 #include "valves/gui/CatMatItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"

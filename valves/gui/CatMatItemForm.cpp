@@ -1,7 +1,7 @@
 #include "valves/gui/CatMatItemForm.h"
 
 #include "records/fields/QXFieldCore.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "records/record/QXDBRecord.h"
 
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 #include "catalogue/gui/CatPictureWnd.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "tables/DBTabData.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 

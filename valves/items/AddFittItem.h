@@ -3,7 +3,7 @@
 // (thermostatic head, actuator, connection parts), each a symbol bound to a fitting, a count and
 // a DN index. Stored inside the record of the item that owns the list: the symbol (the linked
 // fitting's when linked), the count byte and the DN index byte (255: undefined).
-#include "catalogue/SeriesItems.h"
+#include "catalogue/items/SeriesItems.h"
 
 class TCatDztOrFittItem0;
 

@@ -1,6 +1,6 @@
 #include "valves/items/CatDztItem.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"

@@ -5,7 +5,7 @@
 //
 // Stored after the base item part (type, flags, date, symbol, description pair, producer): the
 // construction type byte, read only from files of the newest signature (read index 0 or more).
-#include "catalogue/SeriesItems.h"
+#include "catalogue/items/SeriesItems.h"
 #include "valves/items/CatDztItem0.h"
 
 // A symbol that stands for an item of the program-wide valve catalogue, found on first use and

@@ -11,7 +11,7 @@
 //
 // The item answers the catalogue pipe (TPipeFittingItem) and the diameter selection of pipe runs
 // (TProjectValveEntry).
-#include "catalogue/CatItemLayers.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/PipeSeams.h"
 #include "project/ProjectItemServices.h"

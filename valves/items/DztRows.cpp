@@ -1,6 +1,6 @@
 #include "valves/items/DztRows.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/collections/IntSets.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"

@@ -1,6 +1,6 @@
 #include "valves/items/SeriesMembers.h"
 
-#include "catalogue/SeriesItems.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/collections/ObjectCollection.h"
 #include "valves/items/CatDztOrFittItem0.h"
 

@@ -1,6 +1,6 @@
 #include "valves/items/ValveTypes.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"

@@ -1,6 +1,6 @@
 #include "valves/kinds/CatDztRQItem.h"
 
-#include "catalogue/CatItem.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/collections/IntSets.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/streams/ObjectStream.h"

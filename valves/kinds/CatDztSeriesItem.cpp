@@ -1,6 +1,6 @@
 #include "valves/kinds/CatDztSeriesItem.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/values/ErrorsWriter.h"

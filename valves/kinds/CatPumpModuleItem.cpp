@@ -1,6 +1,6 @@
 #include "valves/kinds/CatPumpModuleItem.h"
 
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"

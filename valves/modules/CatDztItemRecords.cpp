@@ -1,9 +1,9 @@
 #include "valves/modules/CatDztItemRecords.h"
 
-#include "catalogue/CatColors.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/DocItem.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/lists/CatColors.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/documents/DocItem.h"
+#include "catalogue/items/SeriesItems.h"
 #include "controls/LinesDataSource.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"

@@ -1,7 +1,7 @@
 #include "valves/modules/CatDztModule.h"
 
-#include "catalogue/CustomCat.h"
-#include "catalogue/ReplaceItems.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/ReplaceItems.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"

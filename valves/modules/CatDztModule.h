@@ -11,7 +11,7 @@
 //
 // Project settings (inside the project's valve settings part): the field values of R_CalcParams,
 // then the selections as a "LOOKUP_4.00" group.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 #include "valves/modules/ValveBlocks.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "valves/modules/CatFittItemRecords.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/modules/CatDlg.h"
+#include "catalogue/items/SeriesItems.h"
 #include "pipes/CatPipeItem.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"

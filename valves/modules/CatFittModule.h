@@ -10,7 +10,7 @@
 //
 // Project settings (inside the project's valve settings part): the field values of R_CalcParams
 // (none), then the selections as a "LOOKUP_4.00" group.
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 
 #include "valves/modules/CatDztModule.h"
 

@@ -1,6 +1,6 @@
 #include "valves/modules/CatPumpModulesModule.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "project/PartFields.h"

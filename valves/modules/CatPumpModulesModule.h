@@ -2,7 +2,7 @@
 // The pump-module catalogue module (DM_CatPumpModules): the catalogue "Moduly pompowe.mpo" opened
 // from the data folder when asked, the look-ups of module kinds (basic and extended), the item
 // record with the kv values, valves and connections, and the table of the current module's pumps.
-#include "catalogue/CatWithDocModules.h"
+#include "catalogue/modules/CatWithDocModules.h"
 
 class TCatPumpModuleItem;
 class TLookUp;

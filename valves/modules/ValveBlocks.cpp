@@ -1,7 +1,7 @@
 #include "valves/modules/ValveBlocks.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItem.h"
 #include "lib/items/LinesItem.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"

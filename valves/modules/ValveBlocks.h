@@ -8,7 +8,7 @@
 // "<base>_LEFT_END", "<base>_ITEM" (n times) and "<base>_RIGHT_END" inserted, kept in the block
 // catalogue for the next request. Drawing kinds: 0 diagram, 1 plan, 3 a third kind named "_C";
 // any other kind counts as diagram.
-#include "catalogue/CatBlockSeam.h"
+#include "catalogue/items/CatBlockSeam.h"
 
 #include <QString>
 

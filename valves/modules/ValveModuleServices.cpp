@@ -1,6 +1,6 @@
 #include "valves/modules/ValveModuleServices.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatPipesModule.h"
 #include "pipes/PipeSeams.h"
 #include "pipes/PipeValveModules.h"

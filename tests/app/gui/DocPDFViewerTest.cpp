@@ -5,7 +5,7 @@
 #include "app/DocDownload.h"
 #include "app/gui/DocItems.h"
 #include "app/gui/DocPDFViewer.h"
-#include "catalogue/CatDocItems.h"
+#include "catalogue/documents/CatDocItems.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/settings/InternetSettings.h"
 

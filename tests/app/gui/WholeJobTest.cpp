@@ -38,7 +38,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include "app/gui/WindowsStartup.h"
-#include "catalogue/CatDataModule.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "catalogue/gui/CatEditTreeList.h"
 #include "project/CustomDat.h"
 #include "project/CustomDatBuilding.h"

@@ -1,13 +1,13 @@
 // The item window of the documents catalogue and the help buttons of its document fields.
 #include "TestSupport.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CatDocItems.h"
-#include "catalogue/CatDocModule.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/documents/CatDocItems.h"
+#include "catalogue/documents/CatDocModule.h"
 #include "catalogue/gui/CatDocItemForm.h"
 #include "catalogue/gui/CatItemForm.h"
+#include "catalogue/modules/CatDlg.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBMemo.h"

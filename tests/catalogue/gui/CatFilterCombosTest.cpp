@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatListModel.h"
-#include "catalogue/CatProdItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatFilterCombos.h"
+#include "catalogue/lists/CatListModel.h"
+#include "catalogue/producers/CatProdItem.h"
 #include "lib/collections/IntSets.h"
 #include "records/lookups/LookUp.h"
 

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatListBox.h"
 #include "catalogue/gui/CatManager.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/lists/CatListModel.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/gui/BoxAnswers.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "catalogue/gui/CatPictureWnd.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "TestSupport.h"
 
 #include <QImage>

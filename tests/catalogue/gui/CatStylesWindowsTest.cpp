@@ -2,11 +2,11 @@
 #include "MessageCapture.h"
 
 #include "TestSupport.h"
-#include "catalogue/CatDlg.h"
-#include "catalogue/CatDlgTreeList.h"
-#include "catalogue/CatStyles.h"
-#include "catalogue/CatViewFormatStyleItem.h"
 #include "catalogue/gui/CatStylesWindows.h"
+#include "catalogue/modules/CatDlg.h"
+#include "catalogue/modules/CatDlgTreeList.h"
+#include "catalogue/styles/CatStyles.h"
+#include "catalogue/styles/CatViewFormatStyleItem.h"
 
 #include <QDir>
 #include <QLineEdit>

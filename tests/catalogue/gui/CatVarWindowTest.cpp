@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatVarItem.h"
-#include "catalogue/CatVarModule.h"
 #include "catalogue/gui/CatVarWindow.h"
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/CatVarItem.h"
+#include "catalogue/variables/CatVarModule.h"
+#include "catalogue/variables/VarCat.h"
 #include "MessageCapture.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/StringFields.h"

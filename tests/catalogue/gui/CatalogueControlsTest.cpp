@@ -1,7 +1,7 @@
 #include "CatalogueTestItems.h"
 #include "TestSupport.h"
 
-#include "catalogue/VarCat.h"
+#include "catalogue/variables/VarCat.h"
 #include "controls/gui/NumEdit.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"

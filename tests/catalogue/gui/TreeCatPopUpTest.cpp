@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDlgTreeList.h"
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CatListModel.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatTreeList.h"
 #include "catalogue/gui/TreeCatPopUp.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/lists/CatListModel.h"
+#include "catalogue/modules/CatDlgTreeList.h"
 #include "lib/settings/SettingsStore.h"
 
 #include <QAction>

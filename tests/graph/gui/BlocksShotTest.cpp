@@ -1,5 +1,5 @@
 // Placed blocks, a block group and a block catalogue list as a user sees them.
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatListBox.h"
 #include "graph/BlockObject.h"
 #include "graph/BlocksGroup.h"

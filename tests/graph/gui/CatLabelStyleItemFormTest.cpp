@@ -1,6 +1,6 @@
 // The label style editor as a user works it: fields dragged from the list into the preview,
 // preview controls dropped on the list, the mouse over the preview.
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "graph/DM_Graph.h"

@@ -1,4 +1,4 @@
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/ControlWindows.h"

@@ -3,7 +3,7 @@
 // and a scanned plan read from a file; two undos and a redo; the drawing saved to a file, read
 // into a new picture and shown again. Each step is kept as a screenshot (ZRG_SHOT_DIR, else /tmp) for
 // looking at.
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DM_Graph.h"

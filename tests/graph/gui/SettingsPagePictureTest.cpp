@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "UFPictureTestFloor.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/Layer.h"
 #include "graph/UFRadiatorPicture.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"

@@ -1,6 +1,6 @@
 // The marks the editor draws with the generated system blocks, as a user sees them.
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawnBlock.h"
@@ -13,7 +13,7 @@
 #include "DrawWndShot.h"
 #include "catalogue/gui/CatListBox.h"
 #include "catalogue/gui/CatSelectionForms.h"
-#include "catalogue/CatListModel.h"
+#include "catalogue/lists/CatListModel.h"
 #include "controls/DrawingServices.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatColors.h"
+#include "catalogue/lists/CatColors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "pipes/CatInsulItem.h"

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "../PipeTestItems.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDlg.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"

@@ -2,9 +2,9 @@
 
 #include "MessageCapture.h"
 #include "PumpTestItems.h"
-#include "catalogue/CatProdItem.h"
-#include "catalogue/CatProducersModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/producers/CatProdItem.h"
+#include "catalogue/producers/CatProducersModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/QXDBLabels.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"

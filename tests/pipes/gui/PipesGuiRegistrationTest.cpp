@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatPipesModule.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/gui/PipesGuiRegistration.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDlg.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"

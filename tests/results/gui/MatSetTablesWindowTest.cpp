@@ -7,7 +7,7 @@
 #include "results/MatSetRows.h"
 #include "results/ResMatSetPipes.h"
 #include "results/ResMatSetProducers.h"
-#include "catalogue/CatProdItem.h"
+#include "catalogue/producers/CatProdItem.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/items/CatItemLayers.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "rooms/CatRadiatorFamilies.h"

@@ -5,9 +5,9 @@
 #include "MessageCapture.h"
 #include "lib/gui/BoxAnswers.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/modules/CatDlg.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/DBControlProtocol.h"
 #include "controls/gui/QXDBBinding.h"
 #include "controls/gui/QXDBComboBoxes.h"

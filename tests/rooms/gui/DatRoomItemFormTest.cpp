@@ -4,7 +4,7 @@
 #include "lib/gui/BoxAnswers.h"
 #include "lib/streams/ObjectStream.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatEditTreeList.h"
 #include "controls/TreeListCells.h"
 #include "controls/TreeListCore.h"

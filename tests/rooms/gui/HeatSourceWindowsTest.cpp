@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatColors.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
+#include "catalogue/lists/CatColors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "lib/settings/SettingsStore.h"

@@ -2,8 +2,8 @@
 // general page, the copy button, copying from another material) and the air-layer window.
 #include "underfloor/gui/CatBCMatItemForms.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/items/CatItem.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"

@@ -2,7 +2,7 @@
 #include "MessageCapture.h"
 #include "UFCoilTestFloor.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
 #include "lib/streams/StreamableObject.h"
@@ -24,7 +24,7 @@
 #include "tables/gui/TabScroller.h"
 #include "lib/text/NumberedTexts.h"
 #include "records/fields/BooleanFields.h"
-#include "catalogue/DocItem.h"
+#include "catalogue/documents/DocItem.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/HelpWindow.h"
 #include "controls/gui/QXDBCheckBoxes.h"

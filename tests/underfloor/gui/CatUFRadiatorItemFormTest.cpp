@@ -2,8 +2,8 @@
 #include "MessageCapture.h"
 #include "UFCoilTestFloor.h"
 
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "controls/gui/QXDBEdit.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"

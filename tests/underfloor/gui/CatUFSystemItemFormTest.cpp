@@ -2,7 +2,7 @@
 
 #include "UFElementFormsFixture.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/QXDBEdit.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/settings/SettingsStore.h"
 #include "tables/DBTabData.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"

@@ -1,6 +1,6 @@
 #include "UFElementFormsFixture.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "underfloor/CatUFSystemElementItems.h"

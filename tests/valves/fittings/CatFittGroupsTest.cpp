@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatCollection.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/values/ErrorsWriter.h"
 #include "valves/fittings/CatFittGroups.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
-#include "catalogue/CatColors.h"
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/lists/CatColors.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
-#include "catalogue/CatProdItem.h"
-#include "catalogue/CatProducersModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/producers/CatProdItem.h"
+#include "catalogue/producers/CatProducersModule.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/QXDBLabels.h"
 #include "controls/gui/QXDBEdit.h"
 #include "tables/gui/Tab.h"

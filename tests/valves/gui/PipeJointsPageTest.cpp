@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/CatDataModule.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "ValveTestItems.h"
 
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 #include "records/values/ErrorsWriter.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatProdItem.h"
+#include "catalogue/producers/CatProdItem.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "ValveTestItems.h"
 
-#include "catalogue/CatCollection.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CatCollection.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 #include "records/values/ErrorsWriter.h"

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/ReplaceItems.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/ReplaceItems.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"

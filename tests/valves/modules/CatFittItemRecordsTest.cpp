@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatDlg.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/SeriesItems.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/SeriesItems.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipeItem.h"

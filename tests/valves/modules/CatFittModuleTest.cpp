@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatDlg.h"
-#include "catalogue/CatDocItems.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/documents/CatDocItems.h"
+#include "catalogue/modules/CatDataModule.h"
+#include "catalogue/modules/CatDlg.h"
 #include "lib/messages/CheckResult.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "catalogue/CatItemLayers.h"
-#include "catalogue/CustomCat.h"
+#include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatItemLayers.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "valves/modules/ValveBlocks.h"

@@ -1,7 +1,0 @@
-#include "catalogue/CatColors.h"
-
-TCatColors &CatColors()
-{
-    static TCatColors colors;
-    return colors;
-}

@@ -1,7 +1,0 @@
-#include "catalogue/CatStyleFiles.h"
-
-TFileVerInfo &StyleFileVerInfo()
-{
-    static TFileVerInfo info(QStringList{QStringLiteral("MERCDSTY1.60")});
-    return info;
-}

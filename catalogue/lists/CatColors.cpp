@@ -1,0 +1,7 @@
+#include "catalogue/lists/CatColors.h"
+
+TCatColors &CatColors()
+{
+    static TCatColors colors;
+    return colors;
+}
