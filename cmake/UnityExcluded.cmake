@@ -5,7 +5,6 @@ set(ZRG_UNITY_EXCLUDED
   app/AutoUpdateOptions.cpp  # GModule
   app/DM_Languages.cpp  # GModule
   app/gui/ProgressWindow.cpp  # CentreOnScreen
-  catalogue/variables/VarFormula.cpp  # ValueKindText
   catalogue/gui/CatItemBlocks.cpp  # NewLabel
   catalogue/gui/CatItemEditors.cpp  # KDiagnosisHint
   catalogue/gui/CatItemTabEditors.cpp  # KTabIndex
@@ -13,17 +12,18 @@ set(ZRG_UNITY_EXCLUDED
   catalogue/gui/CatProducerForms.cpp  # KTabIndex
   catalogue/gui/CatSelectionForms.cpp  # KWindowSettings, KButtonHeight, KComboHeight
   catalogue/gui/CustomCatForm.cpp  # KWindowSettings
-  controls/gui/ErrListExt.cpp  # RoundEven
-  controls/gui/ErrListItemsVisibility.cpp  # Bgr
-  controls/gui/IconBrowser.cpp  # KSettingsKind
-  controls/gui/NumEdit.cpp  # helpers
-  controls/gui/PullDownForm.cpp  # KBtnShadow
-  controls/gui/PullDownSBtn.cpp  # helpers
-  controls/gui/QXControls.cpp  # KFieldEmpty
-  controls/gui/QXDBMemo.cpp  # IsBlank
-  controls/gui/QXEdit.cpp  # IsBlank
-  controls/gui/QXHintWindow.cpp  # ColorBtnShadow, ColorBtnHighlight
-  controls/gui/QXShape.cpp  # RoundEven
+  catalogue/variables/VarFormula.cpp  # ValueKindText
+  controls/gui/databound/QXDBMemo.cpp  # IsBlank
+  controls/gui/diagnostics/ErrListExt.cpp  # RoundEven
+  controls/gui/diagnostics/ErrListItemsVisibility.cpp  # Bgr
+  controls/gui/edits/NumEdit.cpp  # helpers
+  controls/gui/edits/QXControls.cpp  # KFieldEmpty
+  controls/gui/edits/QXEdit.cpp  # IsBlank
+  controls/gui/files/IconBrowser.cpp  # KSettingsKind
+  controls/gui/hints/QXHintWindow.cpp  # ColorBtnShadow, ColorBtnHighlight
+  controls/gui/hints/QXShape.cpp  # RoundEven
+  controls/gui/pulldowns/PullDownForm.cpp  # KBtnShadow
+  controls/gui/pulldowns/PullDownSBtn.cpp  # helpers
   graph/DM_CatLabelStyles.cpp  # KTextStandardStyle, KTextStandardStyleHint
   graph/DM_GraphAppl.cpp  # GModule
   graph/LineObject.cpp  # RaiseIndexOutOfRange
@@ -83,25 +83,25 @@ set(ZRG_UNITY_EXCLUDED
   tables/gui/TabEdit.cpp  # TwoLineFeeds
   tests/app/AutoUpdateTest.cpp  # WriteFile
   tests/app/gui/UpdateDialogsTest.cpp  # Screenshot
-  tests/catalogue/modules/CatDataModuleTest.cpp  # Product
   tests/catalogue/catalogues/CatFindIndexTest.cpp  # TestCatInfo
   tests/catalogue/catalogues/CatFindTest.cpp  # TestCatInfo, SymbolOf
-  tests/catalogue/items/CatRecordsTest.cpp  # TestCatInfo
   tests/catalogue/gui/CatEditTreeFormTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatExTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatItemEditorsTest.cpp  # Product, SaveScreenshot
   tests/catalogue/gui/CatProducerFormsTest.cpp  # SaveScreenshot
   tests/catalogue/gui/TreeCatPopUpTest.cpp  # SaveScreenshot
+  tests/catalogue/items/CatRecordsTest.cpp  # TestCatInfo
+  tests/catalogue/modules/CatDataModuleTest.cpp  # Product
   tests/catgen/ShippedCataloguesTest.cpp  # SourceFolder
   tests/catgen/SmallHouseTest.cpp  # SourceFolder
   tests/catgen/TemplateProjectTest.cpp  # ReadAll
-  tests/controls/gui/ChoiceControlsTest.cpp  # SaveShot
-  tests/controls/gui/HintWindowTest.cpp  # SaveShot
-  tests/controls/gui/QXDBEditTest.cpp  # SaveShot
-  tests/controls/gui/QXDBWindowTest.cpp  # SaveShot
-  tests/controls/gui/SortFormatTest.cpp  # SaveShot
-  tests/controls/gui/TabSetsTest.cpp  # SaveShot
-  tests/controls/gui/TextEditorTest.cpp  # SaveShot, WhenShown
+  tests/controls/gui/databound/QXDBEditTest.cpp  # SaveShot
+  tests/controls/gui/databound/QXDBWindowTest.cpp  # SaveShot
+  tests/controls/gui/dialogs/TextEditorTest.cpp  # SaveShot, WhenShown
+  tests/controls/gui/edits/ChoiceControlsTest.cpp  # SaveShot
+  tests/controls/gui/hints/HintWindowTest.cpp  # SaveShot
+  tests/controls/gui/lists/SortFormatTest.cpp  # SaveShot
+  tests/controls/gui/tabs/TabSetsTest.cpp  # SaveShot
   tests/graph/CatBlockItemTest.cpp  # Entry
   tests/graph/DrawingPrimitivesTest.cpp  # KRed, Canvas
   tests/graph/EllipseObjectTest.cpp  # KRed
@@ -136,13 +136,13 @@ set(ZRG_UNITY_EXCLUDED
   tests/underfloor/gui/CatUFSystemElementItemFormsTest.cpp  # Screenshot
   tests/underfloor/gui/DatUFRadSelecionFormTest.cpp  # Screenshot
   tests/underfloor/gui/NewCatUFSystemElementItemFormTest.cpp  # Screenshot
-  tests/valves/kinds/CatDztFMItemTest.cpp  # Undef
-  tests/valves/kinds/CatDztSeriesItemTest.cpp  # Bytes
   tests/valves/fittings/CatFittGroupsTest.cpp  # KUnknownMember, Bytes
   tests/valves/fittings/CatFittItemsTest.cpp  # Bytes
+  tests/valves/items/DztRowsTest.cpp  # Stored
+  tests/valves/kinds/CatDztFMItemTest.cpp  # Undef
+  tests/valves/kinds/CatDztSeriesItemTest.cpp  # Bytes
   tests/valves/modules/CatFittModuleTest.cpp  # Fitting
   tests/valves/placed/DatDztTest.cpp  # Bytes
-  tests/valves/items/DztRowsTest.cpp  # Stored
   tests/valves/runs/PipeRunFittingsTest.cpp  # DW, AG, IG
   underfloor/CatAutomationSystemsItem.cpp  # KInvalidCountText
   underfloor/CatPlastyfikatorItem.cpp  # Def
@@ -180,6 +180,13 @@ set(ZRG_UNITY_EXCLUDED
   underfloor/UFRadTsOptymalizator.cpp  # Def
   underfloor/gui/CatUFRadiatorItemForm.cpp  # KTabIndex
   underfloor/gui/NewCatUFSystemElementItemForm.cpp  # KIndex
+  valves/fittings/CatFittGroups.cpp  # KMsgUnknownMember
+  valves/fittings/CatFittItems.cpp  # AnyOr
+  valves/fittings/JointFittings.cpp  # KNo
+  valves/gui/CatDztSeriesItemForm.cpp  # KPictureHintText, KTabs
+  valves/gui/CatFittGroupForms.cpp  # KPictureHintText
+  valves/gui/CatFittItemForm.cpp  # KSetItemsText, KTabs
+  valves/items/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
   valves/kinds/CatDzt1PipeKvItem.cpp  # KOldDnRowSize16, Def
   valves/kinds/CatDztDnItemsItem.cpp  # ReadOrderNumber16, WriteOrderNumber16
   valves/kinds/CatDztFMItem.cpp  # KOldDnRowSize16, WriteOrderNumber16, ReadOrderNumber16
@@ -187,21 +194,14 @@ set(ZRG_UNITY_EXCLUDED
   valves/kinds/CatDztRKvItem.cpp  # KLitresPerMinuteText, Def, KvDrop
   valves/kinds/CatDztRQItem.cpp  # KLitresPerMinuteText, KOldDnRowSize16
   valves/kinds/CatDztTVCyrKvItem.cpp  # Def, KvDrop
-  valves/fittings/CatFittGroups.cpp  # KMsgUnknownMember
   valves/modules/CatFittItemRecords.cpp  # Computed
-  valves/fittings/CatFittItems.cpp  # AnyOr
   valves/modules/CatFittModule.cpp  # helpers
   valves/modules/CatPumpModulesModule.cpp  # helpers
+  valves/modules/ValveDrawingServices.cpp  # helpers
   valves/placed/CustomDatDztItem.cpp  # KvDrop
   valves/placed/DatDZTCommon.cpp  # helpers
   valves/placed/DatDztOnPipe.cpp  # AlwaysHasElement
-  valves/items/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
-  valves/fittings/JointFittings.cpp  # KNo
   valves/runs/PipeRunDrawing.cpp  # helpers
-  valves/modules/ValveDrawingServices.cpp  # helpers
-  valves/gui/CatDztSeriesItemForm.cpp  # KPictureHintText, KTabs
-  valves/gui/CatFittGroupForms.cpp  # KPictureHintText
-  valves/gui/CatFittItemForm.cpp  # KSetItemsText, KTabs
 )
 list(TRANSFORM ZRG_UNITY_EXCLUDED PREPEND ${CMAKE_SOURCE_DIR}/)
 # Source properties belong to a folder: set them in every folder that makes targets.

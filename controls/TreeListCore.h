@@ -1,6 +1,6 @@
 #pragma once
 // The engine half of the program's tree list: its nodes, columns and bands, its options and the
-// update lock. The tree list window (controls/gui/QXcxTreeList) is a view over it; the tree list
+// update lock. The tree list window (controls/gui/lists/QXcxTreeList) is a view over it; the tree list
 // data source builds its columns and fills its nodes through it, and the drop rules move its nodes.
 #include "lib/items/LinesItem.h"
 

@@ -1,8 +1,8 @@
 #include "app/gui/Actions.h"
 #include "graph/VectPicture.h"
 
-#include "controls/gui/QXControls.h"
-#include "controls/gui/QXEdit.h"
+#include "controls/gui/edits/QXControls.h"
+#include "controls/gui/edits/QXEdit.h"
 #include "graph/DrawingActions.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"

@@ -3,7 +3,7 @@
 // HandlesTarget decides whether it can act on a control, UpdateTarget keeps its enabled and
 // checked state (and for some its caption) current for that control, ExecuteTarget carries the
 // command out. Edits, combo boxes, tables, their in-cell editor, diagnostics lists, previews and
-// catalogue list editors answer through TActionTarget (controls/gui/ActionTarget); drawing
+// catalogue list editors answer through TActionTarget (controls/gui/forms/ActionTarget); drawing
 // windows, plot previews and picture windows through the drawing interfaces
 // (graph/DrawingActionTargets). TActionDispatcher asks the focused control on every focus change
 // and every 50 ms while the program is idle, and carries a triggered action out on the control
@@ -11,7 +11,7 @@
 //
 // TQXAction follows another action: it takes over the values it has not set itself and the later
 // changes of the values it still shares.
-#include "controls/gui/ActionTarget.h"
+#include "controls/gui/forms/ActionTarget.h"
 #include "graph/DrawingActionTargets.h"
 
 #include <QAction>

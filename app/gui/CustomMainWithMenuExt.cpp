@@ -1,7 +1,7 @@
 #include "app/gui/CustomMainWithMenuExt.h"
 
 #include "app/gui/DM_Actions.h"
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The documents window of a catalogue item: the documentation browser filling its bottom panel.
 // Item windows hand it the item's documents; the table of entries is not shown here.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 class TF_DocPDFViewer;
 class TObjectCollection;

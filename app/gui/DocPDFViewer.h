@@ -8,7 +8,7 @@
 // list and at its destination, a bookmark title of the PDF; a node without a file is a group and
 // only expands. The tree width and the expand switch are kept under "DocPDFViewer".
 #include "catalogue/documents/DocTree.h"
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

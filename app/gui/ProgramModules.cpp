@@ -10,7 +10,7 @@
 #include "catalogue/styles/CatStyles.h"
 #include "catalogue/documents/DocItem.h"
 #include "catalogue/catalogues/SynchroCat.h"
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "graph/DM_Graph.h"
 #include "graph/DM_GraphAppl.h"
 #include "graph/ProjectDrawings.h"

@@ -1,6 +1,6 @@
 #include "app/gui/ProgressWindow.h"
 
-#include "controls/gui/ApplProgress.h"
+#include "controls/gui/forms/ApplProgress.h"
 #include "controls/VisualServices.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"

@@ -1,6 +1,6 @@
 #include "app/gui/SilentModeLog.h"
 
-#include "controls/gui/QXEdit.h"
+#include "controls/gui/edits/QXEdit.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 

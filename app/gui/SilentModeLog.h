@@ -1,7 +1,7 @@
 #pragma once
 // The window that shows the log of a silent run: the lines already in the log file when it opens,
 // then every line the run writes while it is open.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 class QLabel;
 class QListWidget;

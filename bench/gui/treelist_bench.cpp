@@ -1,7 +1,7 @@
 // Fills tree list windows with N items (storeys of ten room groups of ten rooms) shown in four
 // field columns and reports how the time grows with N: time(2N)/time(N) for N = 25,000 to
 // 200,000. Linear growth gives 2.
-#include "controls/gui/QXcxTreeList.h"
+#include "controls/gui/lists/QXcxTreeList.h"
 #include "controls/TreeListData.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/LibRegistration.h"

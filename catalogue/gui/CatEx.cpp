@@ -10,7 +10,7 @@
 #include "catalogue/lists/CatListModel.h"
 #include "catalogue/modules/CatDlg.h"
 #include "catalogue/producers/CatProducersModule.h"
-#include "controls/gui/OxSplit.h"
+#include "controls/gui/panes/OxSplit.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"

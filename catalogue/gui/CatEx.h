@@ -4,7 +4,7 @@
 // editor. The search panel docks into the list side. Select ends with OK and the symbol, the
 // simple-view button with the switch result; the window runs modally or without waiting.
 #include "catalogue/gui/CatSearch.h"
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <functional>

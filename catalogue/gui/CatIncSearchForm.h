@@ -3,7 +3,7 @@
 // typing, every entry of the window's tree list that contains the text is collected into a result
 // catalogue (references, never owned) shown in a tree list; the chosen result is focused in the
 // catalogue window.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "catalogue/items/CatItem.h"
 #include "controls/DrawingServices.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
-#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
+#include "controls/gui/databound/QXDBMemo.h"
 #include "records/record/QXDBRecord.h"
 
 #include <QPainter>

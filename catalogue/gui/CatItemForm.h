@@ -5,7 +5,7 @@
 // A form belongs to a catalogue (its owner component in the original sense): the catalogue's
 // current editor is the form it keeps as its item form. The form captures the catalogue's ViewEx
 // when it is made (true without catalogue).
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "records/lookups/LookUp.h"
 

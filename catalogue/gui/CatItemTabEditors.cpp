@@ -2,8 +2,8 @@
 
 #include "catalogue/gui/CatItemBlocks.h"
 #include "catalogue/items/CatItem.h"
-#include "controls/gui/QXDBMemo.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/databound/QXDBMemo.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // producer and type), the chosen ones on the right (sorted), copied across by command, double-click
 // or dragging. OK hands the chosen rows with their items to the manager dialog; Select also reports
 // one row's symbol. The dialog's limit caps the chosen rows. The catalogue is never changed.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

@@ -2,9 +2,9 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "controls/DrawingServices.h"
-#include "controls/gui/BarForm.h"
-#include "controls/gui/ControlWindows.h"
-#include "controls/gui/QXHintWindow.h"
+#include "controls/gui/forms/BarForm.h"
+#include "controls/gui/forms/ControlWindows.h"
+#include "controls/gui/hints/QXHintWindow.h"
 #include "lib/system/DrawingHelpers.h"
 
 #include <QContextMenuEvent>

@@ -2,7 +2,7 @@
 // The search panel of the extended catalogue window: the search text with its history, the case,
 // whole-word, blank and extended switches and the fields searched. It works on the search state of
 // the catalogue dialog; its switches and field checks are kept in the dialog's settings section.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 // The windows of the view-format style catalogue: the dialog that edits a new style's symbol and
 // description, and the choice of a kept style.
 #include "catalogue/gui/CatItemEditors.h"
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 class QLineEdit;
 class QListWidget;

@@ -8,7 +8,7 @@
 // sort commands. Cells are coloured by the state of their item.
 #include "catalogue/lists/IncSearchEngine.h"
 #include "controls/TreeListData.h"
-#include "controls/gui/QXcxTreeList.h"
+#include "controls/gui/lists/QXcxTreeList.h"
 
 #include <QPointer>
 #include <QStringList>

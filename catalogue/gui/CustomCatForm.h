@@ -13,7 +13,7 @@
 // layout under "<catalogue owner>_<catalogue>" + "_Left" or "_Top". A window never owns its
 // catalogues.
 #include "catalogue/modules/CatDlgTreeList.h"
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "lib/messages/MessageBoxes.h"
 
 #include <QPointer>

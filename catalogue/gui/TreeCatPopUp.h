@@ -2,8 +2,8 @@
 // The pull-down tree of a catalogue: a stay-on-top window under a field's control that holds a
 // dockable catalogue tree; a click, Enter or a double-click hands the chosen symbol back. It is the
 // catalogue's PopupTree runner; its size is kept under "<owner>_<catalogue>" in the user settings.
-#include "controls/gui/BarForm.h"
-#include "controls/gui/PullDownForm.h"
+#include "controls/gui/forms/BarForm.h"
+#include "controls/gui/pulldowns/PullDownForm.h"
 #include "lib/collections/IntSets.h"
 
 #include <QPointer>

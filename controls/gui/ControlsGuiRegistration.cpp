@@ -1,10 +1,10 @@
 #include "controls/gui/ControlsGuiRegistration.h"
 
-#include "controls/gui/ControlWindows.h"
-#include "controls/gui/ErrListExt.h"
-#include "controls/gui/MessageBoxExt.h"
-#include "controls/gui/SortFormat.h"
-#include "controls/gui/TextEditor.h"
+#include "controls/gui/diagnostics/ErrListExt.h"
+#include "controls/gui/dialogs/MessageBoxExt.h"
+#include "controls/gui/dialogs/TextEditor.h"
+#include "controls/gui/forms/ControlWindows.h"
+#include "controls/gui/lists/SortFormat.h"
 #include "controls/VisualServices.h"
 #include "records/viewformats/VisibilityFormatModule.h"
 

@@ -1,7 +1,7 @@
 #include "controls/gui/ControlsGuiSeams.h"
 
-#include "controls/gui/BarForm.h"
-#include "controls/gui/SystemButtons.h"
+#include "controls/gui/dialogs/SystemButtons.h"
+#include "controls/gui/forms/BarForm.h"
 #include "lib/system/SeamList.h"
 
 void ListControlsGuiSeams(TSeamList &list)

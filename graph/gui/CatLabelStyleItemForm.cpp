@@ -1,9 +1,9 @@
 #include "graph/gui/CatLabelStyleItemForm.h"
 
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBMemo.h"
 #include "graph/CustomLayer.h"
 #include "graph/DM_Graph.h"
 #include "graph/CatLabelStyleItem.h"

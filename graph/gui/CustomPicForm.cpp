@@ -1,6 +1,6 @@
 #include "graph/gui/CustomPicForm.h"
 
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "graph/CustomBC0Picture.h"
 #include "graph/DrawConfig.h"
 #include "graph/VectPicture.h"

@@ -1,8 +1,8 @@
 #include "graph/gui/CustomPictureWnd.h"
 
-#include "controls/gui/BarForm.h"
-#include "controls/gui/ControlWindows.h"
-#include "controls/gui/QXHintWindow.h"
+#include "controls/gui/forms/BarForm.h"
+#include "controls/gui/forms/ControlWindows.h"
+#include "controls/gui/hints/QXHintWindow.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingContext.h"
 #include "graph/VectPicture.h"

@@ -5,7 +5,7 @@
 // selection, synchronising) through the global settings record. The controls write their records
 // only on OK, so Cancel leaves everything as it was; with "for every view" checked the window's
 // settings go to every view of its drawing.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "graph/ProjectDrawings.h"
 
 #include "catalogue/items/CatBlockSeam.h"
-#include "controls/gui/ApplProgress.h"
+#include "controls/gui/forms/ApplProgress.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawToolObjects.h"
 #include "graph/DrawingCursors.h"
@@ -16,7 +16,7 @@
 #include "graph/Layer.h"
 #include "graph/QXColor.h"
 #include "graph/VectPicture.h"
-#include "controls/gui/QXRuler.h"
+#include "controls/gui/panes/QXRuler.h"
 #include "graph/gui/DrawWndScrollBar.h"
 #include "graph/gui/RightButtonReleaseFilter.h"
 #include "graph/DM_Graph.h"

@@ -11,8 +11,8 @@
 // Keys: Qt cannot tell the left from the right Alt key. The Alt modifier counts as the left Alt
 // key (snapping off); AltGr (the right Alt key of German keyboards) counts as the right one
 // (connect distance 1).
-#include "controls/gui/Scroller.h"
-#include "controls/gui/Window.h"
+#include "controls/gui/panes/Scroller.h"
+#include "controls/gui/panes/Window.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawWndTools.h"
 #include "graph/DrawingActions.h"

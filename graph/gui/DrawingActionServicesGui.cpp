@@ -1,6 +1,6 @@
 #include "graph/gui/DrawingActionServicesGui.h"
 
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "graph/DrawingFileDialogs.h"
 #include "graph/VectPictureTarget.h"
 #include "graph/gui/CustomPictureWnd.h"

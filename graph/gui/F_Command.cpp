@@ -1,6 +1,6 @@
 #include "graph/gui/F_Command.h"
 
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "graph/DM_Graph.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"

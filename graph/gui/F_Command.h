@@ -3,7 +3,7 @@
 // module's host control, it names the running command and shows the fields of the command record
 // R_CommandPar. StartCommand makes it once per host: a window in another parent is freed first,
 // and the host frees its window with itself.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

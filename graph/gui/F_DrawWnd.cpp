@@ -1,6 +1,6 @@
 #include "graph/gui/F_DrawWnd.h"
 
-#include "controls/gui/QXRuler.h"
+#include "controls/gui/panes/QXRuler.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/VectPicture.h"

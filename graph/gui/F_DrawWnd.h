@@ -3,7 +3,7 @@
 // zoom above, the rulers on the top and left edges, the window, and its scroll bars, all bound to
 // the window. Entering a ruler, a scroll bar or the zoom button gives the focus to the window; the
 // zoom button's pull-down lists the drawing module's zoom actions.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 class QMenu;
 class QToolBar;

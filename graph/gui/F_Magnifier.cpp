@@ -1,7 +1,7 @@
 #include "graph/gui/F_Magnifier.h"
 
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawingActions.h"
 #include "graph/VectPicture.h"

@@ -4,7 +4,7 @@
 // while it is not active; once activated again (clicked into) it keeps its place and the user
 // works in it as in any drawing window. Tab in a drawing window hands the tool state over to the
 // magnifier and back, the cursor staying on the same drawing point.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "graph/DrawConfig.h"
 
 #include <QPoint>

@@ -1,8 +1,8 @@
 #include "graph/gui/GlueResult.h"
 
-#include "controls/gui/ApplProgress.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/forms/ApplProgress.h"
 #include "graph/DM_Graph.h"
 #include "graph/DM_GraphPictureManager.h"
 #include "graph/DM_GraphPicturesGluer.h"

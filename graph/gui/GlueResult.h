@@ -2,7 +2,7 @@
 // The glue result dialog (TF_GlueResult): resolution and colour depth of the picture made from the
 // glued sheets, on the picture manager's result record, with a preview of the rendered result.
 // GluePicture runs the gluer and this dialog on a placed picture and takes the result back.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <memory>

@@ -3,7 +3,7 @@
 // previews in the legend's state colours, the gluing drawing with the placed sheets and the
 // command lines drawn with the mouse, the command buttons and the parameter panel. OK hands the
 // placed sheets to the result dialog (TF_GlueResult, GlueResult.h).
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "graph/gui/LayerForm.h"
 
-#include "controls/gui/BarFormButtons.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/forms/BarFormButtons.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "graph/CustomLayer.h"
 #include "graph/DM_Graph.h"
 #include "lib/gui/FormPlacement.h"

@@ -2,7 +2,7 @@
 // The editor of one layer (TF_Layer): name, pen, fill, font and switches through the drawing
 // module's layer record, bound to a working copy. OK with a valid size copies the copy back into
 // the layer; Cancel leaves the layer as it was. The active page is kept in the window's settings.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <memory>
 

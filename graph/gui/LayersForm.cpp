@@ -1,6 +1,6 @@
 #include "graph/gui/LayersForm.h"
 
-#include "controls/gui/BarFormButtons.h"
+#include "controls/gui/forms/BarFormButtons.h"
 #include "graph/CustomLayer.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"

@@ -8,7 +8,7 @@
 //
 // The list is edited in place: added layers are made here (a TLayer of the first layer's drawing,
 // attached to it, or a TCustomLayer), removed layers leave their drawing and are freed.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <vector>

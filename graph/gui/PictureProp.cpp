@@ -1,9 +1,9 @@
 #include "graph/gui/PictureProp.h"
 
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingPrimitives.h"

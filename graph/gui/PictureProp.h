@@ -4,7 +4,7 @@
 // replacing the graphic from a file or the clipboard, reloading it from its file, exporting it,
 // and the picture manager and the correction window on it. Everything changes the working copy;
 // only OK writes it back into the placed picture, at the picture's former position.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <functional>

@@ -3,7 +3,7 @@
 // format dialog TF_PlotFormat on the drawing module's plot record, and the abort window
 // TF_PlotAbort of a running job. InstallPlotWindows makes them the plot data's dialogs and runs
 // jobs on the system's printer or into a PDF file.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "graph/CustomPicturePlotData.h"
 
 #include <QPointer>

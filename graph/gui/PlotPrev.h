@@ -3,7 +3,7 @@
 // canvas TPlotPrev0 (the drawing, the red page division and the page numbers), zoomed between
 // 97 and 500 per cent; TF_CustomPlotPrev is the preview window with its tool bar and the tabs of
 // the plot data and their drawings. InstallPlotPreview makes it the drawings' plot preview.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "graph/DrawingActionTargets.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "graph/gui/RefPointsOptionsForm.h"
 
-#include "controls/gui/BarFormButtons.h"
-#include "controls/gui/QXDBGroups.h"
+#include "controls/gui/databound/QXDBGroups.h"
+#include "controls/gui/forms/BarFormButtons.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"

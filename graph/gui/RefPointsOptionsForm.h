@@ -2,7 +2,7 @@
 // The option picker of reference points (TF_RefPointsOptions): one check box per entry of the
 // options look-up over an integer field of bits; OK writes the boxes into the field, Cancel leaves
 // it. TF_MoveScaleOptions is the same picker over the move and scale options.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 class QPushButton;
 class TCustomLookUp;

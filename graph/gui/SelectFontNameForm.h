@@ -2,7 +2,7 @@
 // The font name picker (TF_SelectFontName): the screen's scalable fonts after a first entry that
 // stands for the layer's font. The chosen entry's text is the answer; a preview shows the chosen
 // font (none for the first entry).
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 class QListWidget;
 class QPlainTextEdit;

@@ -1,9 +1,9 @@
 #include "pipes/gui/CatInsulationItemForm.h"
 
 #include "catalogue/lists/CatColors.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBMemo.h"
 #include "lib/settings/SettingsStore.h"
 #include "pipes/CatInsulItem.h"
 #include "platform/SystemColors.h"

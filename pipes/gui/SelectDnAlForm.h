@@ -2,7 +2,7 @@
 // The diameter pull-down of a connection field: the connection types on the left, the sizes of the
 // type chosen on the right (in up to three columns). A size hands back the type's caption, a blank
 // and the size ("AG 15 "), a double click on a type its caption alone; the window then closes.
-#include "controls/gui/PullDownForm.h"
+#include "controls/gui/pulldowns/PullDownForm.h"
 #include "pipes/DnPullDownLists.h"
 
 class QFrame;

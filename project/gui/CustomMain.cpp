@@ -1,6 +1,6 @@
 #include "project/gui/CustomMain.h"
 
-#include "controls/gui/ApplProgress.h"
+#include "controls/gui/forms/ApplProgress.h"
 #include "lib/settings/InternetSettings.h"
 #include "lib/text/TextMarkup.h"
 #include "project/CustomDat.h"

@@ -3,7 +3,7 @@
 // design window docks and the status bar with the progress and position panels; the one-shot
 // start-up timer that finishes the start after the first activation, the silent batch run, the
 // hints in the status line and the closing rules. The shell fills the steps it owns.
-#include "controls/gui/CustomErrorHandlingForm.h"
+#include "controls/gui/diagnostics/CustomErrorHandlingForm.h"
 
 class QLabel;
 class QMenuBar;

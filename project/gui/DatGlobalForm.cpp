@@ -1,8 +1,8 @@
 #include "project/gui/DatGlobalForm.h"
 
-#include "controls/gui/HelpWindow.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
+#include "controls/gui/hints/HelpWindow.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextHelpers.h"
 #include "project/DMDat.h"

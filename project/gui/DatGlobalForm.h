@@ -2,7 +2,7 @@
 // The general-data page of the design window: the fields of the root module's general data group
 // (building characteristics and default room parameters), the diagnostics buttons, the map button
 // and the help panels. A diagnostic of the general data focuses the field it names.
-#include "controls/gui/CustomErrorHandlingForm.h"
+#include "controls/gui/diagnostics/CustomErrorHandlingForm.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "project/gui/ItemPagePanels.h"
 
-#include "controls/gui/BarForm.h"
-#include "controls/gui/HelpWindow.h"
+#include "controls/gui/forms/BarForm.h"
+#include "controls/gui/hints/HelpWindow.h"
 #include "lib/messages/MessageBoxes.h"
 #include "project/gui/PageErrorPanel.h"
 

@@ -3,7 +3,7 @@
 // "Strefa:" and the caption of the zone under the pointer. A click hands that caption to the
 // pull-down's call-back and closes the window. The climate module removes the field's handlers
 // that would open it, so the program never offers it.
-#include "controls/gui/PullDownForm.h"
+#include "controls/gui/pulldowns/PullDownForm.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 // A splitter pane that holds one component filling it: the pane owns the component and frees it
 // with itself; a component freed or taken out elsewhere is forgotten. Panes of this kind never
 // dock windows by themselves.
-#include "controls/gui/OxSplit.h"
+#include "controls/gui/panes/OxSplit.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include "catalogue/modules/CatDlg.h"
 #include "catalogue/modules/CatDlgTreeList.h"
 #include "catalogue/producers/CatProducersModule.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 #include "lib/messages/MessageBoxDetail.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"

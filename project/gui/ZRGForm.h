@@ -6,7 +6,7 @@
 // diagnostic selects the tab and field it concerns. The windows of a page exist only while its
 // tab is selected (the general-data window always). What lies above the project layer comes
 // through DesignWindowServices().
-#include "controls/gui/CustomErrorHandlingForm.h"
+#include "controls/gui/diagnostics/CustomErrorHandlingForm.h"
 #include "project/RootModuleSeam.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "results/gui/F_PrintPreviewKelvo.h"
 
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextFormat.h"
 #include "results/DM_PrintEngineKelvo.h"

@@ -7,7 +7,7 @@
 //
 // Checking a room group checks the building too; the building row cannot be unchecked, so the
 // building always prints. Changes of the check marks only enable act_ApplyChanges.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <functional>

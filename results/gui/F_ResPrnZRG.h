@@ -5,7 +5,7 @@
 // "Änderungen übernehmen" writes the options into the report and prepares it again. Focusing a
 // row shows the page holding the row's "PP_…" text. The panel's width and the preview's zoom are
 // kept in the settings store.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <functional>

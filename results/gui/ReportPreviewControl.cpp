@@ -1,6 +1,6 @@
 #include "results/gui/ReportPreviewControl.h"
 
-#include "controls/gui/NumEdit.h"
+#include "controls/gui/edits/NumEdit.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "results/Report.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The preview control of a report: one prepared page at a time, drawn at a zoom factor in a
 // scrolling view, with page moves, zoom modes (page width, whole page) and its own zoom steps.
-#include "controls/gui/ActionTarget.h"
+#include "controls/gui/forms/ActionTarget.h"
 
 #include <QScrollArea>
 #include <QPointer>

@@ -6,7 +6,7 @@
 // of the item) and the documentation. The circulation group shows only for an item with a
 // circulation connection; ticked marks take the catalogue's marking colours. The last tab shown is
 // kept in the settings ("TabIndex").
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "catalogue/items/CatItem.h"
 #include "catalogue/items/SeriesItems.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/CatHeatSourceSeriesItem.h"

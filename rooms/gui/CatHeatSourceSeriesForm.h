@@ -3,7 +3,7 @@
 // of its members (read-only; choosing a row shows the member in R_SeriesCatItem), the visible,
 // on-order and withdrawn marks in the catalogue's marking colours and the producer information
 // button, enabled only when a producer is entered.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

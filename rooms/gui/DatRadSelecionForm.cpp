@@ -1,7 +1,7 @@
 #include "rooms/gui/DatRadSelecionForm.h"
 
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "project/RoomEntriesTable.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"

@@ -5,7 +5,7 @@
 // tab is shown. The heating system decides which tabs are offered; the constructions tab cannot be
 // entered while the underfloor settings hold a blocking diagnostic. A diagnostic of the settings
 // selects the constructions tab (pages 299 and 428) or focuses the field it names.
-#include "controls/gui/CustomErrorHandlingForm.h"
+#include "controls/gui/diagnostics/CustomErrorHandlingForm.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "rooms/gui/DatRoomItemForm.h"
 
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 #include "project/DatFloors.h"
 #include "project/FloorItems.h"
 #include "project/gui/DatFloorItemForm.h"

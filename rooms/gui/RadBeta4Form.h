@@ -2,7 +2,7 @@
 // The pull-down of the cover factor Beta4: six lists of factors, one per cover variant, under the
 // gaps "50", "70", "100", ">=150" [mm], and the list "Standard" (the undefined factor). A pick
 // hands its text back (the identifier text for "Standard") and closes the window.
-#include "controls/gui/PullDownForm.h"
+#include "controls/gui/pulldowns/PullDownForm.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "rooms/gui/RadiatorModuleWindows.h"
 
-#include "controls/gui/BarControls.h"
+#include "controls/gui/forms/BarControls.h"
 #include "records/fields/FloatFields.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRadiatorsCommon.h"

@@ -3,8 +3,8 @@
 // print to file, printer set-up), the abort window TF_PrintAbort shown while a job prints, and the
 // go-to-page dialog TF_GoToPage of the preview. RunPrintDialogJob is the print command of a
 // document: the dialog, then the job with the abort window.
-#include "controls/gui/BarForm.h"
-#include "controls/gui/NumEdit.h"
+#include "controls/gui/edits/NumEdit.h"
+#include "controls/gui/forms/BarForm.h"
 #include "tables/PrintData.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // font. It runs modally from a document's format command or embedded in the preview's format
 // panel, where Apply re-paginates the shown document at once. The selected tab is kept as
 // "TabIndex" under the form's name.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "tables/gui/PrintPrev.h"
 
-#include "controls/gui/ApplProgress.h"
+#include "controls/gui/forms/ApplProgress.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"

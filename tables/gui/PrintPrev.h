@@ -11,10 +11,10 @@
 // font and the page layout are kept under the settings key prefix ("SysPrint" by default) + "Font"
 // and + "PageLayOut". InstallPrintPreview makes it the tables' preview.
 #include "controls/LinesDataSource.h"
-#include "controls/gui/ActionTarget.h"
-#include "controls/gui/BarForm.h"
-#include "controls/gui/Scroller.h"
-#include "controls/gui/Window.h"
+#include "controls/gui/forms/ActionTarget.h"
+#include "controls/gui/forms/BarForm.h"
+#include "controls/gui/panes/Scroller.h"
+#include "controls/gui/panes/Window.h"
 #include "tables/LinesPrintData.h"
 #include "tables/gui/PrintFormat.h"
 

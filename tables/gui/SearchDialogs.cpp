@@ -1,6 +1,6 @@
 #include "tables/gui/SearchDialogs.h"
 
-#include "controls/gui/QXControls.h"
+#include "controls/gui/edits/QXControls.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"

@@ -3,7 +3,7 @@
 // two dialog runs. Both are fixed-size modal dialogs that show the engine's texts, histories and
 // options and give them back unless cancelled; their position is kept under
 // "ControlSize\F_Search" and "ControlSize\F_SearchReplace".
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

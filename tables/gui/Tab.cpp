@@ -1,7 +1,7 @@
 #include "tables/gui/Tab.h"
 
-#include "controls/gui/ApplProgress.h"
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ApplProgress.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "controls/VisualServices.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"

@@ -8,8 +8,8 @@
 // separator, so a paste takes time linear in the text. A paste stops with text 3198 at the row limit
 // and with text 3157 at the first cell past the table's columns (the cells of its header line or of
 // the row's line, at most 256), so a line of 100,000 cells ends at once.
-#include "controls/gui/ActionTarget.h"
-#include "controls/gui/Window.h"
+#include "controls/gui/forms/ActionTarget.h"
+#include "controls/gui/panes/Window.h"
 #include "tables/TabData.h"
 #include "tables/TabUndo.h"
 #include "tables/TabView.h"

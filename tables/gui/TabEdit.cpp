@@ -1,10 +1,10 @@
 #include "tables/gui/TabEdit.h"
 
-#include "controls/gui/ApplProgress.h"
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ApplProgress.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "controls/VisualServices.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "controls/gui/HelpWindow.h"
+#include "controls/gui/hints/HelpWindow.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"

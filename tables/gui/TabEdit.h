@@ -4,8 +4,8 @@
 // one-line text itself and hands a block (TAB, CR, LF or the separator) to its window as a queued
 // paste command, which the window takes although the editor has the focus. It enables the pop-up
 // items "Cut", "Copy", "Paste", "Del", "Vars" and "Sep" by name.
-#include "controls/gui/ActionTarget.h"
-#include "controls/gui/TextEditor.h"
+#include "controls/gui/dialogs/TextEditor.h"
+#include "controls/gui/forms/ActionTarget.h"
 #include "tables/TabData.h"
 
 #include <QPointer>

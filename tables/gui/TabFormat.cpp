@@ -1,6 +1,6 @@
 #include "tables/gui/TabFormat.h"
 
-#include "controls/gui/VisibilityFormatForm.h"
+#include "controls/gui/lists/VisibilityFormatForm.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"

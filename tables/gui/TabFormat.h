@@ -5,7 +5,7 @@
 // which RegisterTablesWindows fills. The editor leaves out nodes hidden in the dialog and lets nodes
 // marked iv_DontAddSelf lend their place to their children; it shows only the device columns the
 // view-format module shows.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

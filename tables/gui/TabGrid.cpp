@@ -1,6 +1,6 @@
 #include "tables/gui/TabGrid.h"
 
-#include "controls/gui/ApplProgress.h"
+#include "controls/gui/forms/ApplProgress.h"
 #include "lib/messages/MessageBoxes.h"
 #include "tables/TabData.h"
 

@@ -1,6 +1,6 @@
 #include "tables/gui/TabScroller.h"
 
-#include "controls/gui/Window.h"
+#include "controls/gui/panes/Window.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The table window's scroll helper: header lines stay fixed at the top, only the body scrolls
 // under them; auto-scrolling moves whole lines.
-#include "controls/gui/Scroller.h"
+#include "controls/gui/panes/Scroller.h"
 
 class TTabScroller : public TScroller {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The table sort dialog: the sort column picked from the list of the table's columns. The table
 // shows it modally.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
 

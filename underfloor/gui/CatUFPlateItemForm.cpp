@@ -1,7 +1,7 @@
 #include "underfloor/gui/CatUFPlateItemForm.h"
 
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBMemo.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"

@@ -1,6 +1,6 @@
 #include "underfloor/gui/CatUFRadiatorDetailedConstructionForm.h"
 
-#include "controls/gui/Scroller.h"
+#include "controls/gui/panes/Scroller.h"
 #include "lib/text/NumberedTexts.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"

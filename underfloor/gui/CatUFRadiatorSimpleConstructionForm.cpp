@@ -1,7 +1,7 @@
 #include "underfloor/gui/CatUFRadiatorSimpleConstructionForm.h"
 
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "lib/text/TextMarkup.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"

@@ -1,10 +1,10 @@
 #include "underfloor/gui/CatWPItemForm.h"
 
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
-#include "controls/gui/QXDBMemo.h"
-#include "controls/gui/TabSets.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
+#include "controls/gui/databound/QXDBMemo.h"
+#include "controls/gui/tabs/TabSets.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "records/fields/StringFields.h"
 

@@ -1,9 +1,9 @@
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "project/RoomEntriesTable.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"

@@ -2,7 +2,7 @@
 // The edit form of plain material catalogue items (symbol, description, producer, type), which
 // other catalogues' item windows reuse. The valves subsystem completes it; here it shows the four
 // fields of the record it is bound to.
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "records/record/QXDBRecord.h"
 
 #include <QPointer>

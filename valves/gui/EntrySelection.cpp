@@ -1,6 +1,6 @@
 #include "valves/gui/EntrySelection.h"
 
-#include "controls/gui/QXEdit.h"
+#include "controls/gui/edits/QXEdit.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "valves/placed/DirectEntries.h"

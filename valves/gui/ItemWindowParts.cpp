@@ -1,7 +1,7 @@
 #include "valves/gui/ItemWindowParts.h"
 
 #include "catalogue/gui/CatPictureWnd.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 #include "tables/DBTabData.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "tables/gui/Tab.h"

@@ -1,6 +1,6 @@
 #include "valves/gui/NewDztCatItemForm.h"
 
-#include "controls/gui/BarForm.h"
+#include "controls/gui/forms/BarForm.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/settings/SettingsStore.h"
 

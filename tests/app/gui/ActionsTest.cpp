@@ -7,7 +7,7 @@
 
 #include "app/gui/Actions.h"
 #include "app/gui/DM_Actions.h"
-#include "controls/gui/ErrList.h"
+#include "controls/gui/diagnostics/ErrList.h"
 #include "lib/text/TextHelpers.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "results/gui/F_PrintPreviewKelvo.h"

@@ -5,7 +5,7 @@
 
 #include "app/gui/Actions.h"
 #include "app/gui/DM_Actions.h"
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "graph/DrawingFileDialogs.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"

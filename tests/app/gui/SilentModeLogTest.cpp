@@ -1,7 +1,7 @@
 // The silent-mode log window: lines already in the log, lines written while it is open, and the
 // file alone once it is gone. A screenshot is saved to $ZRG_SHOTS.
 #include "app/gui/SilentModeLog.h"
-#include "controls/gui/QXEdit.h"
+#include "controls/gui/edits/QXEdit.h"
 #include "lib/messages/MessageBoxes.h"
 
 #include <QFile>

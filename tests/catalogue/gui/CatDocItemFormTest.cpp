@@ -8,9 +8,9 @@
 #include "catalogue/gui/CatDocItemForm.h"
 #include "catalogue/gui/CatItemForm.h"
 #include "catalogue/modules/CatDlg.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBMemo.h"
 #include "lib/collections/ObjectCollection.h"
 #include "records/fields/StringFields.h"
 

@@ -8,7 +8,7 @@
 #include "catalogue/gui/CatEx.h"
 #include "catalogue/gui/CatSearch.h"
 #include "catalogue/gui/EditCatListBox.h"
-#include "controls/gui/OxSplit.h"
+#include "controls/gui/panes/OxSplit.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
 

@@ -10,10 +10,10 @@
 #include "catalogue/gui/CatItemEditors.h"
 #include "catalogue/gui/CatItemTabEditors.h"
 #include "catalogue/items/CatItem.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
-#include "controls/gui/QXDBMemo.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
+#include "controls/gui/databound/QXDBMemo.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
 
 #include <QApplication>

@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBMemo.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include <gtest/gtest.h>

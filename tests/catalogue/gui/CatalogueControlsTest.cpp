@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/variables/VarCat.h"
-#include "controls/gui/NumEdit.h"
+#include "controls/gui/edits/NumEdit.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"

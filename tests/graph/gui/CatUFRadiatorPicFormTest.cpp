@@ -2,8 +2,8 @@
 #include "DrawWndShot.h"
 #include "UFPictureTestFloor.h"
 
-#include "controls/gui/ControlWindows.h"
-#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/forms/ControlWindows.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
 #include "graph/GraphCatalogues.h"
 #include "graph/SystemCatalogueGenerator.h"
 #include "graph/UFRadiatorPicture.h"

@@ -1,4 +1,4 @@
-#include "controls/gui/ApplProgress.h"
+#include "controls/gui/forms/ApplProgress.h"
 #include "graph/DrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"

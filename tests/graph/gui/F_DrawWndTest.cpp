@@ -1,4 +1,4 @@
-#include "controls/gui/QXRuler.h"
+#include "controls/gui/panes/QXRuler.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"

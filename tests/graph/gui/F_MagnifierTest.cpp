@@ -1,6 +1,6 @@
 #include "graph/gui/F_Magnifier.h"
 
-#include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"

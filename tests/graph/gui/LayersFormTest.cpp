@@ -1,7 +1,7 @@
 // The layer list and the editor of one layer.
 #include "graph/gui/LayersForm.h"
 #include "graph/gui/LayerForm.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "graph/DM_Graph.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"

@@ -1,5 +1,5 @@
 // The picture properties window: the working copy, its buttons, OK and Cancel.
-#include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawingFileDialogs.h"
 #include "graph/PictureForGlueObject.h"
@@ -14,8 +14,8 @@
 #include "TestSupport.h"
 
 #include <QAction>
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
 
 #include <QApplication>
 #include <QMenu>

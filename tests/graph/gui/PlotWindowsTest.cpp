@@ -1,7 +1,7 @@
 // The plot dialog, the plot format dialog, the abort window and the plot preview.
-#include "controls/gui/NumEdit.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/edits/NumEdit.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "records/fields/QXFieldCore.h"
 #include "graph/CustomPicturePlotData.h"
 #include "graph/DM_Graph.h"

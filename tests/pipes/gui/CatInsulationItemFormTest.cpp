@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/lists/CatColors.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/PipesRegistration.h"

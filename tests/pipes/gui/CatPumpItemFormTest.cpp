@@ -5,10 +5,10 @@
 #include "catalogue/producers/CatProdItem.h"
 #include "catalogue/producers/CatProducersModule.h"
 #include "catalogue/catalogues/CustomCat.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "pipes/CatPumpItem.h"
@@ -16,7 +16,7 @@
 #include "pipes/PipesRegistration.h"
 #include "pipes/PumpCharacteristics.h"
 #include "pipes/gui/CatPumpItemForm.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 
 #include <QComboBox>
 #include <QDir>

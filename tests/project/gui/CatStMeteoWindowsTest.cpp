@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/modules/CatDlg.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/tabs/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
 #include "project/CatStMeteoNew.h"
 #include "project/CatStMeteoNewItem.h"

@@ -1,7 +1,7 @@
 // The field rows of the data pages: caption, control and units of a row follow their field.
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/databound/QXDBLabels.h"
 #include "project/gui/ItemPageFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"

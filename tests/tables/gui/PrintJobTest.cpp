@@ -1,7 +1,7 @@
 // Print to file: the "..." of the print file name opens the installed "*.prn" dialog, and the
 // print job writes the named file.
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/QXEdit.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/edits/QXEdit.h"
 #include "MessageCapture.h"
 #include "records/fields/StringFields.h"
 #include "tables/DM_Printing.h"

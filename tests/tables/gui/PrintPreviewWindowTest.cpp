@@ -1,8 +1,8 @@
 // The print, abort, go-to-page and page-format dialogs and the print preview window.
-#include "controls/gui/ApplProgress.h"
-#include "controls/gui/QXDBComboBoxes.h"
-#include "controls/gui/QXDBEdit.h"
-#include "controls/gui/VisibilityFormatForm.h"
+#include "controls/gui/forms/ApplProgress.h"
+#include "controls/gui/databound/QXDBComboBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
+#include "controls/gui/lists/VisibilityFormatForm.h"
 #include "MessageCapture.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SystemLookUps.h"

@@ -2,7 +2,7 @@
 #include "BoxAnswers.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
-#include "controls/gui/QXControls.h"
+#include "controls/gui/edits/QXControls.h"
 #include "lib/messages/MessageBoxes.h"
 #include "tables/SearchReplaceEngine.h"
 #include "tables/TabUndo.h"

@@ -1,5 +1,5 @@
 // The table's format dialog beside the table and its modal sort dialog.
-#include "controls/gui/VisibilityFormatForm.h"
+#include "controls/gui/lists/VisibilityFormatForm.h"
 #include "MessageCapture.h"
 #include "platform/ImageList.h"
 #include "records/gui/LookUpBoxes.h"

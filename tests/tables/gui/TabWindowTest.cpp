@@ -1,8 +1,8 @@
 // The table window, its scroller, painting and the in-cell editor.
 #include "lib/system/DrawingHelpers.h"
 #include "MessageCapture.h"
-#include "controls/gui/QXEdit.h"
-#include "controls/gui/TextEditor.h"
+#include "controls/gui/edits/QXEdit.h"
+#include "controls/gui/dialogs/TextEditor.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabGrid.h"
@@ -17,7 +17,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
-#include "controls/gui/HelpWindow.h"
+#include "controls/gui/hints/HelpWindow.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

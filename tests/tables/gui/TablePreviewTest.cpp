@@ -1,6 +1,6 @@
 // The table's print preview and the pop-up menu of the table window's in-cell editor.
 #include "controls/BarItems.h"
-#include "controls/gui/ControlWindows.h"
+#include "controls/gui/forms/ControlWindows.h"
 #include "MessageCapture.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "lib/settings/SettingsStore.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"

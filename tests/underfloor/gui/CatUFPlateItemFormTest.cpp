@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFormat.h"
 #include "tables/DBTabData.h"

@@ -4,7 +4,7 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/items/CatItemLayers.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "underfloor/CatUFRadiatorItem.h"

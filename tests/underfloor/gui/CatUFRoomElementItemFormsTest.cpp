@@ -2,7 +2,7 @@
 #include "UFElementFormsFixture.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"

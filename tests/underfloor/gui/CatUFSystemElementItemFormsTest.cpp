@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"

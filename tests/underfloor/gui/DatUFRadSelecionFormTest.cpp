@@ -2,8 +2,8 @@
 #include "UFCoilTestFloor.h"
 
 #include "controls/VisualServices.h"
-#include "controls/gui/QXDBCheckBoxes.h"
-#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/databound/QXDBCheckBoxes.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "project/ProjectItemServices.h"
 #include "project/RoomEntriesTable.h"
 #include "records/fields/BooleanFields.h"

@@ -1,7 +1,7 @@
 // Selecting the value of a direct entry in a field edit and in a table's cell editor.
 #include "TestSupport.h"
 
-#include "controls/gui/QXEdit.h"
+#include "controls/gui/edits/QXEdit.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TableTestModel.h"

@@ -1,0 +1,231 @@
+#include "controls/gui/databound/QXDBGroups.h"
+
+#include "lib/messages/MessageBoxes.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+
+#include <QApplication>
+
+QStringList LookUpGroupItems(TCustomLookUp *lookUp)
+{
+    QStringList items;
+    if (!lookUp)
+        return items;
+    for (int i = 0; i < lookUp->GetCount(); ++i)
+        if (const TCustomLookUpItem *item = lookUp->GetItem(i))
+            items << item->GetCaption() + QLatin1Char('|') + item->GetHint();
+    return items;
+}
+
+TGroupFocusWatch::TGroupFocusWatch(QWidget *group, std::function<void()> onEnter, std::function<void()> onExit)
+    : QObject(group), FGroup(group), FOnEnter(std::move(onEnter)), FOnExit(std::move(onExit))
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const bool wasIn = old && (old == FGroup || FGroup->isAncestorOf(old));
+        const bool isIn = now && (now == FGroup || FGroup->isAncestorOf(now));
+        if (!wasIn && isIn && FOnEnter)
+            FOnEnter();
+        else if (wasIn && !isIn && FOnExit)
+            FOnExit();
+    });
+}
+
+// ------------------------------------------------------------------------------ TQXDBCheckBoxGroup
+
+TQXDBCheckBoxGroup::TQXDBCheckBoxGroup(QWidget *parent)
+    : TCustomQXCheckBoxGroup(parent), TDBEditBinding(TDBFieldClass::IntegerField0)
+{
+    FFocusWatch = new TGroupFocusWatch(this, [this] { DoEnter(); }, [this] { DoExit(); });
+}
+
+TQXDBCheckBoxGroup::~TQXDBCheckBoxGroup()
+{
+    FDestroying = true;
+    // The watch goes first: the focus leaving children that go with the group reaches no one.
+    delete FFocusWatch.data();
+}
+
+void TQXDBCheckBoxGroup::ItemsFromLookUp()
+{
+    if (TCustomQXField *field = GetField(); field && field->LookUp())
+        SetItems(LookUpGroupItems(field->LookUp()));
+}
+
+void TQXDBCheckBoxGroup::SetItemsFormLookUp(bool value)
+{
+    FItemsFormLookUp = value;
+    if (value)
+        ItemsFromLookUp();
+}
+
+void TQXDBCheckBoxGroup::UpdateFromField()
+{
+    if (RefreshBlockedByWriteGuard(FWriteGuard))
+        return;
+    TCustomQXField *field = GetField();
+    if (!field) {
+        if (Designing) {
+            SetHelpContext(this, 0);
+            update();
+        } else {
+            setVisible(false);
+        }
+        return;
+    }
+    if (FItemsFormLookUp)
+        ItemsFromLookUp();
+    // A negative value sets the bits 32 to 63 as well.
+    SetValue(quint64(qint64(field->GetAsInteger())));
+    UpdateControlState();
+}
+
+void TQXDBCheckBoxGroup::UpdateControlState()
+{
+    TCustomQXField *field = GetField();
+    if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
+        return;
+    SetCaption(field->GetCaption());
+    SetHelpContext(this, field->HelpContext());
+    if (!Designing)
+        setVisible(FieldControlVisible(field));
+    setEnabled(field->GetEnabled());
+    update();
+}
+
+void TQXDBCheckBoxGroup::SetFieldData()
+{
+    TCustomQXField *field = GetField();
+    if (!field || FWriteGuard)
+        return;
+    TGuardScope writing(FWriteGuard, true);
+    field->SetAsInteger(qint32(quint32(Value() & 0xFFFFFFFFu)));
+}
+
+void TQXDBCheckBoxGroup::Click()
+{
+    TCustomQXCheckBoxGroup::Click();
+    if (SetFieldDataOnClick)
+        SetFieldData();
+}
+
+void TQXDBCheckBoxGroup::DoEnter()
+{
+    if (TCustomQXField *field = GetField())
+        field->DoControlEnter(this);
+}
+
+void TQXDBCheckBoxGroup::DoExit()
+{
+    if (FDestroying)
+        return;
+    if (SetFieldDataOnExit)
+        SetFieldData();
+    update();
+    if (TCustomQXField *field = GetField())
+        field->DoControlExit(this);
+}
+
+// --------------------------------------------------------------------------------- TQXDBRadioGroup
+
+TQXDBRadioGroup::TQXDBRadioGroup(QWidget *parent)
+    : TCustomQXRadioGroup(parent), TDBEditBinding(TDBFieldClass::LookUpField)
+{
+    FFocusWatch = new TGroupFocusWatch(this, [this] { DoEnter(); }, [this] { DoExit(); });
+}
+
+TQXDBRadioGroup::~TQXDBRadioGroup()
+{
+    FDestroying = true;
+    // The watch goes first: the focus leaving children that go with the group reaches no one.
+    delete FFocusWatch.data();
+}
+
+void TQXDBRadioGroup::SetItemsFormLookUp(bool value)
+{
+    FItemsFormLookUp = value;
+    if (value)
+        if (TCustomQXField *field = GetField(); field && field->LookUp()) {
+            SetItems(LookUpGroupItems(field->LookUp()));
+            // The field's value selects among the new items.
+            UpdateFromField();
+        }
+}
+
+void TQXDBRadioGroup::UpdateFromField()
+{
+    if (RefreshBlockedByWriteGuard(FWriteGuard))
+        return;
+    TCustomQXField *field = GetField();
+    if (!field) {
+        // An unbound radio group keeps its visibility.
+        if (Designing) {
+            SetHelpContext(this, 0);
+            update();
+        }
+        return;
+    }
+    qint32 index = field->GetAsInteger();
+    // An Id becomes the position of its entry.
+    if (field->ValueMode() == TValueMode::vmItemId && field->LookUp())
+        index = LookUpPositionOfValue(field->LookUp(), TValueMode::vmItemId, index);
+    SetItemIndex(index);
+    UpdateControlState();
+}
+
+void TQXDBRadioGroup::UpdateControlState()
+{
+    TCustomQXField *field = GetField();
+    if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
+        return;
+    SetCaption(field->GetCaption());
+    SetHelpContext(this, field->HelpContext());
+    if (!Designing)
+        setVisible(FieldControlVisible(field));
+    setEnabled(field->GetEnabled());
+    update();
+}
+
+void TQXDBRadioGroup::SetFieldData()
+{
+    TCustomQXField *field = GetField();
+    if (!field || FWriteGuard)
+        return;
+    TGuardScope writing(FWriteGuard, true);
+    const int index = ItemIndex();
+    TCustomLookUp *lookUp = field->LookUp();
+    if (field->ValueMode() == TValueMode::vmItemId && lookUp) {
+        if (index >= 0 && index < lookUp->GetCount())
+            field->SetAsInteger(lookUp->GetItem(index)->GetId());
+        else
+            field->SetText(QString());
+    } else {
+        field->SetAsInteger(index);
+    }
+}
+
+void TQXDBRadioGroup::Click()
+{
+    TCustomQXRadioGroup::Click();
+    if (SetFieldDataOnClick)
+        SetFieldData();
+}
+
+void TQXDBRadioGroup::DoEnter()
+{
+    if (TCustomQXField *field = GetField())
+        field->DoControlEnter(this);
+}
+
+void TQXDBRadioGroup::DoExit()
+{
+    if (FDestroying)
+        return;
+    if (SetFieldDataOnExit)
+        SetFieldData();
+    update();
+    if (TCustomQXField *field = GetField())
+        field->DoControlExit(this);
+}
