@@ -9,7 +9,7 @@
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
 #include "results/ResultsRegistration.h"
-#include "underfloor/DMCatBCMat.h"
+#include "underfloor/materials/DMCatBCMat.h"
 #include "valves/CatPumpModulesModule.h"
 
 #include <memory>

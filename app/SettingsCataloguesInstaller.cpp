@@ -3,8 +3,8 @@
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
 #include "rooms/SettingsCatalogueSeam.h"
-#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
-#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 #include "valves/CatDztItem0.h"
 #include "valves/CatDztModule.h"
 

@@ -122,16 +122,16 @@ set(ZRG_UNITY_EXCLUDED
   tests/tables/gui/TabCommandsTest.cpp  # S
   tests/tables/gui/TabFormatDialogsTest.cpp  # SaveShot
   tests/tables/gui/TabWindowTest.cpp  # S
-  tests/underfloor/AutomationSelectionTest.cpp  # BarSize
-  tests/underfloor/DatUFRadiatorTest.cpp  # U
-  tests/underfloor/UFCoilSelectionTest.cpp  # U
-  tests/underfloor/UFConstructionCalcTest.cpp  # U, Undef
-  tests/underfloor/UFConstructionCatalogueTest.cpp  # Undef
-  tests/underfloor/UFConstructionTest.cpp  # U
-  tests/underfloor/UFConstructionTrialTest.cpp  # Undef
-  tests/underfloor/UFFollowerElementsTest.cpp  # Taken
-  tests/underfloor/UFPipeElementsTest.cpp  # Taken, TRange, EveryKind
-  tests/underfloor/UFRadTsOptymalizatorTest.cpp  # U
+  tests/underfloor/automation/AutomationSelectionTest.cpp  # BarSize
+  tests/underfloor/coils/DatUFRadiatorTest.cpp  # U
+  tests/underfloor/coils/UFCoilSelectionTest.cpp  # U
+  tests/underfloor/coils/UFRadTsOptymalizatorTest.cpp  # U
+  tests/underfloor/constructions/UFConstructionCalcTest.cpp  # U, Undef
+  tests/underfloor/constructions/UFConstructionCatalogueTest.cpp  # Undef
+  tests/underfloor/constructions/UFConstructionTest.cpp  # U
+  tests/underfloor/constructions/UFConstructionTrialTest.cpp  # Undef
+  tests/underfloor/elements/UFFollowerElementsTest.cpp  # Taken
+  tests/underfloor/elements/UFPipeElementsTest.cpp  # Taken, TRange, EveryKind
   tests/underfloor/gui/CatUFRadiatorCalcPageTest.cpp  # Screenshot
   tests/underfloor/gui/CatUFSystemElementItemFormsTest.cpp  # Screenshot
   tests/underfloor/gui/DatUFRadSelecionFormTest.cpp  # Screenshot
@@ -144,42 +144,42 @@ set(ZRG_UNITY_EXCLUDED
   tests/valves/DatDztTest.cpp  # Bytes
   tests/valves/DztRowsTest.cpp  # Stored
   tests/valves/PipeRunFittingsTest.cpp  # DW, AG, IG
-  underfloor/CatAutomationSystemsItem.cpp  # KInvalidCountText
-  underfloor/CatPlastyfikatorItem.cpp  # Def
-  underfloor/CatSzafkaDoRozdzielaczyItem.cpp  # Def
-  underfloor/CatUFBoardElementItems.cpp  # KDnzTolerance, Def, Positive
-  underfloor/CatUFFixingElementItems.cpp  # KNoSpacingStepWarning, KDnzTolerance, KSpacingTolerance
-  underfloor/CatUFFollowerElementItems.cpp  # OrZero
-  underfloor/CatUFLayerElementItems.cpp  # Def
-  underfloor/CatUFMeshElementItems.cpp  # Or
-  underfloor/CatUFPipeElementItems.cpp  # KDnzTolerance
-  underfloor/CatUFPipeGuideElementItems.cpp  # Def
-  underfloor/CatUFPlateItem.cpp  # KInvalidCountText
-  underfloor/CatUFRadiatorItem.cpp  # KSpacingTolerance
-  underfloor/CatUFRoomElementItems.cpp  # Or
-  underfloor/CatUFSystemItem.cpp  # KInvalidCountText
-  underfloor/DMCatAutomationSystemsElements.cpp  # helpers
-  underfloor/DMCatBCMat.cpp  # helpers
-  underfloor/DMCatBCMatLam.cpp  # helpers
-  underfloor/DMCatBCMatR.cpp  # KTolerance
-  underfloor/DMCatUFPlates.cpp  # helpers
-  underfloor/DMCatUFRadiators.cpp  # helpers
-  underfloor/DMCatUFSystemElements.cpp  # helpers
-  underfloor/DMCatUFSystems.cpp  # helpers
-  underfloor/DMUFRadTsOpt.cpp  # TKind
-  underfloor/DatUFRadiator.cpp  # Def
-  underfloor/DatUFRadiators.cpp  # Def
-  underfloor/DatUFRadiatorsCommon.cpp  # Defined
-  underfloor/EN1264TypeB.cpp  # Tiny, ElevenTenthsOverPi, CoverFactorNumerator
-  underfloor/EN1264TypesDG.cpp  # Tiny, CoverFactorNumerator
-  underfloor/ElementMatItems.cpp  # Def, DefI
-  underfloor/ElementMatSetResults.cpp  # Def
-  underfloor/UFCoilSelection.cpp  # Def
-  underfloor/UFConstructionCalc.cpp  # Def
-  underfloor/UFConstructionTrial.cpp  # Def
-  underfloor/UFRadTsOptymalizator.cpp  # Def
+  underfloor/automation/CatAutomationSystemsItem.cpp  # KInvalidCountText
+  underfloor/automation/DMCatAutomationSystemsElements.cpp  # helpers
+  underfloor/coils/DMUFRadTsOpt.cpp  # TKind
+  underfloor/coils/DatUFRadiator.cpp  # Def
+  underfloor/coils/DatUFRadiators.cpp  # Def
+  underfloor/coils/DatUFRadiatorsCommon.cpp  # Defined
+  underfloor/coils/UFCoilSelection.cpp  # Def
+  underfloor/coils/UFRadTsOptymalizator.cpp  # Def
+  underfloor/constructions/CatUFPlateItem.cpp  # KInvalidCountText
+  underfloor/constructions/CatUFRadiatorItem.cpp  # KSpacingTolerance
+  underfloor/constructions/DMCatUFPlates.cpp  # helpers
+  underfloor/constructions/DMCatUFRadiators.cpp  # helpers
+  underfloor/constructions/UFConstructionCalc.cpp  # Def
+  underfloor/constructions/UFConstructionTrial.cpp  # Def
+  underfloor/elements/CatPlastyfikatorItem.cpp  # Def
+  underfloor/elements/CatSzafkaDoRozdzielaczyItem.cpp  # Def
+  underfloor/elements/CatUFBoardElementItems.cpp  # KDnzTolerance, Def, Positive
+  underfloor/elements/CatUFFixingElementItems.cpp  # KNoSpacingStepWarning, KDnzTolerance, KSpacingTolerance
+  underfloor/elements/CatUFFollowerElementItems.cpp  # OrZero
+  underfloor/elements/CatUFLayerElementItems.cpp  # Def
+  underfloor/elements/CatUFMeshElementItems.cpp  # Or
+  underfloor/elements/CatUFPipeElementItems.cpp  # KDnzTolerance
+  underfloor/elements/CatUFPipeGuideElementItems.cpp  # Def
+  underfloor/elements/CatUFRoomElementItems.cpp  # Or
+  underfloor/elements/DMCatUFSystemElements.cpp  # helpers
+  underfloor/elements/ElementMatItems.cpp  # Def, DefI
+  underfloor/elements/ElementMatSetResults.cpp  # Def
+  underfloor/en1264/EN1264TypeB.cpp  # Tiny, ElevenTenthsOverPi, CoverFactorNumerator
+  underfloor/en1264/EN1264TypesDG.cpp  # Tiny, CoverFactorNumerator
   underfloor/gui/CatUFRadiatorItemForm.cpp  # KTabIndex
   underfloor/gui/NewCatUFSystemElementItemForm.cpp  # KIndex
+  underfloor/materials/DMCatBCMat.cpp  # helpers
+  underfloor/materials/DMCatBCMatLam.cpp  # helpers
+  underfloor/materials/DMCatBCMatR.cpp  # KTolerance
+  underfloor/systems/CatUFSystemItem.cpp  # KInvalidCountText
+  underfloor/systems/DMCatUFSystems.cpp  # helpers
   valves/CatDzt1PipeKvItem.cpp  # KOldDnRowSize16, Def
   valves/CatDztDnItemsItem.cpp  # ReadOrderNumber16, WriteOrderNumber16
   valves/CatDztFMItem.cpp  # KOldDnRowSize16, WriteOrderNumber16, ReadOrderNumber16

@@ -12,9 +12,9 @@
 #include "rooms/DatRoomGroup.h"
 #include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "results/ResMatSetUFRadiators.h"
 #include "results/ResMatSets.h"
 #include "rooms/DatRadiator.h"
-#include "underfloor/DatUFRadiator.h"
+#include "underfloor/coils/DatUFRadiator.h"
 #include "project/DatInstItem.h"
 
 void TResultsRadiatorMaterials::AddInstItemBySymbol(const QString &symbol, TDatRadiatorCustom &radiator)

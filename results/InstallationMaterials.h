@@ -3,7 +3,7 @@
 // registration installs these adapters into the lower layers' seams. An adapter offers the item
 // to the set the container names for its kind, and does nothing while no set is named.
 #include "rooms/RadiatorMaterialsSeam.h"
-#include "underfloor/UFCoilMaterialsSeam.h"
+#include "underfloor/coils/UFCoilMaterialsSeam.h"
 #include "valves/MaterialListsSeam.h"
 
 class TResultsRadiatorMaterials : public TRadiatorMaterials {

@@ -14,14 +14,14 @@
 #include "records/lookups/LookUp.h"
 #include "results/BillTablesWriter.h"
 #include "results/Report.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/AutomationSelection.h"
-#include "underfloor/CatUFFollowerElementItems.h"
-#include "underfloor/CatUFSystemElementItems.h"
-#include "underfloor/DMCatAutomationSystemsElements.h"
-#include "underfloor/DMCatUFSystemElements.h"
-#include "underfloor/ElementMatItems.h"
-#include "underfloor/ElementMatSetResults.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/automation/AutomationSelection.h"
+#include "underfloor/elements/CatUFFollowerElementItems.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/automation/DMCatAutomationSystemsElements.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
+#include "underfloor/elements/ElementMatItems.h"
+#include "underfloor/elements/ElementMatSetResults.h"
 
 #include <QDir>
 #include <QFileInfo>

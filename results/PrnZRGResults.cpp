@@ -35,11 +35,11 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
-#include "underfloor/DatUFRadSystem.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/systems/DatUFRadSystem.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,7 +19,7 @@
 #include "catalogue/CatProducersModule.h"
 #include "pipes/CatPipesModule.h"
 #include "rooms/CatRadiatorsModule.h"
-#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
 #include "results/ResultModules.h"

@@ -19,15 +19,15 @@
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/ManifoldBodies.h"
 #include "rooms/RoomReceivers.h"
-#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "rooms/DatRoomGroups.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/ManifoldOutletsSeam.h"
 #include "rooms/SettingsCatalogueSeam.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/ConnectionBarMatSet.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/automation/ConnectionBarMatSet.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QScopeGuard>
 #include <algorithm>

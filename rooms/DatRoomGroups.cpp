@@ -16,13 +16,13 @@
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/SettingsCatalogueSeam.h"
-#include "underfloor/CatAutomationSystemsItem.h"
-#include "underfloor/CatUFSystemItem.h"
-#include "underfloor/ControlSetFields.h"
-#include "underfloor/DatUFRadSystem.h"
-#include "underfloor/DMCatAutomationSystems.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
+#include "underfloor/automation/CatAutomationSystemsItem.h"
+#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/automation/ControlSetFields.h"
+#include "underfloor/systems/DatUFRadSystem.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
 
 #include <QPointer>
 #include <QScopeGuard>

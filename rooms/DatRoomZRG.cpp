@@ -23,11 +23,11 @@
 #include "rooms/RoomRadiatorDesign.h"
 #include "rooms/RoomReceivers.h"
 #include "rooms/DatRoomGroup.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
-#include "underfloor/DatUFRadiators.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/coils/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include "lib/streams/StreamErrors.h"
 

@@ -5,9 +5,9 @@
 #include "project/DesignWindowSeam.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/DatRadiatorsCommon.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadSystem.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 void SettingsPageLeft()
 {

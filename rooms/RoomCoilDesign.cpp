@@ -4,11 +4,11 @@
 #include "project/DatClimat.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/RoomReceivers.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DatUFRadiators.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/coils/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 #include "project/RoomEntriesTable.h"
-#include "underfloor/UFCoilSelection.h"
+#include "underfloor/coils/UFCoilSelection.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomZRG.h"
-#include "underfloor/DatUFRadiators.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/coils/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <algorithm>
 #include <initializer_list>

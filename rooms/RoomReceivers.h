@@ -13,7 +13,7 @@
 // objects neither store nor free it. A receiver that has an object on a drawing is left to its
 // drawing when its link goes (it forgets its room then, and its first object holds it).
 #include "rooms/DatRadiator.h"
-#include "underfloor/DatUFRadiator.h"
+#include "underfloor/coils/DatUFRadiator.h"
 
 class TDatRoomZRG;
 

@@ -20,7 +20,7 @@
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
 #include "rooms/SettingsModuleLinks.h"
-#include "underfloor/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 
 namespace {
 // The room symbols of a coil choose a room in the rooms catalogue's selection window.

@@ -10,8 +10,8 @@
 #include "results/gui/F_ResPrnZRG.h"
 #include "results/gui/PrintEngine.h"
 #include "rooms/CatRadiatorsModule.h"
-#include "underfloor/DMCatAutomationSystems.h"
-#include "underfloor/DMCatUFSystems.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/systems/DMCatUFSystems.h"
 #include "valves/CatDztModule.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "graph/VectPicture.h"
 #include "lib/text/NumberedTexts.h"
 #include "rooms/DatRadiators.h"
-#include "underfloor/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 #include "valves/DatPipes.h"
 
 #include <QApplication>

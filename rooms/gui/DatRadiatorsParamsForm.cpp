@@ -24,18 +24,18 @@
 #include "records/record/QXDBControl.h"
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiatorsCommon.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
-#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -19,7 +19,7 @@
 #include "rooms/DatRadiators.h"
 #include "rooms/gui/DatRadSelecionForm.h"
 #include "rooms/gui/DatRoomGroupItemForm.h"
-#include "underfloor/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 
 #include <QComboBox>

@@ -21,13 +21,13 @@
 #include "rooms/RoomReceivers.h"
 #include "rooms/SettingsCatalogueSeam.h"
 #include "tables/DBTabData.h"
-#include "underfloor/AutomationSelection.h"
-#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
-#include "underfloor/CatUFRoomElementItems.h"
-#include "underfloor/CatUFSystemElementItems.h"
-#include "underfloor/CatUFSystemItem.h"
-#include "underfloor/ElementMatSetResults.h"
-#include "underfloor/UFSystemElementItem.h"
+#include "underfloor/automation/AutomationSelection.h"
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/elements/CatUFRoomElementItems.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/elements/ElementMatSetResults.h"
+#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/systems/UFSystemElementItem.h"
 
 #include <QHash>
 

@@ -9,9 +9,9 @@
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
 #include "rooms/DatRoomsZRG.h"
-#include "underfloor/AutomationSelection.h"
-#include "underfloor/CatUFSystemElementItems.h"
-#include "underfloor/ElementMatSetResults.h"
+#include "underfloor/automation/AutomationSelection.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/elements/ElementMatSetResults.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "rooms/CatHeatSourcesModule.h"
 #include "rooms/DatHeatSourcesCOCommon.h"
 #include "rooms/DatRadiatorsCommon.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QFile>
 

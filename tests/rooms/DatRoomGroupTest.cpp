@@ -32,11 +32,11 @@
 #include "rooms/ManifoldOutletsSeam.h"
 #include "rooms/RoomReceivers.h"
 #include "rooms/SettingsCatalogueSeam.h"
-#include "underfloor/CatUFSystemItem.h"
-#include "underfloor/ConnectionBarMatSet.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/automation/ConnectionBarMatSet.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QtEndian>
 #include <map>

@@ -33,7 +33,7 @@
 #include "rooms/RoomReceivers.h"
 
 #include <QScopeGuard>
-#include "underfloor/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "project/DMDat.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/RadiatorSettingsSeam.h"
-#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 
 #include <QObject>
 #include <QStringList>

@@ -7,9 +7,9 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/RoomCoilDesign.h"
 #include "rooms/RoomReceivers.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 #include "records/fields/FloatFields.h"
 
 #include <stdexcept>

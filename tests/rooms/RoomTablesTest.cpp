@@ -4,7 +4,7 @@
 #include "project/RoomEntriesTable.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/DatRadiators.h"
-#include "underfloor/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 // above the pipes and 0.03 m of insulation (λ 0.04) below. Everything it installs is put back
 // when it ends.
 #include "project/ProjectItemServices.h"
-#include "underfloor/UFSystemCatalogueSeam.h"
+#include "underfloor/systems/UFSystemCatalogueSeam.h"
 
 #include <memory>
 #include <vector>

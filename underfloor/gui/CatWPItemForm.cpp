@@ -5,7 +5,7 @@
 #include "controls/gui/QXDBMemo.h"
 #include "controls/gui/TabSets.h"
 #include "controls/gui/TabSetDrawing.h"
-#include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/materials/DMCatBCMatLam.h"
 #include "records/fields/StringFields.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "underfloor/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

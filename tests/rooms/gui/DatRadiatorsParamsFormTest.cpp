@@ -27,11 +27,11 @@
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/RadBeta4Form.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatBCMatLayer.h"
-#include "underfloor/DatUFRadSystem.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/materials/DatBCMatLayer.h"
+#include "underfloor/systems/DatUFRadSystem.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
