@@ -2,7 +2,7 @@
 
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
-#include "rooms/SettingsCatalogueSeam.h"
+#include "rooms/radiators/SettingsCatalogueSeam.h"
 #include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/elements/DMCatUFSystemElements.h"
 #include "valves/CatDztItem0.h"

@@ -16,7 +16,7 @@
 #include "platform/HeapSettings.h"
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
-#include "rooms/DatRoomsZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
 #include "valves/PipeRun.h"
 
 #include <QGuiApplication>

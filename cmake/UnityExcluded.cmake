@@ -66,17 +66,17 @@ set(ZRG_UNITY_EXCLUDED
   results/MatSetRows.cpp  # ByOccurrence
   results/PrnZRGResults.cpp  # GModule, FieldText
   results/gui/F_ResPrnZRG.cpp  # KSection, KSplitterKey, KIdRole
-  rooms/CatRadiatorFamilies.cpp  # helpers
-  rooms/CatRadiatorItem.cpp  # KSearchOrderNumbers
-  rooms/CatRadiatorsModule.cpp  # helpers
-  rooms/CatRadiatorsSeriesItem.cpp  # Defined
-  rooms/DatHeatSourcesCOCommon.cpp  # helpers
-  rooms/DatRadiatorsCommon.cpp  # helpers
-  rooms/DatRoomGroup.cpp  # FindValve, FindCabinet
-  rooms/RoomRadiatorDesign.cpp  # ProgramChoice, Defined
-  rooms/RoomReceivers.cpp  # Defined
+  rooms/families/CatRadiatorFamilies.cpp  # helpers
+  rooms/groups/DatRoomGroup.cpp  # FindValve, FindCabinet
   rooms/gui/CatRadiatorItemForms.cpp  # KTabIndex
   rooms/gui/HeatSourceItemWindows.cpp  # KSettingsSection
+  rooms/heatsources/DatHeatSourcesCOCommon.cpp  # helpers
+  rooms/radiators/CatRadiatorItem.cpp  # KSearchOrderNumbers
+  rooms/radiators/CatRadiatorsModule.cpp  # helpers
+  rooms/radiators/CatRadiatorsSeriesItem.cpp  # Defined
+  rooms/radiators/DatRadiatorsCommon.cpp  # helpers
+  rooms/room/RoomRadiatorDesign.cpp  # ProgramChoice, Defined
+  rooms/room/RoomReceivers.cpp  # Defined
   tables/gui/PrintFormat.cpp  # Text, MakeButton
   tables/gui/PrintPrev.cpp  # Text
   tables/gui/SearchDialogs.cpp  # helpers
@@ -112,10 +112,10 @@ set(ZRG_UNITY_EXCLUDED
   tests/results/MaterialsPrintoutTest.cpp  # HaveTools
   tests/results/PrnMaterialsTest.cpp  # Cell
   tests/results/PrnZRGResultsTest.cpp  # HaveTools
-  tests/rooms/RoomRadiatorTableTest.cpp  # KCooling
   tests/rooms/gui/CatRadiatorItemFormsTest.cpp  # SaveShot
   tests/rooms/gui/DatRoomItemFormTest.cpp  # Screenshot
   tests/rooms/gui/HeatSourceWindowsTest.cpp  # SaveShot
+  tests/rooms/room/RoomRadiatorTableTest.cpp  # KCooling
   tests/tables/TabDataTest.cpp  # S
   tests/tables/TabViewFormatTest.cpp  # S
   tests/tables/gui/DBTabDataTest.cpp  # S

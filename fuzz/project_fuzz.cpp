@@ -24,9 +24,9 @@
 #include "project/DatVar.h"
 #include "project/FloorItems.h"
 #include "project/ProjectHooks.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/DatRoomsZRG.h"
-#include "rooms/RoomReceivers.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
+#include "rooms/room/RoomReceivers.h"
 #include "valves/DatDzt.h"
 #include "valves/PipeRun.h"
 

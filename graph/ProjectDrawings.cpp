@@ -16,9 +16,9 @@
 #include "lib/text/NumberedTexts.h"
 #include "project/DatProjectGraphItem.h"
 #include "project/FloorItems.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/DatRoomsZRG.h"
-#include "rooms/RoomReceivers.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
+#include "rooms/room/RoomReceivers.h"
 #include "valves/DatPipes.h"
 #include "valves/PipeRun.h"
 

@@ -12,7 +12,7 @@
 #include "lib/numbers/WaterProperties.h"
 #include "project/ProjectItemServices.h"
 #include "project/ProjectPartPlaces.h"
-#include "rooms/RadiatorCatalogueSeam.h"
+#include "rooms/radiators/RadiatorCatalogueSeam.h"
 
 void RegisterPipesClasses()
 {

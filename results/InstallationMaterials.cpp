@@ -6,7 +6,7 @@
 #include "results/ResMatSetPipes.h"
 #include "results/ResMatSetUFRadiators.h"
 #include "results/ResMatSets.h"
-#include "rooms/DatRadiator.h"
+#include "rooms/radiators/DatRadiator.h"
 #include "underfloor/coils/DatUFRadiator.h"
 #include "project/DatInstItem.h"
 

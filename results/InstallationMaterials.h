@@ -2,7 +2,7 @@
 // What the installation items below the results layer hand to the material sets: results'
 // registration installs these adapters into the lower layers' seams. An adapter offers the item
 // to the set the container names for its kind, and does nothing while no set is named.
-#include "rooms/RadiatorMaterialsSeam.h"
+#include "rooms/radiators/RadiatorMaterialsSeam.h"
 #include "underfloor/coils/UFCoilMaterialsSeam.h"
 #include "valves/MaterialListsSeam.h"
 

@@ -18,12 +18,12 @@
 #include "results/MatCat.h"
 #include "catalogue/CatProducersModule.h"
 #include "pipes/CatPipesModule.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
 #include "results/ResultModules.h"
-#include "rooms/ProjectResultsSeam.h"
+#include "rooms/room/ProjectResultsSeam.h"
 
 void RegisterResultsClasses()
 {

@@ -4,7 +4,7 @@
 #include "project/DMDat.h"
 #include "project/DesignWindowSeam.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/systems/DatUFRadSystem.h"

@@ -9,7 +9,7 @@
 #include "results/gui/F_PrintPreviewKelvo.h"
 #include "results/gui/F_ResPrnZRG.h"
 #include "results/gui/PrintEngine.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 #include "underfloor/automation/DMCatAutomationSystems.h"
 #include "underfloor/systems/DMCatUFSystems.h"
 #include "valves/CatDztModule.h"

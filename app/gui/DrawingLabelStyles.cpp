@@ -5,7 +5,7 @@
 #include "graph/LabelObject.h"
 #include "graph/VectPicture.h"
 #include "lib/text/NumberedTexts.h"
-#include "rooms/DatRadiators.h"
+#include "rooms/radiators/DatRadiators.h"
 #include "underfloor/coils/DatUFRadiators.h"
 #include "valves/DatPipes.h"
 

@@ -7,7 +7,7 @@
 #include "app/gui/DM_Actions.h"
 #include <QTimer>
 #include "app/gui/Actions.h"
-#include "rooms/DatRoomsZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
 #include "project/FloorItems.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/ProjectDrawingWindows.h"
@@ -26,7 +26,7 @@
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
 #include "project/gui/ZRGForm.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 #include "underfloor/automation/DMCatAutomationSystems.h"
 #include "underfloor/automation/DMCatAutomationSystemsElements.h"
 #include "underfloor/materials/DMCatBCMatLam.h"

@@ -5,7 +5,7 @@
 #include "project/RoomEntriesTable.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/DatRadiators.h"
+#include "rooms/radiators/DatRadiators.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 

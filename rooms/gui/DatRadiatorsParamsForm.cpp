@@ -23,7 +23,7 @@
 #include "records/groups/FieldGroups.h"
 #include "records/record/QXDBControl.h"
 #include "records/values/ErrorsWriter.h"
-#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
 

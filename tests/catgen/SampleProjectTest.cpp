@@ -31,8 +31,8 @@
 #include "project/DMDat.h"
 #include "project/ProjectHooks.h"
 #include "records/values/ErrorsWriter.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/DatRoomsZRG.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
 #include "app/SystemModule.h"
 #include "results/GaebWriter.h"
 #include "results/PrnMaterials.h"
@@ -43,7 +43,7 @@
 #include "results/PrnZRGResults.h"
 #include "results/Report.h"
 #include "results/ReportTemplate.h"
-#include "rooms/RoomReceivers.h"
+#include "rooms/room/RoomReceivers.h"
 
 #include <QDir>
 #include <QHash>

@@ -20,7 +20,7 @@
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/DatRadiators.h"
+#include "rooms/radiators/DatRadiators.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 

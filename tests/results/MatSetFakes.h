@@ -4,7 +4,7 @@
 // length, pieces, remarks) from plain members.
 #include "ProjectTestItems.h"
 #include "project/DatDnInstItem.h"
-#include "rooms/DatRadiator.h"
+#include "rooms/radiators/DatRadiator.h"
 #include "valves/CustomDatDztItem.h"
 
 // A catalogue pipe of rows DN 10, 15, 20, ... with a display symbol and a roll length per row

@@ -8,7 +8,7 @@
 #include "results/PrnMaterials.h"
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
-#include "rooms/DatRoomsZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
 #include "underfloor/automation/AutomationSelection.h"
 #include "underfloor/elements/CatUFSystemElementItems.h"
 #include "underfloor/elements/ElementMatSetResults.h"

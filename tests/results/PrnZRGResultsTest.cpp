@@ -18,11 +18,11 @@
 #include "results/ReportFunctions.h"
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
-#include "rooms/DatRadiatorsCommon.h"
-#include "rooms/DatRoomGroup.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/DatRoomsZRG.h"
-#include "rooms/RoomReceivers.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
+#include "rooms/groups/DatRoomGroup.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
+#include "rooms/room/RoomReceivers.h"
 #include "catalogue/CustomCat.h"
 
 #include <QFile>

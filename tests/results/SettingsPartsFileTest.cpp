@@ -11,9 +11,9 @@
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/CatHeatSourcesModule.h"
-#include "rooms/DatHeatSourcesCOCommon.h"
-#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/heatsources/CatHeatSourcesModule.h"
+#include "rooms/heatsources/DatHeatSourcesCOCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "UFCoilTestFloor.h"
 
 #include "project/DMDat.h"
-#include "rooms/CatRadiatorsModule.h"
-#include "rooms/RadiatorSettingsSeam.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
+#include "rooms/radiators/RadiatorSettingsSeam.h"
 #include "underfloor/elements/DMCatUFSystemElements.h"
 
 #include <QObject>

@@ -19,9 +19,9 @@
 #include "records/fields/QXFieldCore.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/DatRoomsZRG.h"
-#include "rooms/RoomReceivers.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
+#include "rooms/room/RoomReceivers.h"
 #include "valves/DatPipes.h"
 #include "valves/PipeRun.h"
 

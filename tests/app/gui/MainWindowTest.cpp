@@ -45,7 +45,7 @@
 #include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatProducersModule.h"
 #include "pipes/CatPipesModule.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 #include "results/MatCat.h"
 #include "results/ResMatSets.h"
 

@@ -62,10 +62,10 @@
 #include "results/gui/PrintEngine.h"
 #include "controls/TreeListCore.h"
 #include "project/FloorItems.h"
-#include "rooms/DatRoomGroup.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/DatRoomsZRG.h"
-#include "rooms/RoomReceivers.h"
+#include "rooms/groups/DatRoomGroup.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
+#include "rooms/room/RoomReceivers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
-#include "rooms/CatRadiatorFamilies.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/families/CatRadiatorFamilies.h"
 #include "rooms/gui/CatFamiliesItemForm.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 

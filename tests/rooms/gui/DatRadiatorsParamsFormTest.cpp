@@ -22,7 +22,7 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/values/ErrorsWriter.h"
-#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
 #include "rooms/DesignWindowSettingsSteps.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/RadBeta4Form.h"
