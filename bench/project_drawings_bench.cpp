@@ -14,8 +14,8 @@
 #include "graph/VectPicture.h"
 #include "lib/messages/MessageBoxes.h"
 #include "platform/HeapSettings.h"
-#include "project/DMDat.h"
-#include "project/FloorItems.h"
+#include "project/building/FloorItems.h"
+#include "project/document/DMDat.h"
 #include "rooms/room/DatRoomsZRG.h"
 #include "valves/PipeRun.h"
 

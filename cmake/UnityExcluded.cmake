@@ -57,10 +57,10 @@ set(ZRG_UNITY_EXCLUDED
   pipes/DnPullDownLists.cpp  # IsCopperCode
   pipes/PipeDnItem.cpp  # Def
   pipes/PumpSelectionSettings.cpp  # helpers
-  project/DatClimat.cpp  # GModule
-  project/DatProjectItem.cpp  # KCode1
-  project/FloorItems.cpp  # KTextMessage
+  project/building/FloorItems.cpp  # KTextMessage
+  project/climate/DatClimat.cpp  # GModule
   project/gui/DatRoomsForm.cpp  # helpers
+  project/items/DatProjectItem.cpp  # KCode1
   records/fields/IntegerFields.cpp  # SettingsSection
   records/gui/LookUpList.cpp  # KEditEntryHintText, KEditEntryCaptionText
   results/MatSetRows.cpp  # ByOccurrence

@@ -8,7 +8,7 @@
 #include "results/ResMatSets.h"
 #include "rooms/radiators/DatRadiator.h"
 #include "underfloor/coils/DatUFRadiator.h"
-#include "project/DatInstItem.h"
+#include "project/items/DatInstItem.h"
 
 void TResultsRadiatorMaterials::AddInstItemBySymbol(const QString &symbol, TDatRadiatorCustom &radiator)
 {

@@ -1,8 +1,8 @@
 #include "results/PrnMaterials.h"
 
 #include "lib/text/NumberedTexts.h"
-#include "project/CustomDatBuilding.h"
-#include "project/SimpleProjectParts.h"
+#include "project/building/CustomDatBuilding.h"
+#include "project/parts/SimpleProjectParts.h"
 #include "records/fields/StringFields.h"
 #include "results/ReportMemTable.h"
 #include "rooms/groups/DatRoomGroup.h"

@@ -1,7 +1,7 @@
 #include "results/ResultsRegistration.h"
 
 #include "lib/streams/StreamRegistry.h"
-#include "project/ProjectPartPlaces.h"
+#include "project/document/ProjectPartPlaces.h"
 #include "results/CustomRes.h"
 #include "results/InstallationMaterials.h"
 #include "results/MatRows.h"

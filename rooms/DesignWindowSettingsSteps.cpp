@@ -1,8 +1,8 @@
 #include "rooms/DesignWindowSettingsSteps.h"
 
 #include "catalogue/CustomCat.h"
-#include "project/DMDat.h"
 #include "project/DesignWindowSeam.h"
+#include "project/document/DMDat.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/radiators/DatRadiatorsCommon.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/streams/StreamRegistry.h"
-#include "project/ProjectPartPlaces.h"
+#include "project/document/ProjectPartPlaces.h"
 #include "rooms/heatsources/CatHeatSourceItem.h"
 #include "rooms/heatsources/CatHeatSourceSeriesItem.h"
 #include "rooms/families/CatFamilyItem.h"

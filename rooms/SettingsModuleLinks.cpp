@@ -1,6 +1,6 @@
 #include "rooms/SettingsModuleLinks.h"
 
-#include "project/ReceiverSettingsSeam.h"
+#include "project/items/ReceiverSettingsSeam.h"
 #include "rooms/heatsources/DatHeatSourcesCOCommon.h"
 #include "rooms/radiators/DatRadiatorsCommon.h"
 #include "rooms/radiators/RadiatorSettingsSeam.h"

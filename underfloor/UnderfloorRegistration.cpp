@@ -1,7 +1,7 @@
 #include "underfloor/UnderfloorRegistration.h"
 
 #include "lib/streams/StreamRegistry.h"
-#include "project/ProjectPartPlaces.h"
+#include "project/document/ProjectPartPlaces.h"
 #include "underfloor/automation/AutomationElements.h"
 #include "underfloor/automation/CatAutomationSystemsItem.h"
 #include "underfloor/materials/CatBCAirLayers.h"

@@ -1,7 +1,7 @@
 #include "valves/CatDztItem0.h"
 
 #include "pipes/CatPipeItem.h"
-#include "project/DatDnInstItem.h"
+#include "project/items/DatDnInstItem.h"
 #include "valves/CustomDatDztItem.h"
 #include "valves/KvLaw.h"
 #include "valves/ValveTypes.h"

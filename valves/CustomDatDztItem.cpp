@@ -2,8 +2,8 @@
 
 #include "lib/streams/ObjectStream.h"
 #include "pipes/CatPipeItem.h"
-#include "project/DatDnInstItem.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/DatDnInstItem.h"
+#include "project/items/ProjectItemServices.h"
 #include "valves/CatDztOrFittItem0.h"
 #include "valves/DztRows.h"
 #include "valves/KvLaw.h"

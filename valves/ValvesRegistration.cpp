@@ -3,7 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/StreamRegistry.h"
-#include "project/ProjectPartPlaces.h"
+#include "project/document/ProjectPartPlaces.h"
 #include "rooms/groups/ManifoldOutletsSeam.h"
 #include "valves/AddFittItem.h"
 #include "valves/CatDZTdPContrItem.h"

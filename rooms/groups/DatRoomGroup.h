@@ -11,7 +11,7 @@
 // cabinet symbols, then the control set's own fields. A stream without the mark (written before
 // the cabinets were kept) starts with the radiator manifold and holds no cabinets; a newer
 // version is refused.
-#include "project/BuildingParts.h"
+#include "project/building/BuildingParts.h"
 
 #include <memory>
 

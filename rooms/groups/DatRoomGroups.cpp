@@ -5,7 +5,7 @@
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/StringFields.h"
 #include "records/groups/FieldGroups.h"

@@ -10,7 +10,7 @@
 // fields: 460549, against the default connection pipe; items without producer pass) or underfloor
 // system (underfloor fields and the automation system: 460617; items without producer fail). The
 // pull-downs offer that producer's items, all items when it has none.
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 #include <QList>
 #include <QString>

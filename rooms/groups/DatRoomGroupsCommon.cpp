@@ -1,6 +1,6 @@
 #include "rooms/groups/DatRoomGroupsCommon.h"
 
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 

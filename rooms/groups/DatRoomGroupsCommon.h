@@ -3,7 +3,7 @@
 // R_DefData, R_DrawData), none with a field yet, written in this order as field-value lists in
 // pass 1 (an int32 0 each), and the item state pick list LUp_ItemState. The default item state
 // (PF_DefState) is kept by the module; no field is bound to it.
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 #include "lib/numbers/UndefinedValues.h"
 

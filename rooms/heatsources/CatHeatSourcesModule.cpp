@@ -3,7 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"

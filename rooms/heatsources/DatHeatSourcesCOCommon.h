@@ -10,7 +10,7 @@
 //
 // Pass 1 of the project file holds the field values of R_CalcData, R_DefData and R_DrawData, then
 // the heat-source catalogue's project part (rooms/heatsources/CatHeatSourcesModule).
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 class TCustomQXField;
 class TDataBooleanField;

@@ -7,7 +7,7 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "rooms/radiators/CatRadiatorsModule.h"

@@ -10,7 +10,7 @@
 // the connecting-pipe text, byte D_Conn (255 not entered), int16 Ht, Hcon, Lt, Lcon, LconVK. Result
 // form, after the receiver's: doubles Beta2, Beta4, byte Conn, int16 Ht, Gt, Hcon, Lt, Lcon,
 // LconVK (65535 undefined), int32 R_Nind, R_Nit, doubles R_L, R_H, R_G, D_NL.
-#include "project/DatReceiver.h"
+#include "project/items/DatReceiver.h"
 
 class TCatRadiatorItem;
 class TCatRadiatorItem0;

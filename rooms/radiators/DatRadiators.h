@@ -4,7 +4,7 @@
 // radiator kind, the drawn radiators, the table of the radiators of the room being edited and three
 // label-style catalogues for radiator labels (inside part, top part, plan), which are written to
 // the catalogue data folder when the module goes. One concrete module exists (DM_DatRadiators()).
-#include "project/CustomDatItemWithLabelStyles.h"
+#include "project/parts/CustomDatItemWithLabelStyles.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 // radiators and receivers read; a change also runs the settings page check of the root module.
 // Pipes, valves, manifolds and cabinets are looked up through
 // rooms/radiators/SettingsCatalogueSeam.
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 class TCatItem;
 class TCatLookUp;

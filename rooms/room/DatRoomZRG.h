@@ -22,7 +22,7 @@
 // stored and adds int8 D_HasUFSystemServomotorExt right after D_HasUFSystemThermostatExt. Rooms are
 // written in version 1.
 #include "lib/numbers/UndefinedValues.h"
-#include "project/BuildingParts.h"
+#include "project/building/BuildingParts.h"
 #include "rooms/room/RoomHeatLoad.h"
 
 #include <QList>

@@ -12,8 +12,8 @@
 // structure and get free display symbols ("1_<symbol>", "2_<symbol>", ...) where theirs are taken.
 //
 // Project file: pass 1 holds the catalogue's items; the other passes keep the base's empty lists.
-#include "project/CustomDatItem.h"
-#include "project/RootModuleSeam.h"
+#include "project/document/CustomDatItem.h"
+#include "project/document/RootModuleSeam.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "rooms/room/RoomCoilDesign.h"
 
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatClimat.h"
+#include "project/climate/DatClimat.h"
 #include "rooms/room/DatRoomZRG.h"
 #include "rooms/room/RoomReceivers.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/coils/DatUFRadiators.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
-#include "project/RoomEntriesTable.h"
+#include "project/items/RoomEntriesTable.h"
 #include "underfloor/coils/UFCoilSelection.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "graph/RIPImage.h"
 #include "graph/ShapeHints.h"
 #include "graph/VectPicture.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"

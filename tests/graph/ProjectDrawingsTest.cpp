@@ -9,7 +9,7 @@
 #include "graph/VectPicture.h"
 #include "graph/ZoneWithBorderArea.h"
 #include "catalogue/CustomCat.h"
-#include "project/FloorItems.h"
+#include "project/building/FloorItems.h"
 #include "rooms/room/DatRoomZRG.h"
 #include "rooms/room/DatRoomsZRG.h"
 #include "rooms/room/RoomReceivers.h"

@@ -3,7 +3,7 @@
 // radiators: each answers the values the sets read (symbol, state, prices, volume, mass, diameter,
 // length, pieces, remarks) from plain members.
 #include "ProjectTestItems.h"
-#include "project/DatDnInstItem.h"
+#include "project/items/DatDnInstItem.h"
 #include "rooms/radiators/DatRadiator.h"
 #include "valves/CustomDatDztItem.h"
 

@@ -8,7 +8,7 @@
 #include "RadiatorTestItems.h"
 #include "UFCoilTestFloor.h"
 
-#include "project/DMDat.h"
+#include "project/document/DMDat.h"
 #include "rooms/radiators/CatRadiatorsModule.h"
 #include "rooms/radiators/RadiatorSettingsSeam.h"
 #include "underfloor/elements/DMCatUFSystemElements.h"

@@ -2,7 +2,7 @@
 // start-up installs.
 #include "TestSupport.h"
 
-#include "project/ReceiverSettingsSeam.h"
+#include "project/items/ReceiverSettingsSeam.h"
 #include "records/fields/FloatFields.h"
 #include "rooms/SettingsModuleLinks.h"
 #include "rooms/heatsources/DatHeatSourcesCOCommon.h"

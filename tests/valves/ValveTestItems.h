@@ -4,7 +4,7 @@
 // setting, a pipe run with a flow, and fakes of the valve services.
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatInstItem.h"
+#include "project/items/DatInstItem.h"
 #include "valves/CatDztOrFittItem0.h"
 #include "valves/CustomDatDztItem.h"
 #include "valves/PlacedValveServices.h"

@@ -16,7 +16,7 @@
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipeHydraulics.h"
 #include "pipes/PipesRegistration.h"
-#include "project/CatStMeteoNewItem.h"
+#include "project/climate/CatStMeteoNewItem.h"
 #include "project/ProjectRegistration.h"
 #include "rooms/heatsources/CatHeatSourceItem.h"
 #include "records/RecordsRegistration.h"

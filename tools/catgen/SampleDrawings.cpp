@@ -12,7 +12,7 @@
 #include "graph/ZoneWithBorderArea.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipesModule.h"
-#include "project/FloorItems.h"
+#include "project/building/FloorItems.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"

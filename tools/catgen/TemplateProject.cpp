@@ -4,9 +4,9 @@
 
 #include "catalogue/CatDataModule.h"
 #include "pipes/CatPipesModule.h"
-#include "project/CustomDatItemWithDefaultDatItems.h"
-#include "project/DatCatPart.h"
-#include "project/DatProjectItem.h"
+#include "project/parts/CustomDatItemWithDefaultDatItems.h"
+#include "project/parts/DatCatPart.h"
+#include "project/items/DatProjectItem.h"
 #include "rooms/heatsources/CatHeatSourcesModule.h"
 #include "rooms/radiators/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
@@ -19,7 +19,7 @@
 #include "underfloor/systems/DMCatUFSystems.h"
 #include "underfloor/coils/UFSettingsCatalogueSeam.h"
 #include "lib/items/DatObject.h"
-#include "project/DMDat.h"
+#include "project/document/DMDat.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 

@@ -1,7 +1,7 @@
 #include "underfloor/automation/ControlSetFields.h"
 
 #include "lib/messages/CheckResult.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "underfloor/automation/AutomationElements.h"

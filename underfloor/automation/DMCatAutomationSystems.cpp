@@ -2,7 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/streams/FileVerInfo.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"

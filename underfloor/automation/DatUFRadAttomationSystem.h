@@ -14,7 +14,7 @@
 // Stream (inside the owner, without a registration code): the project item part, then the
 // field-value list of the construction module's record R_DefDatAtomationSystem (the six element
 // symbols, keyed PF_DefUF...DisplaySymbol; the automation system's field is not stored).
-#include "project/DatProjectItem.h"
+#include "project/items/DatProjectItem.h"
 
 #include <QStringList>
 

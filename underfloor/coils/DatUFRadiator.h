@@ -23,7 +23,7 @@
 // R_TfloorExtr, R_Tfloor, R_TfloorExtr_p, R_Tfloor_p, R_TfloorBottom, R_TfloorBottom_p,
 // R_AlfaTop, R_AlfapTop, R_AlfaBottom, R_AlfapBottom.
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatReceiver.h"
+#include "project/items/DatReceiver.h"
 
 class TCatUFRadiatorItem;
 class TProjectPipe;

@@ -8,7 +8,7 @@
 // The room's automatic mode is handed in by the rooms module (SetAutoMode): the designer cells
 // turn grey and the fourteen editing fields read-only. "Ber." (calculated) passes every designer
 // check; "0" empties the DN.
-#include "project/CustomDatItemWithLabelStyles.h"
+#include "project/parts/CustomDatItemWithLabelStyles.h"
 
 #include <functional>
 

@@ -12,7 +12,7 @@
 // made).
 // The values other parts read are mirrored by the change handlers (the accessors below); every
 // change also runs the settings page check of the root module.
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 class TCatItem;
 class TCatLookUp;

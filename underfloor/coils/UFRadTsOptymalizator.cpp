@@ -3,7 +3,7 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/OutputStatus.h"
 #include "lib/numbers/WaterProperties.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "underfloor/coils/DMUFRadTsOpt.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"

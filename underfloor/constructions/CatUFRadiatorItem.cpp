@@ -4,7 +4,7 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/groups/FieldGroups.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"

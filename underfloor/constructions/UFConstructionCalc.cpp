@@ -1,7 +1,7 @@
 #include "underfloor/constructions/UFConstructionCalc.h"
 
 #include "lib/collections/ObjectCollection.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/en1264/EN1264HeatFlux.h"
 #include "underfloor/en1264/EN1264TypeB.h"

@@ -1,8 +1,8 @@
 #include "underfloor/constructions/UFConstructionTrial.h"
 
 #include "lib/numbers/WaterProperties.h"
-#include "project/DatClimat.h"
-#include "project/ProjectItemServices.h"
+#include "project/climate/DatClimat.h"
+#include "project/items/ProjectItemServices.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/constructions/UFConstructionCalc.h"
 #include "underfloor/systems/DatUFRadSystem.h"

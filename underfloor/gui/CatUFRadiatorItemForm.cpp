@@ -22,7 +22,7 @@
 #include "controls/gui/HelpWindow.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/settings/SettingsStore.h"
-#include "project/DMErrors.h"
+#include "project/diagnostics/DMErrors.h"
 #include "project/gui/PageErrorPanel.h"
 #include "lib/text/TextMarkup.h"
 #include "records/lookups/LookUp.h"

@@ -4,7 +4,7 @@
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
-#include "project/RoomEntriesTable.h"
+#include "project/items/RoomEntriesTable.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"

@@ -6,7 +6,7 @@
 // material catalogues, which it chains: homogeneous Cat -> inhomogeneous Cat (and the indexed
 // catalogues likewise), so a search in the homogeneous catalogue goes on in the inhomogeneous one.
 // The two catalogue modules must exist before it.
-#include "project/SimpleProjectParts.h"
+#include "project/parts/SimpleProjectParts.h"
 #include "underfloor/materials/DMCatBCMatLam.h"
 #include "underfloor/materials/DMCatBCMatR.h"
 

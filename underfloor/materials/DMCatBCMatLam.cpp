@@ -3,7 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/text/TextHelpers.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/record/QXDBRecord.h"
 #include "lib/numbers/UndefinedValues.h"

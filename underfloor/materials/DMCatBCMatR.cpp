@@ -5,7 +5,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/text/TextHelpers.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/record/QXDBRecord.h"
 #include "underfloor/materials/CatBCMatItems.h"

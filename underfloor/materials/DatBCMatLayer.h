@@ -9,7 +9,7 @@
 // from it again). Result form: project-item result part, int32 identifier, doubles D, Lambda,
 // Delta, Ro, R, Rcor, Rp, Rpcor, CW. 16-bit form (read only): int32 identifier, Real48 D_D,
 // string symbol, short strings D_ForD and Remarks.
-#include "project/DatProjectItem.h"
+#include "project/items/DatProjectItem.h"
 #include "underfloor/materials/CatBCModelData.h"
 
 #include <memory>

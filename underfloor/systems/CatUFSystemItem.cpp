@@ -5,7 +5,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "underfloor/elements/CatUFSystemElementItems.h"
 #include "underfloor/elements/ElementMatSetResults.h"
 

@@ -6,7 +6,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextHelpers.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"

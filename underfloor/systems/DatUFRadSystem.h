@@ -25,7 +25,7 @@
 // list of R_DatSystem (R_DefDatSystem for the default system) of the construction module, int32
 // number of spacings and the spacings as doubles, int32 number of DN rows and each row. Reading
 // rebuilds the table; the rows read only carry the designer's choices into it.
-#include "project/DatProjectItem.h"
+#include "project/items/DatProjectItem.h"
 
 #include <QStringList>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextHelpers.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "underfloor/systems/DatUFRadSystem.h"
 
 #include <cmath>

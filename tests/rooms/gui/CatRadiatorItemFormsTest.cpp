@@ -7,7 +7,7 @@
 #include "catalogue/gui/CatSearch.h"
 #include "catalogue/CatDlg.h"
 #include "TestSupport.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/lookups/LookUp.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"

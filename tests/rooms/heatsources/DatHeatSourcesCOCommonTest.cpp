@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DMDat.h"
-#include "project/SimpleProjectParts.h"
+#include "project/document/DMDat.h"
+#include "project/parts/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"

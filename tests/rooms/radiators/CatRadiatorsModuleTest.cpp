@@ -9,7 +9,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/FileVerInfo.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"

@@ -3,9 +3,9 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DMDat.h"
-#include "project/FloorItems.h"
-#include "project/ProjectPartPlaces.h"
+#include "project/document/DMDat.h"
+#include "project/building/FloorItems.h"
+#include "project/document/ProjectPartPlaces.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"

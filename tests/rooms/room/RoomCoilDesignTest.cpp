@@ -3,7 +3,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatClimat.h"
+#include "project/climate/DatClimat.h"
 #include "rooms/room/DatRoomZRG.h"
 #include "rooms/room/RoomCoilDesign.h"
 #include "rooms/room/RoomReceivers.h"

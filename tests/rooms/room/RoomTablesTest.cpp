@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "lib/items/LinesItem.h"
-#include "project/RoomEntriesTable.h"
+#include "project/items/RoomEntriesTable.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/radiators/DatRadiators.h"
 #include "underfloor/coils/DatUFRadiators.h"

@@ -4,7 +4,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ByteStreams.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"

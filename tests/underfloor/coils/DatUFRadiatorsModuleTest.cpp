@@ -10,7 +10,7 @@
 #include "catalogue/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/DatVar.h"
+#include "project/parts/DatVar.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "project/DMDat.h"
+#include "project/document/DMDat.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/groups/FieldGroups.h"

@@ -7,7 +7,7 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextHelpers.h"
-#include "project/CustomDat.h"
+#include "project/document/CustomDat.h"
 #include "records/fields/StringFields.h"
 #include "records/values/FieldChecks.h"
 #include "lib/streams/FileVerInfo.h"

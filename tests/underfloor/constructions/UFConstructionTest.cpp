@@ -7,7 +7,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextChecksums.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/record/QXDBRecord.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
