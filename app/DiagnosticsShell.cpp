@@ -6,10 +6,10 @@
 #include "lib/system/ProgramFonts.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/CatWaterSourcesModule.h"
-#include "project/DMDat.h"
-#include "project/DMErrors.h"
+#include "project/diagnostics/DMErrors.h"
+#include "project/document/DMDat.h"
 #include "results/ResultsRegistration.h"
-#include "underfloor/DMCatBCMat.h"
+#include "underfloor/materials/DMCatBCMat.h"
 #include "valves/modules/CatPumpModulesModule.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The shell's side of the project checks: the root module's diagnostics go into the lists of the
 // diagnostics module (the edited item's and the whole project's), and the check mode is the
 // program's activity mode.
-#include "project/RootModuleSeam.h"
+#include "project/document/RootModuleSeam.h"
 #include "records/values/ErrorsWriter.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/ProgramEnvironment.h"
 
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 
 #include "app/DM_Languages.h"
 #include "app/EditionModules.h"
@@ -15,7 +15,7 @@
 #include "lib/system/SystemHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
-#include "project/CustomDat.h"
+#include "project/document/CustomDat.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 

@@ -2,11 +2,12 @@
 
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
-#include "rooms/SettingsCatalogueSeam.h"
-#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
-#include "underfloor/DMCatUFSystemElements.h"
+#include "rooms/radiators/SettingsCatalogueSeam.h"
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 #include "valves/items/CatDztItem0.h"
 #include "valves/modules/CatDztModule.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 
 namespace {
 

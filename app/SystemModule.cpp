@@ -22,7 +22,7 @@
 #include "records/record/QXDBRecord.h"
 #include "valves/fittings/FittingUnitsSeam.h"
 
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

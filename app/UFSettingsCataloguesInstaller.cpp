@@ -1,15 +1,18 @@
 #include "app/UFSettingsCataloguesInstaller.h"
 
-#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/CatUFSystemItem.h"
-#include "underfloor/DMCatUFPlates.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DMCatUFSystemElements.h"
-#include "underfloor/DatUFRadSystem.h"
-#include "underfloor/UFSettingsCatalogueSeam.h"
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/constructions/DMCatUFPlates.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
+#include "underfloor/systems/DatUFRadSystem.h"
+#include "underfloor/coils/UFSettingsCatalogueSeam.h"
 #include "valves/items/CatDztItem0.h"
 #include "valves/modules/CatDztModule.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
+#include "underfloor/systems/CatUFSystemItem.h"
 
 namespace {
 

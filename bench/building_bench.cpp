@@ -6,7 +6,7 @@
 #include "lib/items/DatObject.h"
 #include "lib/LibRegistration.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/BuildingParts.h"
+#include "project/building/BuildingParts.h"
 #include "records/RecordsRegistration.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // Heat flux and limit curve of 1,000,000 floor constructions per construction type; reports the
 // time per calculation (one heat flux and one limit curve of one construction) and the share of
 // constructions whose result is undefined, and after the table the undefined share of every type.
-#include "underfloor/EN1264Tables.h"
-#include "underfloor/EN1264TypeB.h"
-#include "underfloor/EN1264TypesDG.h"
+#include "underfloor/en1264/EN1264Tables.h"
+#include "underfloor/en1264/EN1264TypeB.h"
+#include "underfloor/en1264/EN1264TypesDG.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

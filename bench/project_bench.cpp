@@ -7,8 +7,8 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
-#include "project/CustomDat.h"
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDat.h"
+#include "project/document/CustomDatItem.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

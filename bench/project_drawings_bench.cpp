@@ -14,9 +14,9 @@
 #include "graph/VectPicture.h"
 #include "lib/messages/MessageBoxes.h"
 #include "platform/HeapSettings.h"
-#include "project/DMDat.h"
-#include "project/FloorItems.h"
-#include "rooms/DatRoomsZRG.h"
+#include "project/document/DMDat.h"
+#include "project/building/FloorItems.h"
+#include "rooms/room/DatRoomsZRG.h"
 #include "valves/runs/PipeRun.h"
 
 #include <QGuiApplication>

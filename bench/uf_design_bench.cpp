@@ -6,12 +6,12 @@
 // EN 1264 heat flux and limit curve of the same floor (goal at most 3).
 #include "UFCoilTestFloor.h"
 
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DatUFRadSystem.h"
-#include "underfloor/EN1264HeatFlux.h"
-#include "underfloor/EN1264Tables.h"
-#include "underfloor/UFCoilSelection.h"
-#include "underfloor/UFConstructionCalc.h"
+#include "underfloor/coils/UFCoilSelection.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/constructions/UFConstructionCalc.h"
+#include "underfloor/en1264/EN1264HeatFlux.h"
+#include "underfloor/en1264/EN1264Tables.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 #include "GrowthRatio.h"
 

@@ -57,26 +57,26 @@ set(ZRG_UNITY_EXCLUDED
   pipes/DnPullDownLists.cpp  # IsCopperCode
   pipes/PipeDnItem.cpp  # Def
   pipes/PumpSelectionSettings.cpp  # helpers
-  project/DatClimat.cpp  # GModule
-  project/DatProjectItem.cpp  # KCode1
-  project/FloorItems.cpp  # KTextMessage
+  project/building/FloorItems.cpp  # KTextMessage
+  project/climate/DatClimat.cpp  # GModule
   project/gui/DatRoomsForm.cpp  # helpers
+  project/items/DatProjectItem.cpp  # KCode1
   records/fields/IntegerFields.cpp  # SettingsSection
   records/gui/LookUpList.cpp  # KEditEntryHintText, KEditEntryCaptionText
   results/MatSetRows.cpp  # ByOccurrence
   results/PrnZRGResults.cpp  # GModule, FieldText
   results/gui/F_ResPrnZRG.cpp  # KSection, KSplitterKey, KIdRole
-  rooms/CatRadiatorFamilies.cpp  # helpers
-  rooms/CatRadiatorItem.cpp  # KSearchOrderNumbers
-  rooms/CatRadiatorsModule.cpp  # helpers
-  rooms/CatRadiatorsSeriesItem.cpp  # Defined
-  rooms/DatHeatSourcesCOCommon.cpp  # helpers
-  rooms/DatRadiatorsCommon.cpp  # helpers
-  rooms/DatRoomGroup.cpp  # FindValve, FindCabinet
-  rooms/RoomRadiatorDesign.cpp  # ProgramChoice, Defined
-  rooms/RoomReceivers.cpp  # Defined
+  rooms/families/CatRadiatorFamilies.cpp  # helpers
+  rooms/groups/DatRoomGroup.cpp  # FindValve, FindCabinet
   rooms/gui/CatRadiatorItemForms.cpp  # KTabIndex
   rooms/gui/HeatSourceItemWindows.cpp  # KSettingsSection
+  rooms/heatsources/DatHeatSourcesCOCommon.cpp  # helpers
+  rooms/radiators/CatRadiatorItem.cpp  # KSearchOrderNumbers
+  rooms/radiators/CatRadiatorsModule.cpp  # helpers
+  rooms/radiators/CatRadiatorsSeriesItem.cpp  # Defined
+  rooms/radiators/DatRadiatorsCommon.cpp  # helpers
+  rooms/room/RoomRadiatorDesign.cpp  # ProgramChoice, Defined
+  rooms/room/RoomReceivers.cpp  # Defined
   tables/gui/PrintFormat.cpp  # Text, MakeButton
   tables/gui/PrintPrev.cpp  # Text
   tables/gui/SearchDialogs.cpp  # helpers
@@ -112,26 +112,26 @@ set(ZRG_UNITY_EXCLUDED
   tests/results/MaterialsPrintoutTest.cpp  # HaveTools
   tests/results/PrnMaterialsTest.cpp  # Cell
   tests/results/PrnZRGResultsTest.cpp  # HaveTools
-  tests/rooms/RoomRadiatorTableTest.cpp  # KCooling
   tests/rooms/gui/CatRadiatorItemFormsTest.cpp  # SaveShot
   tests/rooms/gui/DatRoomItemFormTest.cpp  # Screenshot
   tests/rooms/gui/HeatSourceWindowsTest.cpp  # SaveShot
+  tests/rooms/room/RoomRadiatorTableTest.cpp  # KCooling
   tests/tables/TabDataTest.cpp  # S
   tests/tables/TabViewFormatTest.cpp  # S
   tests/tables/gui/DBTabDataTest.cpp  # S
   tests/tables/gui/TabCommandsTest.cpp  # S
   tests/tables/gui/TabFormatDialogsTest.cpp  # SaveShot
   tests/tables/gui/TabWindowTest.cpp  # S
-  tests/underfloor/AutomationSelectionTest.cpp  # BarSize
-  tests/underfloor/DatUFRadiatorTest.cpp  # U
-  tests/underfloor/UFCoilSelectionTest.cpp  # U
-  tests/underfloor/UFConstructionCalcTest.cpp  # U, Undef
-  tests/underfloor/UFConstructionCatalogueTest.cpp  # Undef
-  tests/underfloor/UFConstructionTest.cpp  # U
-  tests/underfloor/UFConstructionTrialTest.cpp  # Undef
-  tests/underfloor/UFFollowerElementsTest.cpp  # Taken
-  tests/underfloor/UFPipeElementsTest.cpp  # Taken, TRange, EveryKind
-  tests/underfloor/UFRadTsOptymalizatorTest.cpp  # U
+  tests/underfloor/automation/AutomationSelectionTest.cpp  # BarSize
+  tests/underfloor/coils/DatUFRadiatorTest.cpp  # U
+  tests/underfloor/coils/UFCoilSelectionTest.cpp  # U
+  tests/underfloor/coils/UFRadTsOptymalizatorTest.cpp  # U
+  tests/underfloor/constructions/UFConstructionCalcTest.cpp  # U, Undef
+  tests/underfloor/constructions/UFConstructionCatalogueTest.cpp  # Undef
+  tests/underfloor/constructions/UFConstructionTest.cpp  # U
+  tests/underfloor/constructions/UFConstructionTrialTest.cpp  # Undef
+  tests/underfloor/elements/UFFollowerElementsTest.cpp  # Taken
+  tests/underfloor/elements/UFPipeElementsTest.cpp  # Taken, TRange, EveryKind
   tests/underfloor/gui/CatUFRadiatorCalcPageTest.cpp  # Screenshot
   tests/underfloor/gui/CatUFSystemElementItemFormsTest.cpp  # Screenshot
   tests/underfloor/gui/DatUFRadSelecionFormTest.cpp  # Screenshot
@@ -144,49 +144,45 @@ set(ZRG_UNITY_EXCLUDED
   tests/valves/modules/CatFittModuleTest.cpp  # Fitting
   tests/valves/placed/DatDztTest.cpp  # Bytes
   tests/valves/runs/PipeRunFittingsTest.cpp  # DW, AG, IG
-  underfloor/CatAutomationSystemsItem.cpp  # KInvalidCountText
-  underfloor/CatPlastyfikatorItem.cpp  # Def
-  underfloor/CatSzafkaDoRozdzielaczyItem.cpp  # Def
-  underfloor/CatUFBoardElementItems.cpp  # KDnzTolerance, Def, Positive
-  underfloor/CatUFFixingElementItems.cpp  # KNoSpacingStepWarning, KDnzTolerance, KSpacingTolerance
-  underfloor/CatUFFollowerElementItems.cpp  # OrZero
-  underfloor/CatUFLayerElementItems.cpp  # Def
-  underfloor/CatUFMeshElementItems.cpp  # Or
-  underfloor/CatUFPipeElementItems.cpp  # KDnzTolerance
-  underfloor/CatUFPipeGuideElementItems.cpp  # Def
-  underfloor/CatUFPlateItem.cpp  # KInvalidCountText
-  underfloor/CatUFRadiatorItem.cpp  # KSpacingTolerance
-  underfloor/CatUFRoomElementItems.cpp  # Or
-  underfloor/CatUFSystemItem.cpp  # KInvalidCountText
-  underfloor/DMCatAutomationSystemsElements.cpp  # helpers
-  underfloor/DMCatBCMat.cpp  # helpers
-  underfloor/DMCatBCMatLam.cpp  # helpers
-  underfloor/DMCatBCMatR.cpp  # KTolerance
-  underfloor/DMCatUFPlates.cpp  # helpers
-  underfloor/DMCatUFRadiators.cpp  # helpers
-  underfloor/DMCatUFSystemElements.cpp  # helpers
-  underfloor/DMCatUFSystems.cpp  # helpers
-  underfloor/DMUFRadTsOpt.cpp  # TKind
-  underfloor/DatUFRadiator.cpp  # Def
-  underfloor/DatUFRadiators.cpp  # Def
-  underfloor/DatUFRadiatorsCommon.cpp  # Defined
-  underfloor/EN1264TypeB.cpp  # Tiny, ElevenTenthsOverPi, CoverFactorNumerator
-  underfloor/EN1264TypesDG.cpp  # Tiny, CoverFactorNumerator
-  underfloor/ElementMatItems.cpp  # Def, DefI
-  underfloor/ElementMatSetResults.cpp  # Def
-  underfloor/UFCoilSelection.cpp  # Def
-  underfloor/UFConstructionCalc.cpp  # Def
-  underfloor/UFConstructionTrial.cpp  # Def
-  underfloor/UFRadTsOptymalizator.cpp  # Def
+  underfloor/automation/CatAutomationSystemsItem.cpp  # KInvalidCountText
+  underfloor/elements/CatPlastyfikatorItem.cpp  # Def
+  underfloor/elements/CatSzafkaDoRozdzielaczyItem.cpp  # Def
+  underfloor/elements/CatUFBoardElementItems.cpp  # KDnzTolerance, Def, Positive
+  underfloor/elements/CatUFFixingElementItems.cpp  # KNoSpacingStepWarning, KDnzTolerance, KSpacingTolerance
+  underfloor/elements/CatUFFollowerElementItems.cpp  # OrZero
+  underfloor/elements/CatUFLayerElementItems.cpp  # Def
+  underfloor/elements/CatUFMeshElementItems.cpp  # Or
+  underfloor/elements/CatUFPipeElementItems.cpp  # KDnzTolerance
+  underfloor/elements/CatUFPipeGuideElementItems.cpp  # Def
+  underfloor/constructions/CatUFPlateItem.cpp  # KInvalidCountText
+  underfloor/constructions/CatUFRadiatorItem.cpp  # KSpacingTolerance
+  underfloor/elements/CatUFRoomElementItems.cpp  # Or
+  underfloor/systems/CatUFSystemItem.cpp  # KInvalidCountText
+  underfloor/automation/DMCatAutomationSystemsElements.cpp  # helpers
+  underfloor/materials/DMCatBCMat.cpp  # helpers
+  underfloor/materials/DMCatBCMatLam.cpp  # helpers
+  underfloor/materials/DMCatBCMatR.cpp  # KTolerance
+  underfloor/constructions/DMCatUFPlates.cpp  # helpers
+  underfloor/constructions/DMCatUFRadiators.cpp  # helpers
+  underfloor/elements/DMCatUFSystemElements.cpp  # helpers
+  underfloor/systems/DMCatUFSystems.cpp  # helpers
+  underfloor/coils/DMUFRadTsOpt.cpp  # TKind
+  underfloor/coils/DatUFRadiator.cpp  # Def
+  underfloor/coils/DatUFRadiators.cpp  # Def
+  underfloor/coils/DatUFRadiatorsCommon.cpp  # Defined
+  underfloor/en1264/EN1264TypeB.cpp  # Tiny, ElevenTenthsOverPi, CoverFactorNumerator
+  underfloor/en1264/EN1264TypesDG.cpp  # Tiny, CoverFactorNumerator
+  underfloor/elements/ElementMatItems.cpp  # Def, DefI
+  underfloor/elements/ElementMatSetResults.cpp  # Def
+  underfloor/coils/UFCoilSelection.cpp  # Def
+  underfloor/constructions/UFConstructionCalc.cpp  # Def
+  underfloor/constructions/UFConstructionTrial.cpp  # Def
+  underfloor/coils/UFRadTsOptymalizator.cpp  # Def
   underfloor/gui/CatUFRadiatorItemForm.cpp  # KTabIndex
   underfloor/gui/NewCatUFSystemElementItemForm.cpp  # KIndex
   valves/fittings/CatFittGroups.cpp  # KMsgUnknownMember
   valves/fittings/CatFittItems.cpp  # AnyOr
   valves/fittings/JointFittings.cpp  # KNo
-  valves/gui/CatDztSeriesItemForm.cpp  # KPictureHintText, KTabs
-  valves/gui/CatFittGroupForms.cpp  # KPictureHintText
-  valves/gui/CatFittItemForm.cpp  # KSetItemsText, KTabs
-  valves/items/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
   valves/kinds/CatDzt1PipeKvItem.cpp  # KOldDnRowSize16, Def
   valves/kinds/CatDztDnItemsItem.cpp  # ReadOrderNumber16, WriteOrderNumber16
   valves/kinds/CatDztFMItem.cpp  # KOldDnRowSize16, WriteOrderNumber16, ReadOrderNumber16
@@ -197,11 +193,15 @@ set(ZRG_UNITY_EXCLUDED
   valves/modules/CatFittItemRecords.cpp  # Computed
   valves/modules/CatFittModule.cpp  # helpers
   valves/modules/CatPumpModulesModule.cpp  # helpers
-  valves/modules/ValveDrawingServices.cpp  # helpers
   valves/placed/CustomDatDztItem.cpp  # KvDrop
   valves/placed/DatDZTCommon.cpp  # helpers
   valves/placed/DatDztOnPipe.cpp  # AlwaysHasElement
+  valves/items/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
   valves/runs/PipeRunDrawing.cpp  # helpers
+  valves/modules/ValveDrawingServices.cpp  # helpers
+  valves/gui/CatDztSeriesItemForm.cpp  # KPictureHintText, KTabs
+  valves/gui/CatFittGroupForms.cpp  # KPictureHintText
+  valves/gui/CatFittItemForm.cpp  # KSetItemsText, KTabs
 )
 list(TRANSFORM ZRG_UNITY_EXCLUDED PREPEND ${CMAKE_SOURCE_DIR}/)
 # Source properties belong to a folder: set them in every folder that makes targets.

@@ -12,14 +12,14 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/AutomationSelection.h"
-#include "underfloor/AutomationSystemElementItem.h"
-#include "underfloor/CatAutomationSystemsItem.h"
-#include "underfloor/ConnectionBarMatSet.h"
-#include "underfloor/DMCatAutomationSystems.h"
-#include "underfloor/DMCatAutomationSystemsElements.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/automation/AutomationSelection.h"
+#include "underfloor/automation/AutomationSystemElementItem.h"
+#include "underfloor/automation/CatAutomationSystemsItem.h"
+#include "underfloor/automation/ConnectionBarMatSet.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/automation/DMCatAutomationSystemsElements.h"
 
 #include <QFile>
 

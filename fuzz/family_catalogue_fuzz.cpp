@@ -10,9 +10,9 @@
 #include "lib/streams/FileVerInfo.h"
 #include "records/RecordsRegistration.h"
 #include "records/values/ErrorsWriter.h"
-#include "rooms/CatFamilyItem.h"
-#include "rooms/CatRadiatorFamilies.h"
 #include "rooms/RoomsRegistration.h"
+#include "rooms/families/CatFamilyItem.h"
+#include "rooms/families/CatRadiatorFamilies.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 #include "records/values/ErrorsWriter.h"
-#include "rooms/CatHeatSourceItem.h"
-#include "rooms/CatHeatSourceSeriesItem.h"
 #include "rooms/RoomsRegistration.h"
+#include "rooms/heatsources/CatHeatSourceItem.h"
+#include "rooms/heatsources/CatHeatSourceSeriesItem.h"
 
 #include <QFile>
 

@@ -7,8 +7,8 @@
 #include "lib/LibRegistration.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/CatHourMeteoItem.h"
 #include "project/ProjectRegistration.h"
+#include "project/climate/CatHourMeteoItem.h"
 #include "records/RecordsRegistration.h"
 
 #include <QIODevice>

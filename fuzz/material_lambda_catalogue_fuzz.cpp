@@ -14,13 +14,13 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 #include "records/values/ErrorsWriter.h"
-#include "underfloor/CatBCAirLayers.h"
-#include "underfloor/CatBCMatItems.h"
-#include "underfloor/DMCatBCMat.h"
-#include "underfloor/DMCatBCMatLam.h"
-#include "underfloor/DMCatBCMatR.h"
-#include "underfloor/DatBCMatLayer.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/materials/CatBCAirLayers.h"
+#include "underfloor/materials/CatBCMatItems.h"
+#include "underfloor/materials/DMCatBCMat.h"
+#include "underfloor/materials/DMCatBCMatLam.h"
+#include "underfloor/materials/DMCatBCMatR.h"
+#include "underfloor/materials/DatBCMatLayer.h"
 
 #include <QDir>
 #include <QFile>

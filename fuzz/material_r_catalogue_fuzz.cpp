@@ -13,9 +13,9 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 #include "records/values/ErrorsWriter.h"
-#include "underfloor/CatBCMatItems.h"
-#include "underfloor/DMCatBCMatR.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/materials/CatBCMatItems.h"
+#include "underfloor/materials/DMCatBCMatR.h"
 
 #include <QFile>
 

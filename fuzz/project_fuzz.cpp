@@ -20,15 +20,15 @@
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/MemoryFileStream.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/DMDat.h"
-#include "project/DatVar.h"
-#include "project/FloorItems.h"
 #include "project/ProjectHooks.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/DatRoomsZRG.h"
-#include "rooms/RoomReceivers.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
+#include "rooms/room/RoomReceivers.h"
 #include "valves/placed/DatDzt.h"
 #include "valves/runs/PipeRun.h"
+#include "project/building/FloorItems.h"
+#include "project/document/DMDat.h"
+#include "project/parts/DatVar.h"
 
 #include <QDir>
 

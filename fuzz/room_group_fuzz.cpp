@@ -9,12 +9,12 @@
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
-#include "rooms/DatRoomGroup.h"
 #include "rooms/RoomsRegistration.h"
+#include "rooms/groups/DatRoomGroup.h"
 #include "tables/TablesRegistration.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <memory>
 

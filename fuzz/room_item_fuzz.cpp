@@ -8,9 +8,9 @@
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
-#include "rooms/DatRoomZRG.h"
-#include "rooms/RoomReceivers.h"
 #include "rooms/RoomsRegistration.h"
+#include "rooms/room/DatRoomZRG.h"
+#include "rooms/room/RoomReceivers.h"
 #include "tables/TablesRegistration.h"
 #include "underfloor/UnderfloorRegistration.h"
 

@@ -12,11 +12,11 @@
 #include "records/RecordsRegistration.h"
 #include "records/values/ErrorsWriter.h"
 #include "tables/TablesRegistration.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadiator.h"
-#include "underfloor/DatUFRadiators.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/coils/DatUFRadiator.h"
+#include "underfloor/coils/DatUFRadiators.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
-#include "underfloor/CatUFPlateItem.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/constructions/CatUFPlateItem.h"
 
 namespace {
 

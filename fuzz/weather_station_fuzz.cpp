@@ -8,8 +8,8 @@
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/CatStMeteoNewItem.h"
 #include "project/ProjectRegistration.h"
+#include "project/climate/CatStMeteoNewItem.h"
 #include "records/RecordsRegistration.h"
 
 #include <QIODevice>

@@ -4,7 +4,7 @@
 #include "graph/DrawingPrimitives.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/text/TextFunctions.h"
-#include "underfloor/DMCatBCMat.h"
+#include "underfloor/materials/DMCatBCMat.h"
 
 #include <QPainter>
 

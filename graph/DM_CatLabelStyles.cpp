@@ -7,7 +7,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/lookups/SubLookUp.h"

@@ -34,7 +34,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"

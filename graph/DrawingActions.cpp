@@ -30,7 +30,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
-#include "rooms/DatRadiators.h"
+#include "rooms/radiators/DatRadiators.h"
 
 #include <QImage>
 #include <QMimeData>

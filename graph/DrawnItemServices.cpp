@@ -3,9 +3,9 @@
 #include "graph/DrawConfig.h"
 #include "graph/GraphCatalogues.h"
 #include "graph/GraphObject.h"
-#include "project/DatProjectGraphItem.h"
 #include "project/ProjectHooks.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/DatProjectGraphItem.h"
+#include "project/items/ProjectItemServices.h"
 
 #include <QColor>
 #include <QPainter>

@@ -24,7 +24,7 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
-#include "project/DatProjectGraphItem.h"
+#include "project/items/DatProjectGraphItem.h"
 
 #include <QRect>
 #include <algorithm>

@@ -17,7 +17,7 @@
 #include "graph/PenFontBrush.h"
 #include "lib/items/LinesItem.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 
 #include <QPoint>
 #include <QRect>

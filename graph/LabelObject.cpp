@@ -13,7 +13,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/system/DrawingGlobals.h"
-#include "project/DatProjectGraphItem.h"
+#include "project/items/DatProjectGraphItem.h"
 #include "records/fields/FieldHelpWindows.h"
 
 #include <QPolygon>

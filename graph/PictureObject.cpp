@@ -18,7 +18,7 @@
 #include "lib/system/DrawingHelpers.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
-#include "project/CustomDat.h"
+#include "project/document/CustomDat.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -19,7 +19,7 @@
 // object of an item names its role, so the links come back as they were. Counts are checked
 // against the bytes left, every reference against what was read; any damage raises the stream's
 // errors and leaves the project's drawings untouched.
-#include "project/ProjectDrawingsSection.h"
+#include "project/document/ProjectDrawingsSection.h"
 
 #include <QObject>
 #include <memory>

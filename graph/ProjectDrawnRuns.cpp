@@ -5,8 +5,8 @@
 #include "graph/ProjectDrawings.h"
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatProjectGraphItem.h"
-#include "project/FloorItems.h"
+#include "project/building/FloorItems.h"
+#include "project/items/DatProjectGraphItem.h"
 
 #include <QLineF>
 #include <unordered_set>

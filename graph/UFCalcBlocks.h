@@ -3,7 +3,7 @@
 // page) from the system blocks catalogue. A block is found by its symbol; a missing one has no
 // size, and drawing it draws the drawing module's default block in its place (the installed
 // default block, else the system block "NOBLOCK"; a diagonal line without either).
-#include "underfloor/UFPrintBlocksSeam.h"
+#include "underfloor/constructions/UFPrintBlocksSeam.h"
 
 class TLinesItem;
 

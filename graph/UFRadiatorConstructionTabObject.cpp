@@ -1,7 +1,7 @@
 #include "graph/UFRadiatorConstructionTabObject.h"
 
 #include "tables/DBTabData.h"
-#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 ZRG_STREAM_CLASS(TUFRadiatorConstructionTabObject, TGraphTabObject, TUFRadiatorConstructionTabObject::KCode)
 

@@ -10,12 +10,12 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextFunctions.h"
 #include "project/DesignWindowSeam.h"
-#include "underfloor/UFConstructionPictureSeam.h"
-#include "underfloor/CatBCMatItems.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/CatUFSystemItem.h"
-#include "underfloor/DatBCMatLayer.h"
-#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/constructions/UFConstructionPictureSeam.h"
+#include "underfloor/materials/CatBCMatItems.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/materials/DatBCMatLayer.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 #include <QPointer>
 #include <cmath>

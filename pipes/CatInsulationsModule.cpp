@@ -7,7 +7,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatInsulItem.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"

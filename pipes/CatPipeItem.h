@@ -17,7 +17,7 @@
 // undefined, and a loss that cannot be computed never passes a limit in the diameter choice. The
 // heat output with an emission exponent of 0 is the limit G·cp·Δt·(1 − exp(−C1·Dout^C2·L/(cp·G))).
 #include "catalogue/items/CatItemLayers.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 
 #include <array>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatPumpItem.h"
 #include "pipes/PumpCharacteristics.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatWaterSourItem.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"

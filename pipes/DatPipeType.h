@@ -9,7 +9,7 @@
 #include "lib/items/LinesItem.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/PipeSeams.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 
 #include <memory>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipesModule.h"
-#include "project/DMDat.h"
-#include "project/PartFields.h"
+#include "project/document/DMDat.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"

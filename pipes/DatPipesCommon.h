@@ -10,7 +10,7 @@
 // ClearData (at creation, for a new project and before loading) clears the three records, so the
 // defaults apply, and switches the read-only full fitting list off: a project loaded with it on
 // does not hand it on to the next new project.
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 class TCustomQXField;
 class TDataBooleanField;

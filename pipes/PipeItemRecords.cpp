@@ -12,7 +12,7 @@
 
 #include <tuple>
 #include "pipes/PipeDnItem.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"

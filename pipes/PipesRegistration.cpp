@@ -10,9 +10,9 @@
 #include "pipes/DatPipesCommon.h"
 #include "pipes/PipeSeams.h"
 #include "lib/numbers/WaterProperties.h"
-#include "project/ProjectItemServices.h"
-#include "project/ProjectPartPlaces.h"
-#include "rooms/RadiatorCatalogueSeam.h"
+#include "project/items/ProjectItemServices.h"
+#include "project/document/ProjectPartPlaces.h"
+#include "rooms/radiators/RadiatorCatalogueSeam.h"
 
 void RegisterPipesClasses()
 {

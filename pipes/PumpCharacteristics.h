@@ -9,7 +9,7 @@
 // and the spline bodies (int32 n, the two end slopes, n pairs x, y). A speed keeps at most four
 // splines when read.
 #include "lib/items/DatObject.h"
-#include "underfloor/CubicSplineEngines.h"
+#include "underfloor/en1264/CubicSplineEngines.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "pipes/PumpSelectionSettings.h"
 
 #include "lib/numbers/UndefinedValues.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/record/QXDBRecord.h"
 

@@ -1,16 +1,16 @@
 #include "project/ProjectRegistration.h"
 
 #include "lib/streams/StreamRegistry.h"
-#include "project/CatHourMeteoItem.h"
-#include "project/CatStMeteoNewItem.h"
-#include "project/DatBuilding.h"
-#include "project/DatCatPart.h"
-#include "project/DatClimat.h"
-#include "project/DatFloors.h"
-#include "project/DatVar.h"
-#include "project/FloorItems.h"
-#include "project/ProjectPartPlaces.h"
-#include "project/SimpleProjectParts.h"
+#include "project/building/DatBuilding.h"
+#include "project/building/DatFloors.h"
+#include "project/building/FloorItems.h"
+#include "project/climate/CatHourMeteoItem.h"
+#include "project/climate/CatStMeteoNewItem.h"
+#include "project/climate/DatClimat.h"
+#include "project/document/ProjectPartPlaces.h"
+#include "project/parts/DatCatPart.h"
+#include "project/parts/DatVar.h"
+#include "project/parts/SimpleProjectParts.h"
 
 namespace {
 template <class T> TProjectPartFactory PartFactory()

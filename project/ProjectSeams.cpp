@@ -3,9 +3,9 @@
 #include "lib/system/SeamList.h"
 #include "project/DesignWindowSeam.h"
 #include "project/ProjectHooks.h"
-#include "project/ProjectItemServices.h"
-#include "project/ReceiverSettingsSeam.h"
-#include "project/RootModuleSeam.h"
+#include "project/document/RootModuleSeam.h"
+#include "project/items/ProjectItemServices.h"
+#include "project/items/ReceiverSettingsSeam.h"
 
 void ListProjectSeams(TSeamList &list)
 {

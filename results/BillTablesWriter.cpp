@@ -12,7 +12,7 @@
 #include "results/PrnMaterials.h"
 #include "results/ReportMemTable.h"
 #include "results/ResMatSetDzt.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 
 #include <cmath>
 

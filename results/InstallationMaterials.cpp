@@ -6,9 +6,9 @@
 #include "results/ResMatSetPipes.h"
 #include "results/ResMatSetUFRadiators.h"
 #include "results/ResMatSets.h"
-#include "rooms/DatRadiator.h"
-#include "underfloor/DatUFRadiator.h"
-#include "project/DatInstItem.h"
+#include "rooms/radiators/DatRadiator.h"
+#include "underfloor/coils/DatUFRadiator.h"
+#include "project/items/DatInstItem.h"
 
 void TResultsRadiatorMaterials::AddInstItemBySymbol(const QString &symbol, TDatRadiatorCustom &radiator)
 {

@@ -2,8 +2,8 @@
 // What the installation items below the results layer hand to the material sets: results'
 // registration installs these adapters into the lower layers' seams. An adapter offers the item
 // to the set the container names for its kind, and does nothing while no set is named.
-#include "rooms/RadiatorMaterialsSeam.h"
-#include "underfloor/UFCoilMaterialsSeam.h"
+#include "rooms/radiators/RadiatorMaterialsSeam.h"
+#include "underfloor/coils/UFCoilMaterialsSeam.h"
 #include "valves/runs/MaterialListsSeam.h"
 
 class TResultsRadiatorMaterials : public TRadiatorMaterials {

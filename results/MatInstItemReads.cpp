@@ -1,6 +1,6 @@
 #include "results/MatInstItemReads.h"
 
-#include "project/DatDnInstItem.h"
+#include "project/items/DatDnInstItem.h"
 
 namespace {
 const TDatCustomProjectItem *Project(const TLinesItem *item) { return dynamic_cast<const TDatCustomProjectItem *>(item); }

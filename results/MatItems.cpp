@@ -4,7 +4,7 @@
 
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "project/DatInstItem.h"
+#include "project/items/DatInstItem.h"
 #include "records/record/QXDBRecord.h"
 #include "results/MatCat.h"
 

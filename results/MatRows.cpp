@@ -4,7 +4,7 @@
 #include "catalogue/items/IndCatItem.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "project/DatInstItem.h"
+#include "project/items/DatInstItem.h"
 #include "lib/text/TextChecksums.h"
 #include "results/MatCat.h"
 #include "results/MatItems.h"

@@ -10,7 +10,7 @@
 // rows whose ID the stream holds; a new project sets every row true. The part is registered last.
 //
 // The results window of the design window's results tab (results/gui) fills and shows it.
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 #include <QPointer>
 #include <QString>

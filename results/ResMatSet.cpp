@@ -19,7 +19,7 @@
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
-#include "rooms/DatRoomsZRG.h"
+#include "rooms/room/DatRoomsZRG.h"
 #include "lib/messages/MessageBoxes.h"
 #include "tables/DBTabData.h"
 

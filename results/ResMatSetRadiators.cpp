@@ -10,8 +10,8 @@
 #include "results/MatSetRows.h"
 #include "results/ReportMemTable.h"
 #include "tables/DBTabData.h"
-#include "rooms/CatRadiatorsModule.h"
-#include "rooms/DatRadiator.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
+#include "rooms/radiators/DatRadiator.h"
 
 namespace {
 

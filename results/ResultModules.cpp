@@ -2,8 +2,8 @@
 
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/PartFields.h"
-#include "project/SimpleProjectParts.h"
+#include "project/parts/PartFields.h"
+#include "project/parts/SimpleProjectParts.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/StringFields.h"

@@ -1,7 +1,7 @@
 #include "results/ResultsRegistration.h"
 
 #include "lib/streams/StreamRegistry.h"
-#include "project/ProjectPartPlaces.h"
+#include "project/document/ProjectPartPlaces.h"
 #include "results/CustomRes.h"
 #include "results/InstallationMaterials.h"
 #include "results/MatRows.h"
@@ -18,12 +18,13 @@
 #include "results/MatCat.h"
 #include "catalogue/producers/CatProducersModule.h"
 #include "pipes/CatPipesModule.h"
-#include "rooms/CatRadiatorsModule.h"
-#include "underfloor/DMCatUFRadiators.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "valves/modules/CatDztModule.h"
 #include "valves/modules/CatFittModule.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "results/ResultModules.h"
-#include "rooms/ProjectResultsSeam.h"
+#include "rooms/room/ProjectResultsSeam.h"
 
 void RegisterResultsClasses()
 {

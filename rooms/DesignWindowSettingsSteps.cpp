@@ -1,13 +1,13 @@
 #include "rooms/DesignWindowSettingsSteps.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "project/DMDat.h"
+#include "project/document/DMDat.h"
 #include "project/DesignWindowSeam.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/DatRadiatorsCommon.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadSystem.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 void SettingsPageLeft()
 {

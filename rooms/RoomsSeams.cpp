@@ -1,13 +1,13 @@
 #include "rooms/RoomsSeams.h"
 
 #include "lib/system/SeamList.h"
-#include "rooms/ManifoldOutletsSeam.h"
-#include "rooms/ConnectionSizingSeam.h"
-#include "rooms/ProjectResultsSeam.h"
-#include "rooms/RadiatorCatalogueSeam.h"
-#include "rooms/RadiatorMaterialsSeam.h"
-#include "rooms/RadiatorSettingsSeam.h"
-#include "rooms/SettingsCatalogueSeam.h"
+#include "rooms/groups/ManifoldOutletsSeam.h"
+#include "rooms/groups/ConnectionSizingSeam.h"
+#include "rooms/room/ProjectResultsSeam.h"
+#include "rooms/radiators/RadiatorCatalogueSeam.h"
+#include "rooms/radiators/RadiatorMaterialsSeam.h"
+#include "rooms/radiators/RadiatorSettingsSeam.h"
+#include "rooms/radiators/SettingsCatalogueSeam.h"
 
 void ListRoomsSeams(TSeamList &list)
 {

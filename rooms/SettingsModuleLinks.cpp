@@ -1,9 +1,9 @@
 #include "rooms/SettingsModuleLinks.h"
 
-#include "project/ReceiverSettingsSeam.h"
-#include "rooms/DatHeatSourcesCOCommon.h"
-#include "rooms/DatRadiatorsCommon.h"
-#include "rooms/RadiatorSettingsSeam.h"
+#include "project/items/ReceiverSettingsSeam.h"
+#include "rooms/heatsources/DatHeatSourcesCOCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
+#include "rooms/radiators/RadiatorSettingsSeam.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ os.chdir(ROOT)
 
 files = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
                        check=True, capture_output=True, text=True).stdout.split()
-files = [f for f in files if os.path.exists(f)]
+files = sorted({f for f in files if os.path.exists(f)})  # a file in conflict is listed per stage
 existing = set(files)
 
 # (top folder, file name) -> paths; tests/<layer> counts as its own top folder.

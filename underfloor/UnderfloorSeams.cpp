@@ -1,12 +1,12 @@
 #include "underfloor/UnderfloorSeams.h"
 
 #include "lib/system/SeamList.h"
-#include "underfloor/CatUFSystemElementItems.h"
-#include "underfloor/UFCoilMaterialsSeam.h"
-#include "underfloor/UFConstructionPictureSeam.h"
-#include "underfloor/UFPrintBlocksSeam.h"
-#include "underfloor/UFSettingsCatalogueSeam.h"
-#include "underfloor/UFSystemCatalogueSeam.h"
+#include "underfloor/coils/UFCoilMaterialsSeam.h"
+#include "underfloor/coils/UFSettingsCatalogueSeam.h"
+#include "underfloor/constructions/UFConstructionPictureSeam.h"
+#include "underfloor/constructions/UFPrintBlocksSeam.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/systems/UFSystemCatalogueSeam.h"
 
 void ListUnderfloorSeams(TSeamList &list)
 {

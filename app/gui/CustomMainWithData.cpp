@@ -3,8 +3,8 @@
 #include "catalogue/variables/VarCat.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextLayout.h"
-#include "project/CustomDat.h"
-#include "project/DatVar.h"
+#include "project/document/CustomDat.h"
+#include "project/parts/DatVar.h"
 
 #include <QAction>
 #include <QCoreApplication>

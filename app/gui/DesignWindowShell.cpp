@@ -9,10 +9,11 @@
 #include "results/gui/F_PrintPreviewKelvo.h"
 #include "results/gui/F_ResPrnZRG.h"
 #include "results/gui/PrintEngine.h"
-#include "rooms/CatRadiatorsModule.h"
-#include "underfloor/DMCatAutomationSystems.h"
-#include "underfloor/DMCatUFSystems.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/systems/DMCatUFSystems.h"
 #include "valves/modules/CatDztModule.h"
+#include "underfloor/systems/DMCatUFSystems.h"
 
 #include <QAction>
 #include <QApplication>

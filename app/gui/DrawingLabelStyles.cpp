@@ -5,8 +5,8 @@
 #include "graph/LabelObject.h"
 #include "graph/VectPicture.h"
 #include "lib/text/NumberedTexts.h"
-#include "rooms/DatRadiators.h"
-#include "underfloor/DatUFRadiators.h"
+#include "rooms/radiators/DatRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 #include "valves/runs/DatPipes.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/LayerChoiceBoxGui.h"
 #include "lib/text/NumberedTexts.h"
-#include "project/FloorItems.h"
+#include "project/building/FloorItems.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "graph/UFRadiatorPicture.h"
 #include "graph/gui/DrawWnd.h"
-#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <algorithm>

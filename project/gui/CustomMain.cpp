@@ -3,7 +3,7 @@
 #include "controls/gui/forms/ApplProgress.h"
 #include "lib/settings/InternetSettings.h"
 #include "lib/text/TextMarkup.h"
-#include "project/CustomDat.h"
+#include "project/document/CustomDat.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

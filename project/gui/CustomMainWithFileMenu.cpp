@@ -2,7 +2,7 @@
 
 #include "lib/settings/SettingsStore.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/CustomDat.h"
+#include "project/document/CustomDat.h"
 #include "project/gui/ZRGForm.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextMarkup.h"
-#include "project/ClimatZoneMap.h"
+#include "project/climate/ClimatZoneMap.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/VisualServices.h"
 #include "platform/SystemColors.h"
-#include "project/DMErrors.h"
+#include "project/diagnostics/DMErrors.h"
 
 #include <QEvent>
 #include <QLabel>

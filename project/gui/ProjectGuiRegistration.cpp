@@ -1,6 +1,6 @@
 #include "project/gui/ProjectGuiRegistration.h"
 
-#include "project/CatStMeteoNew.h"
+#include "project/climate/CatStMeteoNew.h"
 #include "project/gui/CatStMeteoWindows.h"
 
 void RegisterProjectWindows()

@@ -7,7 +7,7 @@
 // tab is selected (the general-data window always). What lies above the project layer comes
 // through DesignWindowServices().
 #include "controls/gui/diagnostics/CustomErrorHandlingForm.h"
-#include "project/RootModuleSeam.h"
+#include "project/document/RootModuleSeam.h"
 
 #include <QPointer>
 #include <array>

@@ -13,7 +13,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/CatRadiatorFamilies.h"
+#include "rooms/families/CatRadiatorFamilies.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"

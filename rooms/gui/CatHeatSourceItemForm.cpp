@@ -10,8 +10,8 @@
 #include "platform/SystemColors.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/CatHeatSourceItem.h"
-#include "rooms/CatHeatSourcesModule.h"
+#include "rooms/heatsources/CatHeatSourceItem.h"
+#include "rooms/heatsources/CatHeatSourcesModule.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

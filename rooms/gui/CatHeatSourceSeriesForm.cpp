@@ -7,9 +7,9 @@
 #include "controls/gui/databound/QXDBLabels.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/CatHeatSourceSeriesItem.h"
-#include "rooms/CatHeatSourcesModule.h"
 #include "rooms/gui/CatHeatSourceItemForm.h"
+#include "rooms/heatsources/CatHeatSourceSeriesItem.h"
+#include "rooms/heatsources/CatHeatSourcesModule.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

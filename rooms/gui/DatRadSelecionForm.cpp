@@ -2,10 +2,10 @@
 
 #include "controls/gui/databound/QXDBEdit.h"
 #include "controls/gui/databound/QXDBLabels.h"
-#include "project/RoomEntriesTable.h"
+#include "project/items/RoomEntriesTable.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/DatRadiators.h"
+#include "rooms/radiators/DatRadiators.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 

@@ -9,11 +9,11 @@
 #include "controls/gui/databound/QXDBComboBoxes.h"
 #include "controls/gui/tabs/TabSetDrawing.h"
 #include "lib/messages/MessageBoxes.h"
-#include "project/DMDat.h"
-#include "project/DMErrors.h"
+#include "project/document/DMDat.h"
+#include "project/diagnostics/DMErrors.h"
 #include "project/gui/PageErrorPanel.h"
-#include "project/RootModuleSeam.h"
-#include "project/SimpleProjectParts.h"
+#include "project/document/RootModuleSeam.h"
+#include "project/parts/SimpleProjectParts.h"
 #include "project/gui/ItemPageFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
@@ -23,19 +23,19 @@
 #include "records/groups/FieldGroups.h"
 #include "records/record/QXDBControl.h"
 #include "records/values/ErrorsWriter.h"
-#include "rooms/DatRadiatorsCommon.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DatUFRadAttomationSystem.h"
-#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 #include <QLabel>
 #include <QMouseEvent>

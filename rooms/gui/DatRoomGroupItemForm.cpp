@@ -4,7 +4,7 @@
 #include "project/gui/ItemPagePanels.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/DatRoomGroups.h"
+#include "rooms/groups/DatRoomGroups.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "lib/settings/SettingsStore.h"
-#include "rooms/CatHeatSourcesModule.h"
 #include "rooms/gui/CatHeatSourceItemForm.h"
 #include "rooms/gui/CatHeatSourceSeriesForm.h"
+#include "rooms/heatsources/CatHeatSourcesModule.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

@@ -2,9 +2,9 @@
 
 #include "controls/gui/forms/BarControls.h"
 #include "records/fields/FloatFields.h"
-#include "rooms/DatRadiators.h"
-#include "rooms/DatRadiatorsCommon.h"
 #include "rooms/gui/RadBeta4Form.h"
+#include "rooms/radiators/DatRadiators.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 
 #include "app/ProjectShell.h"
 #include "app/SystemModule.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -14,7 +14,7 @@
 #include "lib/settings/SettingsStore.h"
 #include "controls/LinesDataSource.h"
 #include "controls/VisualServices.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"

@@ -17,7 +17,7 @@
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 #include "tables/DBTabData.h"
 #include "valves/modules/ValveDrawingServices.h"
 #include "MessageCapture.h"

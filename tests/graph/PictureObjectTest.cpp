@@ -11,7 +11,7 @@
 #include "graph/RIPLibrary.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
-#include "project/CustomDat.h"
+#include "project/document/CustomDat.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 

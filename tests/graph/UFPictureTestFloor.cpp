@@ -2,16 +2,16 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "graph/GraphRegistration.h"
-#include "underfloor/CatBCMatItems.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/CatUFSystemItem.h"
-#include "underfloor/DMCatBCMat.h"
-#include "underfloor/DMCatBCMatLam.h"
-#include "underfloor/DMCatBCMatR.h"
-#include "underfloor/DMCatUFRadiators.h"
-#include "underfloor/DatBCMatLayer.h"
-#include "underfloor/DatUFRadSystem.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/materials/CatBCMatItems.h"
+#include "underfloor/materials/DMCatBCMat.h"
+#include "underfloor/materials/DMCatBCMatLam.h"
+#include "underfloor/materials/DMCatBCMatR.h"
+#include "underfloor/materials/DatBCMatLayer.h"
+#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 TCatUFSystemItem *TUFPictureSystems::FindSystem(const QString &symbol)
 {

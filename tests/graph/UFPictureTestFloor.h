@@ -2,7 +2,7 @@
 // Constructions for the cross-section pictures: a systems catalogue of the given kinds, the
 // material catalogues (screed, insulation, system board, foil, concrete) and the construction
 // module, all installed while the floor lives.
-#include "underfloor/UFSystemCatalogueSeam.h"
+#include "underfloor/systems/UFSystemCatalogueSeam.h"
 
 #include <QString>
 #include <memory>

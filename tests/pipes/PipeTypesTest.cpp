@@ -16,7 +16,7 @@
 #include "pipes/PipeValveModules.h"
 #include "pipes/PipesRegistration.h"
 #include "PipeTestItems.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/StringFields.h"

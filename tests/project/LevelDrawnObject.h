@@ -1,8 +1,8 @@
 #pragma once
 // A drawing object that keeps heights at its connection places, for the levels of drawn items.
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatProjectItem.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/DatProjectItem.h"
+#include "project/items/ProjectItemServices.h"
 
 #include <map>
 

@@ -3,9 +3,9 @@
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/items/CatItem.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/CustomDatItemWithDefaultDatItems.h"
-#include "project/DatDnInstItem.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/DatDnInstItem.h"
+#include "project/items/ProjectItemServices.h"
+#include "project/parts/CustomDatItemWithDefaultDatItems.h"
 #include "records/lookups/LookUp.h"
 
 #include <QPointer>

@@ -3,8 +3,9 @@
 // radiators: each answers the values the sets read (symbol, state, prices, volume, mass, diameter,
 // length, pieces, remarks) from plain members.
 #include "ProjectTestItems.h"
-#include "project/DatDnInstItem.h"
-#include "rooms/DatRadiator.h"
+#include "project/items/DatDnInstItem.h"
+#include "rooms/radiators/DatRadiator.h"
+#include "valves/placed/CustomDatDztItem.h"
 #include "valves/placed/CustomDatDztItem.h"
 
 // A catalogue pipe of rows DN 10, 15, 20, ... with a display symbol and a roll length per row

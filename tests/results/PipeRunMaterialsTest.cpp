@@ -10,7 +10,7 @@
 #include "pipes/CatPipesModule.h"
 #include "pipes/DatPipeType.h"
 #include "pipes/PipeDnItem.h"
-#include "project/DatDnInstItem.h"
+#include "project/items/DatDnInstItem.h"
 #include "results/InstallationMaterials.h"
 #include "results/MatItems.h"
 #include "results/MatSetRows.h"

@@ -8,10 +8,10 @@
 #include "results/PrnMaterials.h"
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
-#include "rooms/DatRoomsZRG.h"
-#include "underfloor/AutomationSelection.h"
-#include "underfloor/CatUFSystemElementItems.h"
-#include "underfloor/ElementMatSetResults.h"
+#include "rooms/room/DatRoomsZRG.h"
+#include "underfloor/automation/AutomationSelection.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/elements/ElementMatSetResults.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
 #include "results/ResMatSetRadiators.h"
-#include "rooms/CatRadiatorItem.h"
-#include "rooms/CatRadiatorsModule.h"
+#include "rooms/radiators/CatRadiatorItem.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -14,7 +14,7 @@
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
 #include "results/ResMatSet.h"
-#include "rooms/DatRadiator.h"
+#include "rooms/radiators/DatRadiator.h"
 #include "tables/DBTabData.h"
 
 #include <QFile>

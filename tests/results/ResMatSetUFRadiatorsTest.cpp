@@ -7,8 +7,8 @@
 #include "results/MatSetRows.h"
 #include "results/ResMatSetUFRadiators.h"
 #include "tables/DBTabData.h"
-#include "underfloor/DatUFRadiator.h"
-#include "underfloor/ElementMatSetResults.h"
+#include "underfloor/coils/DatUFRadiator.h"
+#include "underfloor/elements/ElementMatSetResults.h"
 
 namespace {
 

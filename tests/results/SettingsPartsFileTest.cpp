@@ -3,7 +3,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "MessageCapture.h"
-#include "project/DMDat.h"
+#include "project/document/DMDat.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
@@ -11,10 +11,10 @@
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
-#include "rooms/CatHeatSourcesModule.h"
-#include "rooms/DatHeatSourcesCOCommon.h"
-#include "rooms/DatRadiatorsCommon.h"
-#include "underfloor/DatUFRadiatorsCommon.h"
+#include "rooms/heatsources/CatHeatSourcesModule.h"
+#include "rooms/heatsources/DatHeatSourcesCOCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 
 #include <QFile>
 

@@ -8,10 +8,10 @@
 #include "RadiatorTestItems.h"
 #include "UFCoilTestFloor.h"
 
-#include "project/DMDat.h"
-#include "rooms/CatRadiatorsModule.h"
-#include "rooms/RadiatorSettingsSeam.h"
-#include "underfloor/DMCatUFSystemElements.h"
+#include "project/document/DMDat.h"
+#include "rooms/radiators/CatRadiatorsModule.h"
+#include "rooms/radiators/RadiatorSettingsSeam.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 
 #include <QObject>
 #include <QStringList>

@@ -4,9 +4,9 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
-#include "rooms/CatRadiatorItem.h"
-#include "rooms/CatRadiatorsSeriesItem.h"
-#include "rooms/RadiatorRows.h"
+#include "rooms/radiators/CatRadiatorItem.h"
+#include "rooms/radiators/CatRadiatorsSeriesItem.h"
+#include "rooms/radiators/RadiatorRows.h"
 
 #include <cmath>
 

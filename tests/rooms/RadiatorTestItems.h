@@ -4,8 +4,8 @@
 // the program's own writers.
 #include "catalogue/items/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "rooms/RadiatorCatalogueSeam.h"
-#include "rooms/RadiatorSettingsSeam.h"
+#include "rooms/radiators/RadiatorCatalogueSeam.h"
+#include "rooms/radiators/RadiatorSettingsSeam.h"
 
 #include <QString>
 #include <initializer_list>

@@ -2,12 +2,12 @@
 // start-up installs.
 #include "TestSupport.h"
 
-#include "project/ReceiverSettingsSeam.h"
+#include "project/items/ReceiverSettingsSeam.h"
 #include "records/fields/FloatFields.h"
-#include "rooms/DatHeatSourcesCOCommon.h"
-#include "rooms/DatRadiatorsCommon.h"
-#include "rooms/RadiatorSettingsSeam.h"
 #include "rooms/SettingsModuleLinks.h"
+#include "rooms/heatsources/DatHeatSourcesCOCommon.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
+#include "rooms/radiators/RadiatorSettingsSeam.h"
 
 TEST(SettingsModuleLinksTest, TheStartUpInstallsTheLinks)
 {

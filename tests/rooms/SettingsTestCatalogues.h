@@ -2,7 +2,7 @@
 // Fake pipe, valve and element catalogues for the design settings: items named by symbol with a
 // producer, and the producers that have a visible manifold cabinet.
 #include "catalogue/items/CatItemLayers.h"
-#include "rooms/SettingsCatalogueSeam.h"
+#include "rooms/radiators/SettingsCatalogueSeam.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "AutomationTestCatalogue.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/CatAutomationSystemsItem.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/automation/CatAutomationSystemsItem.h"
 
 #include <tuple>
 

@@ -10,8 +10,8 @@
 //   SYS-B (Q): strip L2 (default); actuator S2 (default); room thermostats T1, T2 (T2 default);
 //              no programmer
 //   SYS-C (P): strip L1 (default); actuator S1; room thermostat T1; programmer P2 (default)
-#include "underfloor/DMCatAutomationSystems.h"
-#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/automation/DMCatAutomationSystemsElements.h"
 
 class TAutomationTestCatalogue {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Floors the EN 1264 tests share.
-#include "underfloor/EN1264HeatFlux.h"
+#include "underfloor/en1264/EN1264HeatFlux.h"
 
 // A 16 × 2 pipe with λR 0.35 at spacing t, 45 mm of screed with λE 1.2 above it, covering
 // 0.1 m²K/W, 1.5 m²K/W below.

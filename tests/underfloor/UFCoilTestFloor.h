@@ -5,8 +5,8 @@
 // 0.06 m unless switched on), type A, covering kind 1 (0.1 m²K/W), 0.061 m of screed (λ 1.2)
 // above the pipes and 0.03 m of insulation (λ 0.04) below. Everything it installs is put back
 // when it ends.
-#include "project/ProjectItemServices.h"
-#include "underfloor/UFSystemCatalogueSeam.h"
+#include "project/items/ProjectItemServices.h"
+#include "underfloor/systems/UFSystemCatalogueSeam.h"
 
 #include <memory>
 #include <vector>

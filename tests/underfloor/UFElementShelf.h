@@ -1,6 +1,6 @@
 #pragma once
 // The element catalogue the system slots look into while a test runs: elements by symbol.
-#include "underfloor/CatUFSystemElementItems.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
 
 #include <QHash>
 

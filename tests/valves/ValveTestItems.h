@@ -4,10 +4,11 @@
 // setting, a pipe run with a flow, and fakes of the valve services.
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatInstItem.h"
+#include "project/items/DatInstItem.h"
 #include "valves/items/CatDztOrFittItem0.h"
 #include "valves/placed/CustomDatDztItem.h"
 #include "valves/placed/PlacedValveServices.h"
+#include "valves/placed/CustomDatDztItem.h"
 
 #include <QMap>
 #include <array>

@@ -16,9 +16,9 @@
 #include "results/ResMatSetRadiators.h"
 #include "results/ResMatSetUFRadiators.h"
 #include "results/ResMatSets.h"
-#include "underfloor/DMCatAutomationSystems.h"
-#include "underfloor/DMCatAutomationSystemsElements.h"
-#include "underfloor/DMUFRadTsOpt.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/automation/DMCatAutomationSystemsElements.h"
+#include "underfloor/coils/DMUFRadTsOpt.h"
 
 #include <QObject>
 #include <QString>

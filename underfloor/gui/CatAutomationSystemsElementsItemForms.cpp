@@ -15,8 +15,8 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/automation/DMCatAutomationSystemsElements.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

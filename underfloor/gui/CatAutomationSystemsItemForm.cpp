@@ -14,10 +14,10 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
-#include "underfloor/AutomationElements.h"
-#include "underfloor/AutomationSystemElementItem.h"
-#include "underfloor/CatAutomationSystemsItem.h"
-#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/automation/AutomationElements.h"
+#include "underfloor/automation/AutomationSystemElementItem.h"
+#include "underfloor/automation/CatAutomationSystemsItem.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

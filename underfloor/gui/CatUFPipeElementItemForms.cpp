@@ -1,9 +1,9 @@
 #include "underfloor/gui/CatUFPipeElementItemForms.h"
 
-#include "underfloor/CatUFFixingElementItems.h"
-#include "underfloor/CatUFMeshElementItems.h"
-#include "underfloor/CatUFPipeElementItems.h"
-#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/elements/CatUFFixingElementItems.h"
+#include "underfloor/elements/CatUFMeshElementItems.h"
+#include "underfloor/elements/CatUFPipeElementItems.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 
 #include <QVBoxLayout>
 

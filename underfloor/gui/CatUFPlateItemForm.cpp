@@ -7,8 +7,8 @@
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "underfloor/CatUFPlateItem.h"
-#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/constructions/CatUFPlateItem.h"
+#include "underfloor/constructions/DMCatUFPlates.h"
 
 #include <QGridLayout>
 #include <QLabel>

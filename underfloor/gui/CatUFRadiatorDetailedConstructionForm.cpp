@@ -6,7 +6,7 @@
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabScroller.h"
-#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "lib/text/TextMarkup.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
-#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <QGridLayout>
 #include <QLabel>

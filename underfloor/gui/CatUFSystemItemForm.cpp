@@ -9,10 +9,10 @@
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "underfloor/CatUFSystemItem.h"
-#include "underfloor/DMCatUFSystems.h"
-#include "underfloor/ElementMatItems.h"
-#include "underfloor/UFSystemElementItem.h"
+#include "underfloor/elements/ElementMatItems.h"
+#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/systems/DMCatUFSystems.h"
+#include "underfloor/systems/UFSystemElementItem.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

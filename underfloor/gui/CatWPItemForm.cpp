@@ -5,7 +5,7 @@
 #include "controls/gui/databound/QXDBMemo.h"
 #include "controls/gui/tabs/TabSets.h"
 #include "controls/gui/tabs/TabSetDrawing.h"
-#include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/materials/DMCatBCMatLam.h"
 #include "records/fields/StringFields.h"
 
 #include <QCoreApplication>

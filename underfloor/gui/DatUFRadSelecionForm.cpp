@@ -4,12 +4,12 @@
 #include "controls/gui/databound/QXDBComboBoxes.h"
 #include "controls/gui/databound/QXDBEdit.h"
 #include "controls/gui/databound/QXDBLabels.h"
-#include "project/RoomEntriesTable.h"
+#include "project/items/RoomEntriesTable.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "underfloor/DatUFRadiators.h"
+#include "underfloor/coils/DatUFRadiators.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

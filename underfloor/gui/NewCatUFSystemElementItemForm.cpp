@@ -3,8 +3,8 @@
 #include "controls/gui/forms/BarForm.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/settings/SettingsStore.h"
-#include "underfloor/CatUFSystemElementItems.h"
-#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 #include "underfloor/gui/CatUFSystemElementItemForms.h"
 
 #include <QDialogButtonBox>

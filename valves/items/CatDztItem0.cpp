@@ -1,9 +1,10 @@
 #include "valves/items/CatDztItem0.h"
 
 #include "pipes/CatPipeItem.h"
-#include "project/DatDnInstItem.h"
+#include "project/items/DatDnInstItem.h"
 #include "valves/items/KvLaw.h"
 #include "valves/items/ValveTypes.h"
+#include "valves/placed/CustomDatDztItem.h"
 #include "valves/placed/CustomDatDztItem.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "catalogue/items/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/PipeSeams.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 
 class TCatPipeItem;
 class TCustomDatDztItem;

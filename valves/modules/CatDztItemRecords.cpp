@@ -13,7 +13,7 @@
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"

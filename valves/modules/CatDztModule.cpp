@@ -11,7 +11,7 @@
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/lookups/CatLookUp.h"

@@ -9,7 +9,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"

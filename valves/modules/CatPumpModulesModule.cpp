@@ -3,7 +3,7 @@
 #include "catalogue/catalogues/CustomCat.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
-#include "project/PartFields.h"
+#include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"

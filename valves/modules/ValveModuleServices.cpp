@@ -4,7 +4,7 @@
 #include "pipes/CatPipesModule.h"
 #include "pipes/PipeSeams.h"
 #include "pipes/PipeValveModules.h"
-#include "project/DatReceiver.h"
+#include "project/items/DatReceiver.h"
 #include "records/lookups/LookUp.h"
 #include "valves/items/CatDztItem0.h"
 #include "valves/modules/CatDztModule.h"

@@ -2,8 +2,8 @@
 
 #include "lib/streams/ObjectStream.h"
 #include "pipes/CatPipeItem.h"
-#include "project/DatDnInstItem.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/DatDnInstItem.h"
+#include "project/items/ProjectItemServices.h"
 #include "valves/items/CatDztOrFittItem0.h"
 #include "valves/items/DztRows.h"
 #include "valves/items/KvLaw.h"

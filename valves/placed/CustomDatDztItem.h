@@ -13,8 +13,8 @@
 //
 // The item answers the diameter selection of the pipe run it sits on (TProjectValveOnPipe).
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatInstItem.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/DatInstItem.h"
+#include "project/items/ProjectItemServices.h"
 #include "valves/items/CatDztOrFittItem0.h"
 
 class TCatPipeItem;

@@ -14,7 +14,7 @@
 // the fittings module (empty ones when a module does not exist). A file written before the
 // modules' settings were part of it ends after R_DefData; it is read as it is. The result pass
 // holds the result values of R_CalcData.
-#include "project/CustomDatItem.h"
+#include "project/document/CustomDatItem.h"
 
 class TCustomQXField;
 class TDataBooleanField;

@@ -3,7 +3,7 @@
 // the label styles of orifice plates and other valves and the table of manifold presets. The
 // program creates no such module, so DM_DatDzt() stays empty and everything that would use it
 // (item record, default items, label styles, the list of undrawn valves, field checks) is skipped.
-#include "project/CustomDatItemWithDefaultDatItems.h"
+#include "project/parts/CustomDatItemWithDefaultDatItems.h"
 
 class TDM_CustomDatDzt : public TDM_CustomDatItemWithDefaultDatItems {
     Q_OBJECT

@@ -9,7 +9,7 @@
 // During a group's take-off the valves are joined to the connection pipe, the connections to end 2
 // of the open manifold body (supply and return), and the manifold bodies are gathered; at its end
 // the visible joints go to the fittings set, the visible bodies to the valves set.
-#include "rooms/ConnectionSizingSeam.h"
+#include "rooms/groups/ConnectionSizingSeam.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 //
 // The module hands its drawn runs to the pipe catalogue, whose selection look-ups list the runs'
 // pipes first.
-#include "project/CustomDatItemWithLabelStyles.h"
+#include "project/parts/CustomDatItemWithLabelStyles.h"
 
 #include <vector>
 

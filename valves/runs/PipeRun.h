@@ -19,7 +19,7 @@
 // an empty string, the reserved result, the element count, L, R, zeta. A one-pipe bypass run then
 // writes six reference numbers (links 2, 6, 1, 4, 5, 3; -1 for a missing link).
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatDnInstItem.h"
+#include "project/items/DatDnInstItem.h"
 
 #include <array>
 #include <functional>

@@ -11,7 +11,7 @@
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_DrawWnd.h"
 #include "lib/text/TextMarkup.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/lookups/LookUpAction.h"
 #include "TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_Magnifier.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "DrawWndShot.h"
 #include "TestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/DrawWndScrollBar.h"
 #include "graph/gui/F_DrawWnd.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "records/lookups/LookUpAction.h"
 #include "DrawWndShot.h"

@@ -11,7 +11,7 @@
 #include "graph/ShapeHints.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "DrawWndShot.h"

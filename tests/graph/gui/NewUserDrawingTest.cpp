@@ -21,7 +21,7 @@
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_DrawWnd.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/ProjectItemServices.h"
 #include "records/fields/FieldHelpWindows.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"

@@ -7,7 +7,7 @@
 #include "graph/RIPLibrary.h"
 #include "graph/gui/PictureProp.h"
 #include "MessageCapture.h"
-#include "project/CustomDat.h"
+#include "project/document/CustomDat.h"
 #include "lib/settings/SettingsStore.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"

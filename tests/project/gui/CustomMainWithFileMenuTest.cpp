@@ -2,8 +2,8 @@
 #include "lib/gui/BoxAnswers.h"
 
 #include "lib/settings/SettingsStore.h"
-#include "project/CustomDat.h"
 #include "project/ProjectHooks.h"
+#include "project/document/CustomDat.h"
 #include "project/gui/CustomMainWithFileMenu.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "lib/numbers/UndefinedValues.h"
-#include "project/DatClimat.h"
+#include "project/climate/DatClimat.h"
 #include "project/gui/Mapa.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"

@@ -7,12 +7,12 @@
 #include "controls/gui/databound/QXDBEdit.h"
 #include "lib/settings/SettingsStore.h"
 #include "platform/SystemColors.h"
-#include "rooms/CatHeatSourceItem.h"
-#include "rooms/CatHeatSourceSeriesItem.h"
-#include "rooms/CatHeatSourcesModule.h"
 #include "rooms/gui/CatHeatSourceItemForm.h"
 #include "rooms/gui/CatHeatSourceSeriesForm.h"
 #include "rooms/gui/HeatSourceItemWindows.h"
+#include "rooms/heatsources/CatHeatSourceItem.h"
+#include "rooms/heatsources/CatHeatSourceSeriesItem.h"
+#include "rooms/heatsources/CatHeatSourcesModule.h"
 
 #include <QApplication>
 #include <QGroupBox>

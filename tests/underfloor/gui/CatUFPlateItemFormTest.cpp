@@ -6,9 +6,9 @@
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "underfloor/CatUFPlateItem.h"
-#include "underfloor/DMCatUFPlates.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/constructions/CatUFPlateItem.h"
+#include "underfloor/constructions/DMCatUFPlates.h"
 #include "underfloor/gui/CatUFPlateItemForm.h"
 
 #include <QApplication>

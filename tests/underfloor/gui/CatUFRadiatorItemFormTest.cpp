@@ -7,13 +7,13 @@
 #include "controls/gui/databound/QXDBEdit.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
-#include "underfloor/CatUFRadiatorItem.h"
-#include "underfloor/DMCatBCMat.h"
-#include "underfloor/DMCatBCMatLam.h"
-#include "underfloor/DMCatBCMatR.h"
-#include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
+#include "underfloor/materials/DMCatBCMat.h"
+#include "underfloor/materials/DMCatBCMatLam.h"
+#include "underfloor/materials/DMCatBCMatR.h"
 
 #include <QApplication>
 #include <QDir>

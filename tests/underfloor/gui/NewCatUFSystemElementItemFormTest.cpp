@@ -3,9 +3,9 @@
 #include "catalogue/catalogues/CustomCat.h"
 #include "lib/settings/SettingsStore.h"
 #include "tables/DBTabData.h"
-#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
-#include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 #include "underfloor/gui/NewCatUFSystemElementItemForm.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "catalogue/catalogues/CustomCat.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/elements/CatUFSystemElementItems.h"
 #include "underfloor/gui/NewCatUFSystemElementItemForm.h"
 
 #include <QApplication>

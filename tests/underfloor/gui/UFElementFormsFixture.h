@@ -1,7 +1,7 @@
 #pragma once
 // The underfloor elements module with one element "E<type>" of each given kind (described by its
 // kind's caption, producer "HERSTELLER") and its editors installed, for the element window tests.
-#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 #include "underfloor/gui/CatUFSystemElementItemForms.h"
 
 #include <QString>

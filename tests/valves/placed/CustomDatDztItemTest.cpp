@@ -2,8 +2,8 @@
 #include "ValveTestItems.h"
 
 #include "lib/streams/ObjectStream.h"
-#include "project/DatDnInstItem.h"
-#include "project/ProjectItemServices.h"
+#include "project/items/DatDnInstItem.h"
+#include "project/items/ProjectItemServices.h"
 #include "valves/items/DztRows.h"
 
 #include <cmath>

@@ -3,13 +3,13 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "pipes/PipesRegistration.h"
-#include "project/DatDnInstItem.h"
-#include "project/ProjectItemServices.h"
-#include "valves/ValvesRegistration.h"
+#include "project/items/DatDnInstItem.h"
+#include "project/items/ProjectItemServices.h"
 #include "valves/placed/DatDzt.h"
 #include "valves/placed/DatDztModule.h"
-#include "valves/placed/PlacedValveServices.h"
 #include "valves/runs/PipeRun.h"
+#include "valves/placed/PlacedValveServices.h"
+#include "valves/ValvesRegistration.h"
 
 #include <QSet>
 

@@ -1,9 +1,0 @@
-#include "rooms/ConnectionSizingSeam.h"
-
-TConnectionSizing::~TConnectionSizing() = default;
-
-TConnectionSizing *&ConnectionSizing()
-{
-    static TConnectionSizing *sizing = nullptr;
-    return sizing;
-}

@@ -1,7 +1,0 @@
-#include "rooms/ProjectResultsSeam.h"
-
-TProjectResults &ProjectResults()
-{
-    static TProjectResults results;
-    return results;
-}

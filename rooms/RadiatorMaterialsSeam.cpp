@@ -1,9 +1,0 @@
-#include "rooms/RadiatorMaterialsSeam.h"
-
-TRadiatorMaterials::~TRadiatorMaterials() = default;
-
-TRadiatorMaterials *&RadiatorMaterials()
-{
-    static TRadiatorMaterials *materials = nullptr;
-    return materials;
-}

@@ -1,0 +1,274 @@
+#include "rooms/heatsources/DatHeatSourcesCOCommon.h"
+
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "project/parts/CatalogueSelections.h"
+#include "project/document/DMDat.h"
+#include "project/parts/PartFields.h"
+#include "project/parts/SimpleProjectParts.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/SubLookUp.h"
+#include "records/record/QXDBRecord.h"
+#include "rooms/heatsources/CatHeatSourcesModule.h"
+
+#include <QPointer>
+
+#include <cmath>
+#include "lib/system/LiveInstances.h"
+
+namespace {
+
+constexpr qint64 TextCalculate = 3524; // "Berechnen"
+
+TLiveInstancesOf<TDM_DatHeatSourcesCOCommon> &CurrentModule()
+{
+    static TLiveInstancesOf<TDM_DatHeatSourcesCOCommon> module;
+    return module;
+}
+
+bool Defined(double value) { return !IsUndefinedReal(value) && std::isfinite(value); }
+
+TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
+                         const QString &units, double defaultValue, double min, double max, int decimals = 0)
+{
+    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
+    if (!units.isEmpty())
+        field->SetUnitsText(units);
+    field->SetNumFp(decimals);
+    if (min > -1e17)
+        field->SetMinValue(min);
+    if (max < 1e17)
+        field->SetMaxValue(max);
+    field->SetFormulaEnabled(true);
+    if (Defined(defaultValue)) {
+        field->SetDefaultValue(defaultValue);
+        field->SetSetDefaultValueAfterClear(true);
+        field->SetAsFloat(defaultValue);
+    }
+    return field;
+}
+
+} // namespace
+
+TDM_DatHeatSourcesCOCommon *DM_DatHeatSourcesCOCommon() { return CurrentModule().Current(); }
+
+TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
+    : TDM_CustomDatItem(owner)
+    , FDefdTSec(UndefReal)
+    , FDefState(UndefInt)
+{
+    setObjectName(QStringLiteral("DM_DatHeatSourcesCOCommon"));
+    const QString standard = QStringLiteral("Standard");
+    LUp_ItemState = NewPartLookUp(
+        this, "LUp_ItemState",
+        {{standard, {}, UndefInt, QStringLiteral("Standardzustand der Wärmequelle.")},
+         {QStringLiteral("Geplant"), QStringLiteral("P"), 0, QStringLiteral("Geplante Wärmequelle")},
+         {QStringLiteral("Vorhanden"), QStringLiteral("I"), 1, QStringLiteral("Vorhandene Wärmequelle")}});
+    LUp_dPdisp = NewPartLookUp(
+        this, "LUp_dPdisp",
+        {{standard, {}, UndefInt, QStringLiteral("Gemäß Einstellungen unter !BAllgemeine Daten!b.")},
+         {QStringLiteral("Berechnen"), {}, -1, QStringLiteral("Der Versorgungsdruck wird vom Programm angenommen.")}});
+    LUp_dPdispGeneral = NewPartSubLookUp(this, "LUp_dPdispGeneral", LUp_dPdisp, {-1});
+    LUp_AgentTyp = NewPartLookUp(this, "LUp_AgentTyp",
+                                 {{standard, {}, UndefInt, QStringLiteral("Standardmedium")},
+                                  {QStringLiteral("Wasser"), {}, 0},
+                                  {QStringLiteral("Ethylenglykol"), {}, 1},
+                                  {QStringLiteral("Propylenglykol"), {}, 2}});
+
+    R_CalcData = NewPartRecord(this, "R_CalcData");
+    FinishPartRecord(R_CalcData);
+    R_DrawData = NewPartRecord(this, "R_DrawData");
+    FinishPartRecord(R_DrawData);
+    R_DefData = NewPartRecord(this, "R_DefData");
+    const auto recheck = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
+    const QString degrees = QStringLiteral("°C");
+    PF_DefTsPrim = NewReal(this, R_DefData, "PF_DefTsPrim", QStringLiteral("T!-s"), degrees, 130, 35, 150, 1);
+    PF_DefdTPrim = NewReal(this, R_DefData, "PF_DefdTPrim", QStringLiteral("!^D!~T!="), QStringLiteral("K"), 50, 5, 70);
+    PF_DefTsSec = NewReal(this, R_DefData, "PF_DefTsSec", QStringLiteral("!^q!~!-s!="), degrees, UndefReal, -10, 150);
+    PF_DefTsSec->SetDefaultValue(80);
+    PF_DefdTSec = NewReal(this, R_DefData, "PF_DefdTSec", QStringLiteral("!^Dq!~!="), QStringLiteral("K"), UndefReal, 5, 70);
+    PF_DefdTSec->OnGetDefaultValue = [this](TCustomQXField *, double &value) { value = IsCoolingSource() ? 5 : 20; };
+    PF_DefTsr_TrrSec = NewPartField<TEventStringField>(this, R_DefData, "PF_DefTsr_TrrSec",
+                                                       QStringLiteral("!^q!~!-s!+/!^q!~!-r!="));
+    PF_DefTsr_TrrSec->SetUnits(degrees);
+    PF_DefTsr_TrrSec->SetStoreEnabled(false);
+    PF_DefTsr_TrrSec->SetReadOnly(true);
+    PF_DefTsr_TrrSec->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = false;
+        text = SupplyReturnText(PF_DefTsSec->GetAsFloat(), PF_DefdTSec->GetAsFloat(), IsCoolingSource());
+    };
+    PF_DefTsSec->OnChange = [this](TCustomQXField *field) {
+        OnChangeCheckGlobalData(field);
+        PF_DefTsr_TrrSec->UpdateControls();
+        PF_DefdTSec->UpdateControls();
+    };
+    PF_DefdTSec->OnChange = [this](TCustomQXField *field) {
+        FDefdTSec = PF_DefdTSec->GetAsFloat();
+        OnChangeCheckGlobalData(field);
+        PF_DefTsr_TrrSec->UpdateControls();
+    };
+    PF_DefKvDpDztSec = NewPartField<TDataStringField>(this, R_DefData, "PF_DefKvDpDztSec", QStringLiteral("!^D!~p!-hs!="));
+    PF_DefKvDpDztSec->SetUnitsText(QStringLiteral("m!+3!-/h; -; Pa"));
+    PF_DefKvDpDztSec->OnGetText = [this](TCustomQXField *, QString &text, bool display, bool &useDefaultProc) {
+        useDefaultProc = true;
+        if (!display && PF_DefKvDpDztSec->GetAsString().isEmpty()) {
+            text = QStringLiteral("KV=");
+            useDefaultProc = false;
+        }
+    };
+    PF_DefVSec = NewReal(this, R_DefData, "PF_DefVSec", QStringLiteral("V!-hs!="), QStringLiteral("l"), UndefReal, 0, 100000, 1);
+    PF_DefdPdispSec = NewReal(this, R_DefData, "PF_DefdPdispSec", QStringLiteral("!^D!~p!-disp!+!="),
+                              QStringLiteral("Pa"), -1, -1, 900000);
+    PF_DefdPdispSec->SetFormulaEnabled(false);
+    PF_DefdPdispSec->SetLookUp(LUp_dPdispGeneral);
+    const auto isCalculateText = [](const QString &text) {
+        const QString t = text.trimmed();
+        return t == QLatin1String("-1") || t.compare(LoadNumberedText(TextCalculate), Qt::CaseInsensitive) == 0;
+    };
+    PF_DefdPdispSec->OnCheckText = [isCalculateText](TCustomQXField *field, bool showErrMsg, bool strict,
+                                                     const QString &text, quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        if (isCalculateText(text)) {
+            ClearCheckResult();
+            result = 0;
+            return;
+        }
+        result = field->CheckTextByType(text, strict, showErrMsg);
+    };
+    PF_DefdPdispSec->OnSetText = [this, isCalculateText](TCustomQXField *, const QString &text, bool &useDefaultProc) {
+        useDefaultProc = !isCalculateText(text);
+        if (!useDefaultProc)
+            PF_DefdPdispSec->SetAsFloat(-1);
+    };
+    PF_DefdPdispSec->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = PF_DefdPdispSec->GetAsFloat() != -1;
+        if (!useDefaultProc)
+            text = LoadNumberedText(TextCalculate);
+    };
+    PF_DefMaxdPSec = NewReal(this, R_DefData, "PF_DefMaxdPSec", QStringLiteral("!^D!~p!-max!="), QStringLiteral("Pa"),
+                             40000, 1000, 900000);
+    PF_DefCheckMaxdPSec = NewPartField<TDataBooleanField>(
+        this, R_DefData, "PF_DefCheckMaxdPSec",
+        QStringLiteral("Den maximalen Strömungswiderstand der Installation prüfen."));
+    PF_DefCheckMaxdPSec->SetAsBoolean(true);
+    PF_DefAgentTypSec = NewPartField<TDataLookUpField>(this, R_DefData, "PF_DefAgentTypSec", QStringLiteral("Art des Mediums"));
+    PF_DefAgentTypSec->SetLookUp(LUp_AgentTyp);
+    PF_DefAgentTypSec->SetDefaultValue(0);
+    PF_DefAgentTypSec->SetSetDefaultValueAfterClear(true);
+    PF_DefAgentTypSec->SetAsInteger(0);
+    PF_DefAgentConcentrSec = NewReal(this, R_DefData, "PF_DefAgentConcentrSec", QStringLiteral("Konzentration bei Glykol"),
+                                     QStringLiteral("%"), 40, 1, 60);
+    PF_DefState = NewPartField<TDataLookUpField>(this, R_DefData, "PF_DefState", QStringLiteral("Zustand"));
+    PF_DefState->SetLookUp(LUp_ItemState);
+    PF_DefState->OnGetDefaultValue = [this](TCustomQXField *, qint32 &value) { value = GetDefHeatSourceState(); };
+    PF_DefState->OnChange = [this](TCustomQXField *field) {
+        FDefState = PF_DefState->GetOwnAsInteger();
+        OnChangeCheckGlobalData(field);
+    };
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_DefTsPrim, PF_DefdTPrim, PF_DefKvDpDztSec, PF_DefVSec, PF_DefdPdispSec, PF_DefMaxdPSec,
+             PF_DefCheckMaxdPSec, PF_DefAgentTypSec, PF_DefAgentConcentrSec})
+        field->OnChange = recheck;
+    FinishPartRecord(R_DefData);
+    // Empty settings are allowed; the root module asks for the values a heating system needs.
+    for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
+        R_DefData->GetField(i)->SetRequired(false);
+    CurrentModule().Add(this);
+}
+
+TDM_DatHeatSourcesCOCommon::~TDM_DatHeatSourcesCOCommon()
+{
+    CurrentModule().Remove(this);
+}
+
+double TDM_DatHeatSourcesCOCommon::DefSupplyTemperature() const { return PF_DefTsSec->GetAsFloat(); }
+
+double TDM_DatHeatSourcesCOCommon::DefCooling() const { return PF_DefdTSec->GetAsFloat(); }
+
+double TDM_DatHeatSourcesCOCommon::DefPrimarySupplyTemperature() const { return PF_DefTsPrim->GetAsFloat(); }
+
+double TDM_DatHeatSourcesCOCommon::DefPrimaryCooling() const { return PF_DefdTPrim->GetAsFloat(); }
+
+bool TDM_DatHeatSourcesCOCommon::IsCoolingSource() const
+{
+    const double supply = PF_DefTsSec->GetOwnAsFloat();
+    return Defined(supply) && supply <= KCoolingLimit;
+}
+
+qint32 TDM_DatHeatSourcesCOCommon::GetDefHeatSourceState() const
+{
+    if (!IsUndefinedInt(FDefState))
+        return FDefState;
+    const TDM_Dat *root = DM_Dat();
+    const auto *settings = root ? qobject_cast<TDM_DatCOCommon *>(root->PartAt(TProjectPartPlace::COCommon)) : nullptr;
+    return settings && settings->PF_CalcVariant->GetOwnAsInteger() == 1 ? 1 : 0;
+}
+
+QString TDM_DatHeatSourcesCOCommon::SupplyReturnText(double supply, double cooling, bool coolingSource)
+{
+    QString text = Defined(supply) ? FormatReal(0, 0, supply).trimmed() : QString();
+    text += QLatin1Char('/');
+    if (Defined(supply) && Defined(cooling))
+        text += FormatReal(0, 0, coolingSource ? supply + cooling : supply - cooling).trimmed();
+    return text;
+}
+
+void TDM_DatHeatSourcesCOCommon::LoadPart(TObjectStream &stream)
+{
+    R_CalcData->LoadFieldValues(stream);
+    R_DefData->LoadFieldValues(stream);
+    R_DrawData->LoadFieldValues(stream);
+    LoadCatalogueSelections(DM_CatHeatSourcesCO(), stream);
+    FDefdTSec = PF_DefdTSec->GetAsFloat();
+    FDefState = PF_DefState->GetOwnAsInteger();
+}
+
+void TDM_DatHeatSourcesCOCommon::StorePart(TObjectStream &stream)
+{
+    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
+        record->PostControlEdits();
+    R_CalcData->StoreFieldValues(stream);
+    R_DefData->StoreFieldValues(stream);
+    R_DrawData->StoreFieldValues(stream);
+    StoreCatalogueSelections(DM_CatHeatSourcesCO(), stream);
+}
+
+void TDM_DatHeatSourcesCOCommon::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
+
+void TDM_DatHeatSourcesCOCommon::ClearData(quint8 flag)
+{
+    TDM_CustomDatItem::ClearData(flag);
+    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
+        record->ClearFields(true, false);
+    PF_DefCheckMaxdPSec->SetAsBoolean(true);
+    FDefdTSec = PF_DefdTSec->GetAsFloat();
+    FDefState = PF_DefState->GetOwnAsInteger();
+}
+
+void TDM_DatHeatSourcesCOCommon::RecalculateFormulas()
+{
+    TDM_CustomDatItem::RecalculateFormulas();
+    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
+        record->RecalculateFormulas();
+}
+
+qint32 TDM_DatHeatSourcesCOCommon::CheckData()
+{
+    bool passed = TDM_CustomDatItem::CheckData() != 0;
+    const QString param = QStringLiteral("~~");
+    passed = R_DefData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
+    passed = R_CalcData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
+    return passed ? 1 : 0;
+}
+
+void TDM_DatHeatSourcesCOCommon::RefreshFields()
+{
+    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
+        record->FireChangeEventsAndRefresh();
+}

@@ -1,0 +1,7 @@
+#include "rooms/room/ProjectResultsSeam.h"
+
+TProjectResults &ProjectResults()
+{
+    static TProjectResults results;
+    return results;
+}

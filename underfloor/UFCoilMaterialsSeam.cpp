@@ -1,9 +1,0 @@
-#include "underfloor/UFCoilMaterialsSeam.h"
-
-TUFCoilMaterials::~TUFCoilMaterials() = default;
-
-TUFCoilMaterials *&UFCoilMaterials()
-{
-    static TUFCoilMaterials *materials = nullptr;
-    return materials;
-}

@@ -1,7 +1,0 @@
-#include "underfloor/UFConstructionPictureSeam.h"
-
-TUFConstructionPictureHooks &UFConstructionPictureHooks()
-{
-    static TUFConstructionPictureHooks hooks;
-    return hooks;
-}

@@ -1,9 +1,0 @@
-#include "underfloor/UFPrintBlocksSeam.h"
-
-TUFPrintBlocks::~TUFPrintBlocks() = default;
-
-TUFPrintBlocks *&UFPrintBlocks()
-{
-    static TUFPrintBlocks *blocks = nullptr;
-    return blocks;
-}

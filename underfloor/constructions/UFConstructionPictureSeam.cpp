@@ -1,0 +1,7 @@
+#include "underfloor/constructions/UFConstructionPictureSeam.h"
+
+TUFConstructionPictureHooks &UFConstructionPictureHooks()
+{
+    static TUFConstructionPictureHooks hooks;
+    return hooks;
+}

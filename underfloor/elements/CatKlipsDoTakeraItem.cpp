@@ -1,0 +1,186 @@
+#include "underfloor/elements/CatKlipsDoTakeraItem.h"
+
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "underfloor/elements/ElementMatSetResults.h"
+
+#include <cmath>
+
+ZRG_STREAM_CLASS_INHERITED(TKlipsDoTakeraSizeItem, TCustomElementMatItemSize)
+ZRG_STREAM_CLASS(TCatKlipsDoTakeraItem, TCustomCatUFSystemElementSizesItem, 574)
+
+namespace {
+constexpr qint64 KNoConsumptionWarning = 199471; // a size row without its own consumption
+constexpr double KDnzTolerance = 0.00001;
+
+bool Def(double v) { return !IsUndefinedReal(v); }
+double Key(double v) { return Def(v) ? v : 0.0; }
+} // namespace
+
+// ------------------------------------------------------------------ TKlipsDoTakeraSizeItem
+
+TKlipsDoTakeraSizeItem::TKlipsDoTakeraSizeItem() : FDnzMin(UndefReal), FDnzMax(UndefReal) {}
+TKlipsDoTakeraSizeItem::~TKlipsDoTakeraSizeItem() = default;
+
+TCatKlipsDoTakeraItem *TKlipsDoTakeraSizeItem::GetKlipsElement() const
+{
+    return static_cast<TCatKlipsDoTakeraItem *>(GetElement());
+}
+
+QString TKlipsDoTakeraSizeItem::GetDescription() const
+{
+    return GetElement() ? GetElement()->GetDescription() : QString();
+}
+
+qint32 TKlipsDoTakeraSizeItem::GetItemUnit() const
+{
+    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
+}
+
+qint32 TKlipsDoTakeraSizeItem::GetPackageUnit() const
+{
+    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
+}
+
+qint32 TKlipsDoTakeraSizeItem::GetUnitSize() const
+{
+    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
+}
+
+QString TKlipsDoTakeraSizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    if (!Def(FDnzMin) || !Def(FDnzMax))
+        return {};
+    switch (GetUnitSize()) {
+    case UFUnit::M: return Format(QString::fromUtf8("%.3n×%.3n"), {FDnzMin, FDnzMax});
+    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n"), {FDnzMin * 100, FDnzMax * 100});
+    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n"), {FDnzMin * 1000, FDnzMax * 1000});
+    default: return {};
+    }
+}
+
+QString TKlipsDoTakeraSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FDnzMin) +
+           QLatin1Char('/') + FloatToGeneral(FDnzMax);
+}
+
+void TKlipsDoTakeraSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    CalcPackagesByPieces(instance, row, need);
+}
+
+bool TKlipsDoTakeraSizeItem::IsEmpty() const
+{
+    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FDnzMin) &&
+           !Def(FDnzMax);
+}
+
+void TKlipsDoTakeraSizeItem::Load(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FDnzMin = stream.ReadDouble();
+    FDnzMax = stream.ReadDouble();
+}
+
+void TKlipsDoTakeraSizeItem::Store(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FDnzMin);
+    stream.WriteDouble(FDnzMax);
+}
+
+void TKlipsDoTakeraSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomElementMatItemSize::CopyFieldsTo(target);
+    auto &t = static_cast<TKlipsDoTakeraSizeItem &>(target);
+    t.FDnzMin = FDnzMin;
+    t.FDnzMax = FDnzMax;
+}
+
+// ------------------------------------------------------------------ TCatKlipsDoTakeraItem
+
+TCatKlipsDoTakeraItem::TCatKlipsDoTakeraItem() { SetTyp(KTyp); }
+TCatKlipsDoTakeraItem::~TCatKlipsDoTakeraItem() = default;
+
+qint32 TCatKlipsDoTakeraItem::GetItemUnit() const
+{
+    const qint32 unit = GetD_ItemUnit();
+    return IsUndefinedInt(unit) ? UFUnit::Pieces : unit;
+}
+
+qint32 TCatKlipsDoTakeraItem::GetUsageUnit() const
+{
+    const qint32 unit = GetD_UsageUnit();
+    return IsUndefinedInt(unit) ? 2 : unit;
+}
+
+qint32 TCatKlipsDoTakeraItem::GetUnitSize() const
+{
+    const qint32 unit = GetD_UnitSize();
+    return IsUndefinedInt(unit) ? UFUnit::M : unit;
+}
+
+TKlipsDoTakeraSizeItem *TCatKlipsDoTakeraItem::GetSizeItem(qint32 index) const
+{
+    return static_cast<TKlipsDoTakeraSizeItem *>(GetSize(index));
+}
+
+std::unique_ptr<TCustomElementMatItemSize> TCatKlipsDoTakeraItem::NewSize() const
+{
+    return std::make_unique<TKlipsDoTakeraSizeItem>();
+}
+
+bool TCatKlipsDoTakeraItem::SizeLess(const TCustomElementMatItemSize &a, const TCustomElementMatItemSize &b) const
+{
+    const auto &ra = static_cast<const TKlipsDoTakeraSizeItem &>(a);
+    const auto &rb = static_cast<const TKlipsDoTakeraSizeItem &>(b);
+    const double ka = Key(ra.GetDnzMin()), kb = Key(rb.GetDnzMin());
+    if (ka != kb)
+        return ka < kb;
+    return ra.IsEmpty() && !rb.IsEmpty();
+}
+
+TKlipsDoTakeraSizeItem *TCatKlipsDoTakeraItem::ChooseSize(const TElementMatSetSelectionParams &params)
+{
+    TKlipsDoTakeraSizeItem *taken = nullptr;
+    for (qint32 i = 0; i < GetSizeCount(); ++i) {
+        TKlipsDoTakeraSizeItem *row = GetSizeItem(i);
+        if (Def(params.PipeDnz) &&
+            !IsRealInRangeTol(params.PipeDnz, row->GetDnzMin(), row->GetDnzMax(), KDnzTolerance))
+            continue;
+        if (!taken || (row->GetDnzMin() - KDnzTolerance > taken->GetDnzMin() &&
+                       row->GetDnzMax() + KDnzTolerance < taken->GetDnzMax()))
+            taken = row;
+    }
+    if (!taken)
+        return nullptr;
+    ClearSpacingTexts();
+    for (double spacing = 0.05; spacing <= 0.301; spacing += 0.05)
+        AddSpacingText(UFSpacingText(spacing));
+    return taken;
+}
+
+IElementSizeItem *TCatKlipsDoTakeraItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                        TElementMatSetSingleGroupResult *group)
+{
+    TKlipsDoTakeraSizeItem *row = ChooseSize(params);
+    SetMatched(row != nullptr);
+    if (!row)
+        return nullptr;
+    const double perMetre = row->GetD_UsageUnitsCount();
+    if (!Def(perMetre) || !Def(params.PipeLength)) {
+        // Without its own consumption the row cannot say how many clips are needed.
+        SetMatched(false);
+        WarningBoxFmt(KNoConsumptionWarning, {GetDisplaySymbol(), row->GetCatSymbol()});
+        return nullptr;
+    }
+    const double need = std::trunc(RoundToDecimals(0, perMetre * params.PipeLength));
+    return AddResultRow(row, need, group);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Tacker clips (element type 1, registration code 574): clips per metre of pipe for the pipe
+// outer diameters of each size row. The size choice takes the first row whose diameter range
+// holds the pipe (0.00001 m tolerance; any row when the diameter is undefined), replaced only by a
+// later row lying strictly inside it; the chosen element then allows the spacings 0.050 to 0.300.
+// Need: the row's own clips per metre times the pipe length, rounded to a whole number; packages
+// by pieces. A row without its own consumption makes no row and warning 199471.
+//
+// Row stream after the base row: D_Description (string), D_DnzMin, D_DnzMax (8-byte reals, m).
+#include "underfloor/elements/CatUFSystemElementItems.h"
+
+class TCatKlipsDoTakeraItem;
+
+class TKlipsDoTakeraSizeItem : public TCustomElementMatItemSize {
+    Q_GADGET
+    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
+    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
+    Q_PROPERTY(double DnzMin READ GetDnzMin)
+    Q_PROPERTY(double DnzMax READ GetDnzMax)
+    ZRG_LINES_ITEM()
+public:
+    TKlipsDoTakeraSizeItem();
+    ~TKlipsDoTakeraSizeItem() override;
+
+    double GetD_DnzMin() const { return FDnzMin; }
+    void SetD_DnzMin(double value) { FDnzMin = value; }
+    double GetD_DnzMax() const { return FDnzMax; }
+    void SetD_DnzMax(double value) { FDnzMax = value; }
+    double GetDnzMin() const { return FDnzMin; }
+    double GetDnzMax() const { return FDnzMax; }
+    TCatKlipsDoTakeraItem *GetKlipsElement() const;
+
+    // The element's description, whatever the row's own.
+    QString GetDescription() const override;
+    // Units and producer are the element's.
+    qint32 GetItemUnit() const override;
+    qint32 GetPackageUnit() const override;
+    qint32 GetUnitSize() const override;
+    // D_Size, else DnzMin×DnzMax in UnitSize (m, cm, mm).
+    QString GetSize() const override;
+    QString GetUniqueSymbol() const override;
+    void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
+
+    bool IsEmpty() const override;
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+
+private:
+    double FDnzMin, FDnzMax;
+};
+
+class TCatKlipsDoTakeraItem : public TCustomCatUFSystemElementSizesItem {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    static constexpr qint32 KTyp = 1;
+
+    TCatKlipsDoTakeraItem();
+    ~TCatKlipsDoTakeraItem() override;
+
+    // Defaults: pieces, clips per metre, metres.
+    qint32 GetItemUnit() const override;
+    qint32 GetUsageUnit() const override;
+    qint32 GetUnitSize() const override;
+
+    TKlipsDoTakeraSizeItem *GetSizeItem(qint32 index) const;
+    // The row for the parameters' pipe diameter; none when none fits (SpacingTexts unchanged).
+    TKlipsDoTakeraSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
+    IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
+                                     TElementMatSetSingleGroupResult *group) override;
+
+protected:
+    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
+    bool HasSizeOrder() const override { return true; }
+    // By DnzMin, undefined counting as 0; of equal keys an empty row first.
+    bool SizeLess(const TCustomElementMatItemSize &a, const TCustomElementMatItemSize &b) const override;
+};

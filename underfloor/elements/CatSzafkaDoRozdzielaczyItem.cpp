@@ -1,0 +1,194 @@
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "underfloor/elements/ElementMatSetResults.h"
+
+ZRG_STREAM_CLASS_INHERITED(TSzafkaDoRozdzielaczySizeItem, TCustomElementMatItemSize)
+ZRG_STREAM_CLASS(TCatSzafkaDoRozdzielaczyItem, TCustomCatUFSystemElementSizesItem, 593)
+
+namespace {
+constexpr qint64 KTooManyCircuitsWarning = 199474; // no cabinet row takes the manifold's circuits
+constexpr qint32 KDefaultTyp = 2;
+constexpr qint32 KPiecesUsage = 1;
+
+bool Def(double v) { return !IsUndefinedReal(v); }
+} // namespace
+
+// ------------------------------------------------------------------ TSzafkaDoRozdzielaczySizeItem
+
+TSzafkaDoRozdzielaczySizeItem::TSzafkaDoRozdzielaczySizeItem()
+    : FH(UndefReal), FL(UndefReal), FW(UndefReal), FWithout(UndefInt), FWith(UndefInt), FRadiator(UndefInt)
+{
+}
+
+TSzafkaDoRozdzielaczySizeItem::~TSzafkaDoRozdzielaczySizeItem() = default;
+
+QString TSzafkaDoRozdzielaczySizeItem::GetDescription() const
+{
+    return GetElement() ? GetElement()->GetDescription() : QString();
+}
+
+qint32 TSzafkaDoRozdzielaczySizeItem::GetItemUnit() const
+{
+    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
+}
+
+qint32 TSzafkaDoRozdzielaczySizeItem::GetPackageUnit() const
+{
+    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
+}
+
+qint32 TSzafkaDoRozdzielaczySizeItem::GetUnitSize() const
+{
+    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
+}
+
+QString TSzafkaDoRozdzielaczySizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    if (!Def(FH) || !Def(FW) || !Def(FL))
+        return {};
+    switch (GetUnitSize()) {
+    case UFUnit::M: return Format(QString::fromUtf8("%.3n×%.3n×%.3n"), {FH, FW, FL});
+    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FH * 100, FW * 100, FL * 100});
+    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.0n"), {FH * 1000, FW * 1000, FL * 1000});
+    default: return {};
+    }
+}
+
+QString TSzafkaDoRozdzielaczySizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FW) + QLatin1Char('/') +
+           FloatToGeneral(FH) + QLatin1Char('/') + FloatToGeneral(FL);
+}
+
+void TSzafkaDoRozdzielaczySizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row,
+                                                 double need)
+{
+    CalcPackagesByPieces(instance, row, need);
+}
+
+bool TSzafkaDoRozdzielaczySizeItem::IsEmpty() const
+{
+    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FW) && !Def(FH) &&
+           !Def(FL) && IsUndefinedInt(FWith) && IsUndefinedInt(FWithout);
+}
+
+void TSzafkaDoRozdzielaczySizeItem::Load(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FW = stream.ReadDouble();
+    FH = stream.ReadDouble();
+    FL = stream.ReadDouble();
+    FWith = stream.ReadInteger();
+    FWithout = stream.ReadInteger();
+    FRadiator = stream.ReadInteger();
+}
+
+void TSzafkaDoRozdzielaczySizeItem::Store(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FW);
+    stream.WriteDouble(FH);
+    stream.WriteDouble(FL);
+    stream.WriteInteger(FWith);
+    stream.WriteInteger(FWithout);
+    stream.WriteInteger(FRadiator);
+}
+
+void TSzafkaDoRozdzielaczySizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomElementMatItemSize::CopyFieldsTo(target);
+    auto &t = static_cast<TSzafkaDoRozdzielaczySizeItem &>(target);
+    t.FH = FH;
+    t.FL = FL;
+    t.FW = FW;
+    t.FWithout = FWithout;
+    t.FWith = FWith;
+    t.FRadiator = FRadiator;
+}
+
+// ------------------------------------------------------------------ TCatSzafkaDoRozdzielaczyItem
+
+TCatSzafkaDoRozdzielaczyItem::TCatSzafkaDoRozdzielaczyItem() : FD_TypSzafki(UndefInt) { SetTyp(KTyp); }
+TCatSzafkaDoRozdzielaczyItem::~TCatSzafkaDoRozdzielaczyItem() = default;
+
+qint32 TCatSzafkaDoRozdzielaczyItem::GetTypSzafki() const
+{
+    return IsUndefinedInt(FD_TypSzafki) ? KDefaultTyp : FD_TypSzafki;
+}
+
+qint32 TCatSzafkaDoRozdzielaczyItem::GetItemUnit() const
+{
+    const qint32 unit = GetD_ItemUnit();
+    return IsUndefinedInt(unit) ? UFUnit::Pieces : unit;
+}
+
+qint32 TCatSzafkaDoRozdzielaczyItem::GetUsageUnit() const
+{
+    const qint32 unit = GetD_UsageUnit();
+    return IsUndefinedInt(unit) ? KPiecesUsage : unit;
+}
+
+qint32 TCatSzafkaDoRozdzielaczyItem::GetUnitSize() const { return UFUnit::Mm; }
+
+TSzafkaDoRozdzielaczySizeItem *TCatSzafkaDoRozdzielaczyItem::GetSizeItem(qint32 index) const
+{
+    return static_cast<TSzafkaDoRozdzielaczySizeItem *>(GetSize(index));
+}
+
+std::unique_ptr<TCustomElementMatItemSize> TCatSzafkaDoRozdzielaczyItem::NewSize() const
+{
+    return std::make_unique<TSzafkaDoRozdzielaczySizeItem>();
+}
+
+TSzafkaDoRozdzielaczySizeItem *TCatSzafkaDoRozdzielaczyItem::ChooseSize(const TElementMatSetSelectionParams &params)
+{
+    const bool without = params.CircuitsWithoutMixing > 0 && params.CircuitsWithMixing == 0;
+    const bool with = params.CircuitsWithMixing > 0 && params.CircuitsWithoutMixing == 0;
+    if (!without && !with)
+        return nullptr;
+    const double circuits = without ? params.CircuitsWithoutMixing : params.CircuitsWithMixing;
+    TSzafkaDoRozdzielaczySizeItem *taken = nullptr;
+    for (qint32 i = 0; i < GetSizeCount(); ++i) {
+        TSzafkaDoRozdzielaczySizeItem *row = GetSizeItem(i);
+        const qint32 holds = without ? row->GetD_LiczbaObwGrzBezUklMiesz() : row->GetD_LiczbaObwGrzUklMiesz();
+        if (IsUndefinedInt(holds) || holds < circuits)
+            continue;
+        const qint32 takenHolds =
+            !taken ? 0 : without ? taken->GetD_LiczbaObwGrzBezUklMiesz() : taken->GetD_LiczbaObwGrzUklMiesz();
+        if (!taken || holds < takenHolds)
+            taken = row;
+    }
+    return taken;
+}
+
+IElementSizeItem *TCatSzafkaDoRozdzielaczyItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                               TElementMatSetSingleGroupResult *group)
+{
+    TSzafkaDoRozdzielaczySizeItem *row = ChooseSize(params);
+    const bool oneCount = (params.CircuitsWithoutMixing > 0 && params.CircuitsWithMixing == 0) ||
+                          (params.CircuitsWithMixing > 0 && params.CircuitsWithoutMixing == 0);
+    if (!row && oneCount) {
+        // A smaller cabinet would not take the manifold: say so instead of picking one.
+        const double circuits = qMax(params.CircuitsWithoutMixing, params.CircuitsWithMixing);
+        WarningBoxFmt(KTooManyCircuitsWarning, {GetDisplaySymbol(), qint32(qMin(circuits, 2e9))});
+    }
+    return AddResultRow(row, 1, group);
+}
+
+void TCatSzafkaDoRozdzielaczyItem::LoadOwnFields(TObjectStream &stream) { FD_TypSzafki = stream.ReadInteger(); }
+
+void TCatSzafkaDoRozdzielaczyItem::StoreOwnFields(TObjectStream &stream) { stream.WriteInteger(FD_TypSzafki); }
+
+void TCatSzafkaDoRozdzielaczyItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomCatUFSystemElementSizesItem::CopyFieldsTo(target);
+    static_cast<TCatSzafkaDoRozdzielaczyItem &>(target).FD_TypSzafki = FD_TypSzafki;
+}

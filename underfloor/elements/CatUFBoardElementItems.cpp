@@ -1,0 +1,402 @@
+#include "underfloor/elements/CatUFBoardElementItems.h"
+
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "underfloor/elements/ElementMatSetResults.h"
+
+#include <cmath>
+
+ZRG_STREAM_CLASS_INHERITED(TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize)
+ZRG_STREAM_CLASS_INHERITED(TCustomCatUFBoardElementItem, TCustomCatUFSystemElementSizesItem)
+ZRG_STREAM_CLASS_INHERITED(TPlytaVPKSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS(TCatPlytaVPKItem, TCustomCatUFBoardElementItem, 575)
+ZRG_STREAM_CLASS_INHERITED(TIzolacjaSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS(TCatIzolacjaItem, TCustomCatUFBoardElementItem, 577)
+ZRG_STREAM_CLASS_INHERITED(TIzolacjaProfilSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS(TCatIzolacjaProfilItem, TCustomCatUFBoardElementItem, 582)
+ZRG_STREAM_CLASS_INHERITED(TFoliaSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS(TCatFoliaItem, TCustomCatUFBoardElementItem, 584)
+
+namespace {
+constexpr qint64 KNoSpacingStepWarning = 199475; // PROFIL row without a positive spacing step
+constexpr double KDnzTolerance = 0.00001;
+constexpr double KSpacingTolerance = 0.001;
+constexpr double KThicknessTolerance = 0.001;
+
+bool Def(double v) { return !IsUndefinedReal(v); }
+bool Positive(double v) { return Def(v) && v > 0; }
+
+// Any row takes a pipe of undefined diameter.
+bool DnzMatches(const TElementMatSetSelectionParams &params, double min, double max)
+{
+    return !Def(params.PipeDnz) || IsRealInRangeTol(params.PipeDnz, min, max, KDnzTolerance);
+}
+
+qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
+} // namespace
+
+// ------------------------------------------------------------------ TCustomUFBoardSizeItem
+
+TCustomUFBoardSizeItem::TCustomUFBoardSizeItem() : FD_L(UndefReal), FD_W(UndefReal) {}
+TCustomUFBoardSizeItem::~TCustomUFBoardSizeItem() = default;
+
+QString TCustomUFBoardSizeItem::GetDescription() const
+{
+    return GetElement() ? GetElement()->GetDescription() : QString();
+}
+
+qint32 TCustomUFBoardSizeItem::GetItemUnit() const
+{
+    return GetElement() ? GetElement()->GetItemUnit() : TCustomBCMatSystemElementItemSize::GetItemUnit();
+}
+
+qint32 TCustomUFBoardSizeItem::GetPackageUnit() const
+{
+    return GetElement() ? GetElement()->GetPackageUnit() : TCustomBCMatSystemElementItemSize::GetPackageUnit();
+}
+
+qint32 TCustomUFBoardSizeItem::GetUnitSize() const
+{
+    return GetElement() ? GetElement()->GetUnitSize() : TCustomBCMatSystemElementItemSize::GetUnitSize();
+}
+
+QString TCustomUFBoardSizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    const double d = GetD();
+    if (!Def(FD_L) || !Def(FD_W) || !Def(d))
+        return {};
+    switch (GetUnitSize()) {
+    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.2n×%.4n"), {FD_L, FD_W, d});
+    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FD_L * 100, FD_W * 100, d * 100});
+    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.1n"), {FD_L * 1000, FD_W * 1000, d * 1000});
+    default: return {};
+    }
+}
+
+QString TCustomUFBoardSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FD_L) + QLatin1Char('/') +
+           FloatToGeneral(GetD());
+}
+
+void TCustomUFBoardSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    const double piece = Def(FD_L) && Def(FD_W) ? FD_L * FD_W : UndefReal;
+    CalcPackagesByUnits(instance, row, need, piece);
+}
+
+bool TCustomUFBoardSizeItem::IsBaseEmpty() const
+{
+    return TCustomBCMatSystemElementItemSize::IsEmpty() && IsBlankText(GetD_Description());
+}
+
+bool TCustomUFBoardSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FD_L) && !Def(FD_W); }
+
+void TCustomUFBoardSizeItem::Load(TObjectStream &stream)
+{
+    TCustomBCMatSystemElementItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FD_L = stream.ReadDouble();
+    FD_W = stream.ReadDouble();
+}
+
+void TCustomUFBoardSizeItem::Store(TObjectStream &stream)
+{
+    TCustomBCMatSystemElementItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FD_L);
+    stream.WriteDouble(FD_W);
+}
+
+void TCustomUFBoardSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomBCMatSystemElementItemSize::CopyFieldsTo(target);
+    auto &t = static_cast<TCustomUFBoardSizeItem &>(target);
+    t.FD_L = FD_L;
+    t.FD_W = FD_W;
+}
+
+// ------------------------------------------------------------------ TCustomCatUFBoardElementItem
+
+TCustomCatUFBoardElementItem::TCustomCatUFBoardElementItem() = default;
+TCustomCatUFBoardElementItem::~TCustomCatUFBoardElementItem() = default;
+
+qint32 TCustomCatUFBoardElementItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M2); }
+qint32 TCustomCatUFBoardElementItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 9); }
+qint32 TCustomCatUFBoardElementItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
+
+TCustomUFBoardSizeItem *TCustomCatUFBoardElementItem::GetBoardItem(qint32 index) const
+{
+    return static_cast<TCustomUFBoardSizeItem *>(GetSize(index));
+}
+
+// ------------------------------------------------------------------ VPK system board
+
+TPlytaVPKSizeItem::TPlytaVPKSizeItem() : FDnzMin(UndefReal), FDnzMax(UndefReal), FT(UndefReal) {}
+TPlytaVPKSizeItem::~TPlytaVPKSizeItem() = default;
+
+bool TPlytaVPKSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FDnzMin) && !Def(FDnzMax); }
+
+void TPlytaVPKSizeItem::Load(TObjectStream &stream)
+{
+    TCustomBCMatSystemElementItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FDnzMin = stream.ReadDouble();
+    FDnzMax = stream.ReadDouble();
+    SetD_L(stream.ReadDouble());
+    SetD_W(stream.ReadDouble());
+    FT = stream.ReadDouble();
+}
+
+void TPlytaVPKSizeItem::Store(TObjectStream &stream)
+{
+    TCustomBCMatSystemElementItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FDnzMin);
+    stream.WriteDouble(FDnzMax);
+    stream.WriteDouble(GetD_L());
+    stream.WriteDouble(GetD_W());
+    stream.WriteDouble(FT);
+}
+
+void TPlytaVPKSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomUFBoardSizeItem::CopyFieldsTo(target);
+    auto &t = static_cast<TPlytaVPKSizeItem &>(target);
+    t.FDnzMin = FDnzMin;
+    t.FDnzMax = FDnzMax;
+    t.FT = FT;
+}
+
+TCatPlytaVPKItem::TCatPlytaVPKItem() { SetTyp(KTyp); }
+TCatPlytaVPKItem::~TCatPlytaVPKItem() = default;
+
+TPlytaVPKSizeItem *TCatPlytaVPKItem::GetSizeItem(qint32 index) const
+{
+    return static_cast<TPlytaVPKSizeItem *>(GetSize(index));
+}
+
+std::unique_ptr<TCustomElementMatItemSize> TCatPlytaVPKItem::NewSize() const
+{
+    return std::make_unique<TPlytaVPKSizeItem>();
+}
+
+TPlytaVPKSizeItem *TCatPlytaVPKItem::ChooseSize(const TElementMatSetSelectionParams &params)
+{
+    const double thickness = params.SystemBoardThickness;
+    TPlytaVPKSizeItem *taken = nullptr;
+    if (Positive(params.Spacing)) {
+        for (qint32 i = 0; i < GetSizeCount(); ++i) {
+            TPlytaVPKSizeItem *row = GetSizeItem(i);
+            if (!DnzMatches(params, row->GetDnzMin(), row->GetDnzMax()) ||
+                !(std::fabs(row->GetT() - params.Spacing) <= KSpacingTolerance))
+                continue;
+            if (Positive(thickness) && !(std::fabs(row->GetD() - thickness) <= KThicknessTolerance))
+                continue;
+            if (!taken || (row->GetDnzMin() - KDnzTolerance > taken->GetDnzMin() &&
+                           row->GetDnzMax() + KDnzTolerance < taken->GetDnzMax()))
+                taken = row;
+        }
+        return taken;
+    }
+    ClearSpacingTexts();
+    for (qint32 i = 0; i < GetSizeCount(); ++i) {
+        TPlytaVPKSizeItem *row = GetSizeItem(i);
+        if (!DnzMatches(params, row->GetDnzMin(), row->GetDnzMax()))
+            continue;
+        if (Positive(thickness) && row->GetD() != thickness)
+            continue;
+        if (Def(row->GetT()))
+            AddSpacingText(UFSpacingText(row->GetT()));
+        if (!taken)
+            taken = row;
+    }
+    return taken;
+}
+
+IElementSizeItem *TCatPlytaVPKItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                   TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), params.Area, group);
+}
+
+// ------------------------------------------------------------------ system board
+
+TIzolacjaSizeItem::TIzolacjaSizeItem() = default;
+TIzolacjaSizeItem::~TIzolacjaSizeItem() = default;
+
+TCatIzolacjaItem::TCatIzolacjaItem() { SetTyp(KTyp); }
+TCatIzolacjaItem::~TCatIzolacjaItem() = default;
+
+std::unique_ptr<TCustomElementMatItemSize> TCatIzolacjaItem::NewSize() const
+{
+    return std::make_unique<TIzolacjaSizeItem>();
+}
+
+TIzolacjaSizeItem *TCatIzolacjaItem::ChooseSize(const TElementMatSetSelectionParams &params)
+{
+    const double thickness = params.SystemBoardThickness;
+    for (qint32 i = 0; i < GetSizeCount(); ++i) {
+        auto *row = static_cast<TIzolacjaSizeItem *>(GetSize(i));
+        if (!Positive(thickness) || row->GetD() == thickness)
+            return row;
+    }
+    return nullptr;
+}
+
+IElementSizeItem *TCatIzolacjaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                   TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), RoundToDecimals(2, params.Area), group);
+}
+
+// ------------------------------------------------------------------ PROFIL system board
+
+TIzolacjaProfilSizeItem::TIzolacjaProfilSizeItem()
+    : FDnzMin(UndefReal), FDnzMax(UndefReal), FTMin(UndefReal), FTMax(UndefReal), FTStep(UndefReal)
+{
+}
+
+TIzolacjaProfilSizeItem::~TIzolacjaProfilSizeItem() = default;
+
+double TIzolacjaProfilSizeItem::GetTStep() const { return Def(FTStep) ? FTStep : FTMin; }
+
+bool TIzolacjaProfilSizeItem::IsEmpty() const
+{
+    return IsBaseEmpty() && !Def(FDnzMin) && !Def(FDnzMax) && !Def(FTMin) && !Def(FTMax) && !Def(FTStep);
+}
+
+void TIzolacjaProfilSizeItem::Load(TObjectStream &stream)
+{
+    TCustomBCMatSystemElementItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FDnzMin = stream.ReadDouble();
+    FDnzMax = stream.ReadDouble();
+    SetD_L(stream.ReadDouble());
+    SetD_W(stream.ReadDouble());
+    FTMin = stream.ReadDouble();
+    FTMax = stream.ReadDouble();
+    FTStep = stream.ReadDouble();
+}
+
+void TIzolacjaProfilSizeItem::Store(TObjectStream &stream)
+{
+    TCustomBCMatSystemElementItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FDnzMin);
+    stream.WriteDouble(FDnzMax);
+    stream.WriteDouble(GetD_L());
+    stream.WriteDouble(GetD_W());
+    stream.WriteDouble(FTMin);
+    stream.WriteDouble(FTMax);
+    stream.WriteDouble(FTStep);
+}
+
+void TIzolacjaProfilSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomUFBoardSizeItem::CopyFieldsTo(target);
+    auto &t = static_cast<TIzolacjaProfilSizeItem &>(target);
+    t.FDnzMin = FDnzMin;
+    t.FDnzMax = FDnzMax;
+    t.FTMin = FTMin;
+    t.FTMax = FTMax;
+    t.FTStep = FTStep;
+}
+
+TCatIzolacjaProfilItem::TCatIzolacjaProfilItem() { SetTyp(KTyp); }
+TCatIzolacjaProfilItem::~TCatIzolacjaProfilItem() = default;
+
+TIzolacjaProfilSizeItem *TCatIzolacjaProfilItem::GetSizeItem(qint32 index) const
+{
+    return static_cast<TIzolacjaProfilSizeItem *>(GetSize(index));
+}
+
+std::unique_ptr<TCustomElementMatItemSize> TCatIzolacjaProfilItem::NewSize() const
+{
+    return std::make_unique<TIzolacjaProfilSizeItem>();
+}
+
+TIzolacjaProfilSizeItem *TCatIzolacjaProfilItem::ChooseSize(const TElementMatSetSelectionParams &params)
+{
+    const double spacing = params.Spacing;
+    const double thickness = params.SystemBoardThickness;
+    const bool bySpacing = Positive(spacing);
+    TIzolacjaProfilSizeItem *taken = nullptr;
+    for (qint32 i = 0; i < GetSizeCount(); ++i) {
+        TIzolacjaProfilSizeItem *row = GetSizeItem(i);
+        if (!DnzMatches(params, row->GetDnzMin(), row->GetDnzMax()))
+            continue;
+        if (bySpacing && !(spacing >= row->GetTMin() - KSpacingTolerance && spacing <= row->GetTMax() + KSpacingTolerance &&
+                           std::fabs(row->GetD() - thickness) <= KThicknessTolerance))
+            continue;
+        if (!taken) {
+            taken = row;
+            continue;
+        }
+        bool inner = row->GetDnzMin() >= taken->GetDnzMin() && row->GetDnzMax() <= taken->GetDnzMax();
+        if (bySpacing)
+            inner = inner && row->GetTMin() >= taken->GetTMin() && row->GetTMax() <= taken->GetTMax() &&
+                    row->GetD() == thickness;
+        if (inner)
+            taken = row;
+    }
+    if (taken)
+        ListSpacings(*taken);
+    return taken;
+}
+
+void TCatIzolacjaProfilItem::ListSpacings(const TIzolacjaProfilSizeItem &row)
+{
+    ClearSpacingTexts();
+    const double first = row.GetTMin();
+    const double step = row.GetTStep();
+    if (!Def(first) || !Positive(step)) {
+        // Counting up by nothing would never reach the largest spacing.
+        WarningBoxFmt(KNoSpacingStepWarning, {GetDisplaySymbol(), row.GetCatSymbol()});
+        return;
+    }
+    const double last = row.GetTMax() + KSpacingTolerance;
+    for (qint32 i = 0; i < KMostSpacings; ++i) {
+        const double value = first + i * step;
+        if (!(value <= last))
+            break;
+        AddSpacingText(UFSpacingText(value));
+    }
+}
+
+IElementSizeItem *TCatIzolacjaProfilItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                         TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), params.Area, group);
+}
+
+// ------------------------------------------------------------------ foil under dry screed
+
+TFoliaSizeItem::TFoliaSizeItem() = default;
+TFoliaSizeItem::~TFoliaSizeItem() = default;
+
+QString TFoliaSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(GetL()) +
+           QLatin1Char('/') + FloatToGeneral(GetW());
+}
+
+TCatFoliaItem::TCatFoliaItem() { SetTyp(KTyp); }
+TCatFoliaItem::~TCatFoliaItem() = default;
+
+std::unique_ptr<TCustomElementMatItemSize> TCatFoliaItem::NewSize() const { return std::make_unique<TFoliaSizeItem>(); }
+
+TFoliaSizeItem *TCatFoliaItem::ChooseSize(const TElementMatSetSelectionParams &)
+{
+    return static_cast<TFoliaSizeItem *>(GetSize(0));
+}
+
+IElementSizeItem *TCatFoliaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), params.Area, group);
+}

@@ -1,0 +1,258 @@
+#include "underfloor/elements/CatUFFixingElementItems.h"
+
+#include "lib/messages/MessageBoxes.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "underfloor/elements/CatUFMeshElementItems.h"
+#include "underfloor/elements/ElementMatSetResults.h"
+
+#include <cmath>
+
+ZRG_STREAM_CLASS_INHERITED(TListwaSizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS(TCatListwaItem, TCustomCatUFSystemElementSizesItem, 578)
+ZRG_STREAM_CLASS_INHERITED(TCustomCatUFFixingElementItem, TCustomCatUFSystemElementItem)
+ZRG_STREAM_CLASS(TCatSpinkaDoListwyItem, TCustomCatUFFixingElementItem, 589)
+ZRG_STREAM_CLASS(TCatPrzewiazkaItem, TCustomCatUFFixingElementItem, 581)
+ZRG_STREAM_CLASS(TCatOpaskaItem, TCustomCatUFFixingElementItem, 587)
+
+namespace {
+constexpr qint64 KNoSpacingStepWarning = 199480; // rail row without a positive spacing step
+constexpr double KDnzTolerance = 0.00001;
+constexpr double KSpacingTolerance = 0.001;
+
+bool Def(double v) { return !IsUndefinedReal(v); }
+double OrZero(double v) { return Def(v) ? v : 0.0; }
+qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
+} // namespace
+
+// ------------------------------------------------------------------ TListwaSizeItem
+
+TListwaSizeItem::TListwaSizeItem()
+    : FL(UndefReal), FDnzMax(UndefReal), FDnzMin(UndefReal), FTMax(UndefReal), FTMin(UndefReal), FTStep(UndefReal)
+{
+}
+
+TListwaSizeItem::~TListwaSizeItem() = default;
+
+double TListwaSizeItem::GetTStep() const { return Def(FTStep) ? FTStep : FTMin; }
+
+QString TListwaSizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    if (!Def(FL) || !Def(FDnzMax))
+        return {};
+    switch (GetUnitSize()) {
+    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.3n"), {FL, FDnzMax});
+    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n"), {FL * 100, FDnzMax * 100});
+    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n"), {FL * 1000, FDnzMax * 1000});
+    default: return {};
+    }
+}
+
+QString TListwaSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FL) + QLatin1Char('/') +
+           FloatToGeneral(FDnzMin) + QLatin1Char('/') + FloatToGeneral(FDnzMax);
+}
+
+void TListwaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    CalcPackagesByUnits(instance, row, need, FL);
+}
+
+bool TListwaSizeItem::IsEmpty() const
+{
+    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FDnzMax) &&
+           !Def(FDnzMin) && !Def(FTMax) && !Def(FTMin) && !Def(FTStep);
+}
+
+void TListwaSizeItem::Load(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FL = stream.ReadDouble();
+    FDnzMax = stream.ReadDouble();
+    FDnzMin = stream.ReadDouble();
+    FTMax = stream.ReadDouble();
+    FTMin = stream.ReadDouble();
+    FTStep = stream.ReadDouble();
+}
+
+void TListwaSizeItem::Store(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    for (double value : {FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep})
+        stream.WriteDouble(value);
+}
+
+void TListwaSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomElementMatItemSize::CopyFieldsTo(target);
+    auto &t = static_cast<TListwaSizeItem &>(target);
+    t.FL = FL;
+    t.FDnzMax = FDnzMax;
+    t.FDnzMin = FDnzMin;
+    t.FTMax = FTMax;
+    t.FTMin = FTMin;
+    t.FTStep = FTStep;
+}
+
+// ------------------------------------------------------------------ TCatListwaItem
+
+TCatListwaItem::TCatListwaItem() { SetTyp(KTyp); }
+TCatListwaItem::~TCatListwaItem() = default;
+
+qint32 TCatListwaItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M); }
+qint32 TCatListwaItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), KPerAreaUsage); }
+qint32 TCatListwaItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
+
+TListwaSizeItem *TCatListwaItem::GetSizeItem(qint32 index) const
+{
+    return static_cast<TListwaSizeItem *>(GetSize(index));
+}
+
+std::unique_ptr<TCustomElementMatItemSize> TCatListwaItem::NewSize() const
+{
+    return std::make_unique<TListwaSizeItem>();
+}
+
+TListwaSizeItem *TCatListwaItem::ChooseSize(const TElementMatSetSelectionParams &params)
+{
+    TListwaSizeItem *taken = ChooseInnermostByDnz<TListwaSizeItem>(*this, params.PipeDnz, KDnzTolerance);
+    if (taken)
+        ListSpacings(*taken);
+    return taken;
+}
+
+void TCatListwaItem::ListSpacings(const TListwaSizeItem &row)
+{
+    ClearSpacingTexts();
+    const double first = row.GetTMin();
+    const double step = row.GetTStep();
+    if (!Def(first) || !Def(step) || !(step > 0)) {
+        // Counting up by nothing would never reach the largest spacing.
+        WarningBoxFmt(KNoSpacingStepWarning, {GetDisplaySymbol(), row.GetCatSymbol()});
+        return;
+    }
+    const double last = row.GetTMax() + KSpacingTolerance;
+    for (qint32 i = 0; i < KMostSpacings; ++i) {
+        const double value = first + i * step;
+        if (!(value <= last))
+            break;
+        AddSpacingText(UFSpacingText(value));
+    }
+}
+
+double TCatListwaItem::MetresFor(double area) const
+{
+    const double entered = GetD_UsageUnitsCount();
+    const bool perArea = GetUsageUnit() == KPerAreaUsage && Def(entered);
+    return area * (perArea ? entered : KMetresPerArea);
+}
+
+IElementSizeItem *TCatListwaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                 TElementMatSetSingleGroupResult *group)
+{
+    // Metres, as the item unit says; the packages count the rails out of them.
+    return AddResultRow(ChooseSize(params), MetresFor(params.Area), group);
+}
+
+// ------------------------------------------------------------------ TCustomCatUFFixingElementItem
+
+TCustomCatUFFixingElementItem::TCustomCatUFFixingElementItem() = default;
+TCustomCatUFFixingElementItem::~TCustomCatUFFixingElementItem() = default;
+
+qint32 TCustomCatUFFixingElementItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::Pieces); }
+
+void TCustomCatUFFixingElementItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row,
+                                                 double need)
+{
+    CalcPackagesByPieces(instance, row, need);
+}
+
+double TCustomCatUFFixingElementItem::Consumption() const { return OrZero(GetD_UsageUnitsCount()); }
+
+IElementSizeItem *TCustomCatUFFixingElementItem::AddOwnRow(double need, TElementMatSetSingleGroupResult *group,
+                                                           bool wanted)
+{
+    auto result = std::make_unique<TElementMatSetResultItem>();
+    result->Link = this;
+    result->Typ = GetTyp();
+    result->TypCaption = UFElementTypeCaption(GetTyp());
+    result->ElementSymbol = GetDisplaySymbol();
+    result->CountRequired = need;
+    result->ItemUnit = GetItemUnit();
+    result->CatNumber = GetCatSymbol();
+    CalcPackages(this, *result, need);
+    if (group && wanted)
+        group->AddRow(std::move(result));
+    return this;
+}
+
+// ------------------------------------------------------------------ rail clip
+
+TCatSpinkaDoListwyItem::TCatSpinkaDoListwyItem() { SetTyp(KTyp); }
+TCatSpinkaDoListwyItem::~TCatSpinkaDoListwyItem() = default;
+
+qint32 TCatSpinkaDoListwyItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 2); }
+
+IElementSizeItem *TCatSpinkaDoListwyItem::MakeResultItem(const TElementMatSetSelectionParams &,
+                                                         TElementMatSetSingleGroupResult *group)
+{
+    const TElementMatSetResultItem *rail = group ? group->FindRowByTyp(TCatListwaItem::KTyp) : nullptr;
+    SetMatched(rail != nullptr);
+    const double need = rail ? std::trunc(RoundToDecimals(0, Consumption() * OrZero(rail->CountRequired))) : 0.0;
+    return AddOwnRow(need, group, rail != nullptr);
+}
+
+void TCatSpinkaDoListwyItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    if (need == 0)
+        return;
+    CalcPackagesByPieces(instance, row, need);
+}
+
+// ------------------------------------------------------------------ NET band
+
+TCatPrzewiazkaItem::TCatPrzewiazkaItem() { SetTyp(KTyp); }
+TCatPrzewiazkaItem::~TCatPrzewiazkaItem() = default;
+
+qint32 TCatPrzewiazkaItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 3); }
+
+IElementSizeItem *TCatPrzewiazkaItem::MakeResultItem(const TElementMatSetSelectionParams &,
+                                                     TElementMatSetSingleGroupResult *group)
+{
+    const TElementMatSetResultItem *mesh = group ? group->FindRowByTyp(TCatSiatkaNetItem::KTyp) : nullptr;
+    SetMatched(mesh != nullptr);
+    double need = 0;
+    if (mesh) {
+        const auto *size = dynamic_cast<const TSiatkaNetSizeItem *>(mesh->Link);
+        const double l = size ? OrZero(size->GetL()) : 0.0;
+        const double w = size ? OrZero(size->GetW()) : 0.0;
+        const double required = OrZero(mesh->CountRequired);
+        double meshes = 0;
+        if (mesh->ItemUnit == UFUnit::Pieces)
+            meshes = std::trunc(required);
+        else if (l * w > 0)
+            // A mesh without an area counts none rather than dividing by it.
+            meshes = std::trunc(required / (l * w));
+        need = std::trunc((w + l) * meshes * Consumption());
+    }
+    return AddOwnRow(need, group, mesh != nullptr);
+}
+
+// ------------------------------------------------------------------ NET clamp
+
+TCatOpaskaItem::TCatOpaskaItem() { SetTyp(KTyp); }
+TCatOpaskaItem::~TCatOpaskaItem() = default;
+
+qint32 TCatOpaskaItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 2); }
+
+IElementSizeItem *TCatOpaskaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                 TElementMatSetSingleGroupResult *group)
+{
+    SetMatched(true);
+    return AddOwnRow(std::trunc(RoundToDecimals(0, Consumption() * OrZero(params.PipeLength))), group, true);
+}

@@ -1,0 +1,159 @@
+#include "underfloor/elements/CatUFMeshElementItems.h"
+
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "underfloor/elements/ElementMatSetResults.h"
+
+ZRG_STREAM_CLASS_INHERITED(TBlachaSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS(TCatBlachaItem, TCustomCatUFBoardElementItem, 635)
+ZRG_STREAM_CLASS_INHERITED(TSiatkaNetSizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS(TCatSiatkaNetItem, TCustomCatUFSystemElementSizesItem, 591)
+
+namespace {
+bool Def(double v) { return !IsUndefinedReal(v); }
+qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
+} // namespace
+
+// ------------------------------------------------------------------ heat sheet
+
+TBlachaSizeItem::TBlachaSizeItem() = default;
+TBlachaSizeItem::~TBlachaSizeItem() = default;
+
+QString TBlachaSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(GetL()) +
+           QLatin1Char('/') + FloatToGeneral(GetW());
+}
+
+TCatBlachaItem::TCatBlachaItem() : FLambda(UndefReal) { SetTyp(KTyp); }
+TCatBlachaItem::~TCatBlachaItem() = default;
+
+TBlachaSizeItem *TCatBlachaItem::GetFirstSizeItem() const { return static_cast<TBlachaSizeItem *>(GetSize(0)); }
+
+std::unique_ptr<TCustomElementMatItemSize> TCatBlachaItem::NewSize() const
+{
+    return std::make_unique<TBlachaSizeItem>();
+}
+
+TBlachaSizeItem *TCatBlachaItem::ChooseSize(const TElementMatSetSelectionParams &) { return GetFirstSizeItem(); }
+
+IElementSizeItem *TCatBlachaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                 TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), params.Area, group);
+}
+
+void TCatBlachaItem::LoadOwnFields(TObjectStream &stream) { FLambda = stream.ReadDouble(); }
+void TCatBlachaItem::StoreOwnFields(TObjectStream &stream) { stream.WriteDouble(FLambda); }
+
+void TCatBlachaItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomCatUFBoardElementItem::CopyFieldsTo(target);
+    static_cast<TCatBlachaItem &>(target).FLambda = FLambda;
+}
+
+// ------------------------------------------------------------------ NET mesh
+
+TSiatkaNetSizeItem::TSiatkaNetSizeItem() : FL(UndefReal), FW(UndefReal), FT(UndefReal) {}
+TSiatkaNetSizeItem::~TSiatkaNetSizeItem() = default;
+
+QString TSiatkaNetSizeItem::GetDescription() const { return TCustomElementMatItemSize::GetDescription(); }
+
+QString TSiatkaNetSizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    if (!Def(FL) || !Def(FW) || !Def(FT))
+        return {};
+    switch (GetUnitSize()) {
+    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FL, FW, FT});
+    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FL * 100, FW * 100, FT * 100});
+    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.0n"), {FL * 1000, FW * 1000, FT * 1000});
+    default: return {};
+    }
+}
+
+QString TSiatkaNetSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FL) + QLatin1Char('/') +
+           FloatToGeneral(FW);
+}
+
+void TSiatkaNetSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    CalcPackagesByUnits(instance, row, need, Def(FL) && Def(FW) ? FL * FW : UndefReal);
+    if (!instance)
+        return;
+    row.TotalPrice = row.CountCalculated * row.ItemPrice;
+    row.TotalPriceByCountRequired = 0;
+}
+
+bool TSiatkaNetSizeItem::IsEmpty() const
+{
+    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FW) &&
+           !Def(FT);
+}
+
+void TSiatkaNetSizeItem::Load(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FL = stream.ReadDouble();
+    FW = stream.ReadDouble();
+    FT = stream.ReadDouble();
+}
+
+void TSiatkaNetSizeItem::Store(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FL);
+    stream.WriteDouble(FW);
+    stream.WriteDouble(FT);
+}
+
+void TSiatkaNetSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomElementMatItemSize::CopyFieldsTo(target);
+    auto &t = static_cast<TSiatkaNetSizeItem &>(target);
+    t.FL = FL;
+    t.FW = FW;
+    t.FT = FT;
+}
+
+TCatSiatkaNetItem::TCatSiatkaNetItem() { SetTyp(KTyp); }
+TCatSiatkaNetItem::~TCatSiatkaNetItem() = default;
+
+qint32 TCatSiatkaNetItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M2); }
+qint32 TCatSiatkaNetItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 9); }
+qint32 TCatSiatkaNetItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
+
+TSiatkaNetSizeItem *TCatSiatkaNetItem::GetSizeItem(qint32 index) const
+{
+    return static_cast<TSiatkaNetSizeItem *>(GetSize(index));
+}
+
+std::unique_ptr<TCustomElementMatItemSize> TCatSiatkaNetItem::NewSize() const
+{
+    return std::make_unique<TSiatkaNetSizeItem>();
+}
+
+TSiatkaNetSizeItem *TCatSiatkaNetItem::ChooseSize(const TElementMatSetSelectionParams &params)
+{
+    TSiatkaNetSizeItem *taken = nullptr;
+    for (qint32 i = 0; i < GetSizeCount() && !taken; ++i)
+        if (!(params.Spacing > 0) || GetSizeItem(i)->GetT() == params.Spacing)
+            taken = GetSizeItem(i);
+    if (taken) {
+        ClearSpacingTexts();
+        if (Def(taken->GetT()))
+            AddSpacingText(UFSpacingText(taken->GetT()));
+    }
+    return taken;
+}
+
+IElementSizeItem *TCatSiatkaNetItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                    TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), params.Area, group);
+}

@@ -1,0 +1,389 @@
+#include "underfloor/elements/CatUFRoomElementItems.h"
+
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/NumericFunctions.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "underfloor/elements/CatUFBoardElementItems.h"
+#include "underfloor/elements/ElementMatSetResults.h"
+
+#include <cmath>
+
+ZRG_STREAM_CLASS_INHERITED(TCustomCatUFDefaultsElementItem, TCustomCatUFSystemElementSizesItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomUFLengthSizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomUFStripSizeItem, TCustomUFLengthSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TTasmaKlejacaSizeItem, TCustomUFLengthSizeItem)
+ZRG_STREAM_CLASS(TCatTasmaKlejacaItem, TCustomCatUFDefaultsElementItem, 579)
+ZRG_STREAM_CLASS_INHERITED(TTasmaBrzegowaSizeItem, TCustomUFStripSizeItem)
+ZRG_STREAM_CLASS(TCatTasmaBrzegowaItem, TCustomCatUFDefaultsElementItem, 585)
+ZRG_STREAM_CLASS_INHERITED(TProfilDylatacyjnySizeItem, TCustomUFStripSizeItem)
+ZRG_STREAM_CLASS(TCatProfilDylatacyjnyItem, TCustomCatUFDefaultsElementItem, 588)
+ZRG_STREAM_CLASS_INHERITED(TTasmaIzolacyjnaDoProfiluSizeItem, TCustomUFStripSizeItem)
+ZRG_STREAM_CLASS(TCatTasmaIzolacyjnaDoProfiluItem, TCustomCatUFDefaultsElementItem, 636)
+ZRG_STREAM_CLASS_INHERITED(TWalekPiankiPESizeItem, TCustomUFLengthSizeItem)
+ZRG_STREAM_CLASS(TCatWalekPiankiPEItem, TCustomCatUFDefaultsElementItem, 641)
+
+namespace {
+constexpr qint64 KPieceSizeWarning = 199472; // piece size of an element not positive
+constexpr qint32 KSystemBoardTyp = 4;
+
+bool Def(double v) { return !IsUndefinedReal(v); }
+qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
+
+// Integer part, plus 1 when a fraction remains.
+double WholeUp(double value)
+{
+    const double whole = std::trunc(value);
+    return value - whole > 0 ? whole + 1 : whole;
+}
+
+// The side of a square room once per joint between its active coils, at least once.
+double JointLength(const TElementMatSetSelectionParams &params)
+{
+    return RoundToDecimals(2, std::sqrt(params.Area) * MaxDefinedReal(params.ActiveCoilCount - 1, 1));
+}
+} // namespace
+
+std::unique_ptr<TElementMatSetResultItem> NewUFElementResultRow(const TCustomCatElementMatItem &element,
+                                                                IElementSizeItem *link, double need)
+{
+    auto result = std::make_unique<TElementMatSetResultItem>();
+    result->Link = link;
+    result->Typ = element.GetTyp();
+    result->TypCaption = UFElementTypeCaption(element.GetTyp());
+    result->ElementSymbol = element.GetDisplaySymbol();
+    result->CountRequired = need;
+    result->ItemUnit = element.GetItemUnit();
+    result->CatNumber = link ? link->SizeCatSymbol() : QString();
+    return result;
+}
+
+void CalcPackagesByRolls(IElementSizeItem *instance, TElementMatSetResultItem &row, double need, double length)
+{
+    if (!CheckElementSizeItem(instance))
+        return;
+    const double n = PiecesPerPackage(*instance);
+    const qint32 packageUnit = instance->SizePackageUnit();
+    const qint32 itemUnit = instance->SizeItemUnit();
+    const bool byRolls = packageUnit == UFUnit::Pieces && packageUnit != itemUnit;
+    double k = 1, count = 0;
+    if (byRolls || packageUnit == itemUnit) {
+        if (!Def(length) || !(length > 0)) {
+            // Rolls of no length never cover the need.
+            const TCustomCatElementMatItem *element = instance->SizeElement();
+            WarningBoxFmt(KPieceSizeWarning, {element ? element->GetDisplaySymbol() : QString()});
+        } else if (byRolls) {
+            k = PackagesFor(WholePiecesFor(need, length), n);
+            count = n * k * length;
+        } else {
+            k = PackagesFor(need, length * n);
+            count = n * k * length;
+        }
+    }
+    const double price = Def(instance->SizePrice()) ? instance->SizePrice() : 0.0;
+    row.PackagesCalculated = k;
+    row.CountCalculated = count;
+    row.ItemPrice = price;
+    // The price is one of a package.
+    row.TotalPrice = RoundToDecimals(2, k * price);
+    row.TotalPriceByCountRequired = row.TotalPrice;
+}
+
+QString UFDimensionsText(qint32 unitSize, std::initializer_list<double> values, const char *metres,
+                         const char *centimetres, const char *millimetres)
+{
+    double scale = 1;
+    const char *format = nullptr;
+    switch (unitSize) {
+    case UFUnit::M: format = metres; break;
+    case UFUnit::Cm: format = centimetres, scale = 100; break;
+    case UFUnit::Mm: format = millimetres, scale = 1000; break;
+    default: return {};
+    }
+    QVariantList args;
+    for (double v : values) {
+        if (!Def(v))
+            return {};
+        args.append(v * scale);
+    }
+    return Format(QString::fromUtf8(format), args);
+}
+
+bool UFBoardSize(const TElementMatSetResultItem &boardRow, double &length, double &width)
+{
+    const auto *board = dynamic_cast<const TCustomUFBoardSizeItem *>(boardRow.Link);
+    length = board ? board->GetL() : UndefReal;
+    width = board ? board->GetW() : UndefReal;
+    return Def(length) && Def(width) && length * width > 0;
+}
+
+// ------------------------------------------------------------------ row and element bases
+
+TCustomCatUFDefaultsElementItem::TCustomCatUFDefaultsElementItem(qint32 typ, qint32 itemUnit, qint32 usageUnit,
+                                                                 qint32 unitSize)
+    : FItemUnit(itemUnit), FUsageUnit(usageUnit), FUnitSize(unitSize)
+{
+    SetTyp(typ);
+}
+
+TCustomCatUFDefaultsElementItem::~TCustomCatUFDefaultsElementItem() = default;
+
+qint32 TCustomCatUFDefaultsElementItem::GetItemUnit() const { return Or(GetD_ItemUnit(), FItemUnit); }
+qint32 TCustomCatUFDefaultsElementItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), FUsageUnit); }
+qint32 TCustomCatUFDefaultsElementItem::GetUnitSize() const { return Or(GetD_UnitSize(), FUnitSize); }
+
+// ------------------------------------------------------------------ length and strip rows
+
+TCustomUFLengthSizeItem::TCustomUFLengthSizeItem() : FD_L(UndefReal) {}
+TCustomUFLengthSizeItem::~TCustomUFLengthSizeItem() = default;
+
+QString TCustomUFLengthSizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    return UFDimensionsText(GetUnitSize(), {FD_L}, "%.2n", "%.2n", "%.0n");
+}
+
+QString TCustomUFLengthSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FD_L);
+}
+
+void TCustomUFLengthSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    CalcPackagesByUnits(instance, row, need, FD_L);
+}
+
+bool TCustomUFLengthSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FD_L); }
+
+void TCustomUFLengthSizeItem::Load(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FD_L = stream.ReadDouble();
+}
+
+void TCustomUFLengthSizeItem::Store(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FD_L);
+}
+
+void TCustomUFLengthSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomUFElementSizeItem::CopyFieldsTo(target);
+    static_cast<TCustomUFLengthSizeItem &>(target).FD_L = FD_L;
+}
+
+TCustomUFStripSizeItem::TCustomUFStripSizeItem() : FD_H(UndefReal), FD_D(UndefReal) {}
+TCustomUFStripSizeItem::~TCustomUFStripSizeItem() = default;
+
+QString TCustomUFStripSizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    return UFDimensionsText(GetUnitSize(), {FD_H, GetL()}, "%.2n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
+}
+
+QString TCustomUFStripSizeItem::GetUniqueSymbol() const
+{
+    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(GetL()) +
+           QLatin1Char('/') + FloatToGeneral(FD_H);
+}
+
+bool TCustomUFStripSizeItem::IsEmpty() const { return TCustomUFLengthSizeItem::IsEmpty() && !Def(FD_H) && !Def(FD_D); }
+
+void TCustomUFStripSizeItem::Load(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Load(stream);
+    SetD_Description(stream.ReadString());
+    FD_H = stream.ReadDouble();
+    SetD_L(stream.ReadDouble());
+    FD_D = stream.ReadDouble();
+}
+
+void TCustomUFStripSizeItem::Store(TObjectStream &stream)
+{
+    TCustomElementMatItemSize::Store(stream);
+    stream.WriteString(GetD_Description());
+    stream.WriteDouble(FD_H);
+    stream.WriteDouble(GetD_L());
+    stream.WriteDouble(FD_D);
+}
+
+void TCustomUFStripSizeItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TCustomUFLengthSizeItem::CopyFieldsTo(target);
+    auto &t = static_cast<TCustomUFStripSizeItem &>(target);
+    t.FD_H = FD_H;
+    t.FD_D = FD_D;
+}
+
+// ------------------------------------------------------------------ adhesive tape
+
+TTasmaKlejacaSizeItem::TTasmaKlejacaSizeItem() = default;
+TTasmaKlejacaSizeItem::~TTasmaKlejacaSizeItem() = default;
+
+void TTasmaKlejacaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    CalcPackagesByRolls(instance, row, need, GetL());
+}
+
+TCatTasmaKlejacaItem::TCatTasmaKlejacaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 4, UFUnit::M) {}
+TCatTasmaKlejacaItem::~TCatTasmaKlejacaItem() = default;
+
+std::unique_ptr<TCustomElementMatItemSize> TCatTasmaKlejacaItem::NewSize() const
+{
+    return std::make_unique<TTasmaKlejacaSizeItem>();
+}
+
+TTasmaKlejacaSizeItem *TCatTasmaKlejacaItem::ChooseSize(const TElementMatSetSelectionParams &)
+{
+    return static_cast<TTasmaKlejacaSizeItem *>(GetSize(0));
+}
+
+IElementSizeItem *TCatTasmaKlejacaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                       TElementMatSetSingleGroupResult *group)
+{
+    TTasmaKlejacaSizeItem *row = ChooseSize(params);
+    SetMatched(row != nullptr);
+    if (!row)
+        return nullptr;
+    const TElementMatSetResultItem *boards = group ? group->FindRowByTyp(KSystemBoardTyp) : nullptr;
+    SetMatched(boards != nullptr);
+    if (!boards)
+        return row;
+    double need = 0, length = 0, width = 0;
+    if (UFBoardSize(*boards, length, width)) {
+        const double count = boards->ItemUnit == UFUnit::Pieces ? std::trunc(boards->CountRequired)
+                                                                : WholeUp(boards->CountRequired / (length * width));
+        need = RoundToDecimals(2, (length + width) * count);
+    }
+    std::unique_ptr<TElementMatSetResultItem> result = NewUFElementResultRow(*this, row, need);
+    result->ItemUnit = UFUnit::M;
+    row->CalcPackages(row, *result, need);
+    group->AddRow(std::move(result));
+    return row;
+}
+
+// ------------------------------------------------------------------ edge strip
+
+TTasmaBrzegowaSizeItem::TTasmaBrzegowaSizeItem() = default;
+TTasmaBrzegowaSizeItem::~TTasmaBrzegowaSizeItem() = default;
+
+TCatTasmaBrzegowaItem::TCatTasmaBrzegowaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
+TCatTasmaBrzegowaItem::~TCatTasmaBrzegowaItem() = default;
+
+std::unique_ptr<TCustomElementMatItemSize> TCatTasmaBrzegowaItem::NewSize() const
+{
+    return std::make_unique<TTasmaBrzegowaSizeItem>();
+}
+
+TTasmaBrzegowaSizeItem *TCatTasmaBrzegowaItem::ChooseSize(const TElementMatSetSelectionParams &)
+{
+    return static_cast<TTasmaBrzegowaSizeItem *>(GetSize(0));
+}
+
+IElementSizeItem *TCatTasmaBrzegowaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                        TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), RoundToDecimals(2, params.RoomPerimeter), group);
+}
+
+// ------------------------------------------------------------------ expansion-joint profile
+
+TProfilDylatacyjnySizeItem::TProfilDylatacyjnySizeItem() = default;
+TProfilDylatacyjnySizeItem::~TProfilDylatacyjnySizeItem() = default;
+
+QString TProfilDylatacyjnySizeItem::GetSize() const
+{
+    if (!IsBlankText(GetD_Size()))
+        return GetD_Size();
+    return UFDimensionsText(GetUnitSize(), {GetL(), GetH()}, "%.2n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
+}
+
+TCatProfilDylatacyjnyItem::TCatProfilDylatacyjnyItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 2, UFUnit::M)
+{
+}
+
+TCatProfilDylatacyjnyItem::~TCatProfilDylatacyjnyItem() = default;
+
+std::unique_ptr<TCustomElementMatItemSize> TCatProfilDylatacyjnyItem::NewSize() const
+{
+    return std::make_unique<TProfilDylatacyjnySizeItem>();
+}
+
+TProfilDylatacyjnySizeItem *TCatProfilDylatacyjnyItem::ChooseSize(const TElementMatSetSelectionParams &)
+{
+    return static_cast<TProfilDylatacyjnySizeItem *>(GetSize(0));
+}
+
+IElementSizeItem *TCatProfilDylatacyjnyItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                            TElementMatSetSingleGroupResult *group)
+{
+    TProfilDylatacyjnySizeItem *row = ChooseSize(params);
+    SetMatched(row != nullptr);
+    if (!row)
+        return nullptr;
+    const double need = JointLength(params);
+    std::unique_ptr<TElementMatSetResultItem> result = NewUFElementResultRow(*this, row, need);
+    result->ItemUnit = UFUnit::M;
+    row->CalcPackages(row, *result, need);
+    if (group)
+        group->AddRow(std::move(result));
+    return row;
+}
+
+// ------------------------------------------------------------------ insulating tape for the profile
+
+TTasmaIzolacyjnaDoProfiluSizeItem::TTasmaIzolacyjnaDoProfiluSizeItem() = default;
+TTasmaIzolacyjnaDoProfiluSizeItem::~TTasmaIzolacyjnaDoProfiluSizeItem() = default;
+
+TCatTasmaIzolacyjnaDoProfiluItem::TCatTasmaIzolacyjnaDoProfiluItem()
+    : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M)
+{
+}
+
+TCatTasmaIzolacyjnaDoProfiluItem::~TCatTasmaIzolacyjnaDoProfiluItem() = default;
+
+std::unique_ptr<TCustomElementMatItemSize> TCatTasmaIzolacyjnaDoProfiluItem::NewSize() const
+{
+    return std::make_unique<TTasmaIzolacyjnaDoProfiluSizeItem>();
+}
+
+TTasmaIzolacyjnaDoProfiluSizeItem *TCatTasmaIzolacyjnaDoProfiluItem::ChooseSize(const TElementMatSetSelectionParams &)
+{
+    return static_cast<TTasmaIzolacyjnaDoProfiluSizeItem *>(GetSize(0));
+}
+
+IElementSizeItem *TCatTasmaIzolacyjnaDoProfiluItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                                   TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), JointLength(params), group);
+}
+
+// ------------------------------------------------------------------ PE foam roll
+
+TWalekPiankiPESizeItem::TWalekPiankiPESizeItem() = default;
+TWalekPiankiPESizeItem::~TWalekPiankiPESizeItem() = default;
+
+TCatWalekPiankiPEItem::TCatWalekPiankiPEItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 4, UFUnit::M) {}
+TCatWalekPiankiPEItem::~TCatWalekPiankiPEItem() = default;
+
+std::unique_ptr<TCustomElementMatItemSize> TCatWalekPiankiPEItem::NewSize() const
+{
+    return std::make_unique<TWalekPiankiPESizeItem>();
+}
+
+TWalekPiankiPESizeItem *TCatWalekPiankiPEItem::ChooseSize(const TElementMatSetSelectionParams &)
+{
+    return static_cast<TWalekPiankiPESizeItem *>(GetSize(0));
+}
+
+IElementSizeItem *TCatWalekPiankiPEItem::MakeResultItem(const TElementMatSetSelectionParams &params,
+                                                        TElementMatSetSingleGroupResult *group)
+{
+    return AddResultRow(ChooseSize(params), params.RoomPerimeter, group);
+}
