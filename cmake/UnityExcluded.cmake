@@ -5,6 +5,7 @@ set(ZRG_UNITY_EXCLUDED
   app/AutoUpdateOptions.cpp  # GModule
   app/DM_Languages.cpp  # GModule
   app/gui/ProgressWindow.cpp  # CentreOnScreen
+  catalogue/catalogues/CatCollection.cpp  # TextLoadingFailed, TextInvalidCount
   catalogue/gui/CatItemBlocks.cpp  # NewLabel
   catalogue/gui/CatItemEditors.cpp  # KDiagnosisHint
   catalogue/gui/CatItemTabEditors.cpp  # KTabIndex
@@ -14,8 +15,10 @@ set(ZRG_UNITY_EXCLUDED
   catalogue/gui/CustomCatForm.cpp  # KWindowSettings
   catalogue/variables/VarFormula.cpp  # ValueKindText
   controls/gui/databound/QXDBMemo.cpp  # IsBlank
+  controls/gui/diagnostics/ErrList.cpp  # RoundEven
   controls/gui/diagnostics/ErrListExt.cpp  # RoundEven
   controls/gui/diagnostics/ErrListItemsVisibility.cpp  # Bgr
+  controls/gui/dialogs/SelectIcon.cpp  # KSettingsKind
   controls/gui/edits/NumEdit.cpp  # helpers
   controls/gui/edits/QXControls.cpp  # KFieldEmpty
   controls/gui/edits/QXEdit.cpp  # IsBlank
@@ -85,6 +88,8 @@ set(ZRG_UNITY_EXCLUDED
   tests/app/gui/UpdateDialogsTest.cpp  # Screenshot
   tests/catalogue/catalogues/CatFindIndexTest.cpp  # TestCatInfo
   tests/catalogue/catalogues/CatFindTest.cpp  # TestCatInfo, SymbolOf
+  tests/catalogue/documents/CatDocModuleTest.cpp  # NewDoc
+  tests/catalogue/documents/DocTreeTest.cpp  # NewDoc
   tests/catalogue/gui/CatEditTreeFormTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatExTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatItemEditorsTest.cpp  # Product, SaveScreenshot
@@ -99,6 +104,7 @@ set(ZRG_UNITY_EXCLUDED
   tests/controls/gui/databound/QXDBWindowTest.cpp  # SaveShot
   tests/controls/gui/dialogs/TextEditorTest.cpp  # SaveShot, WhenShown
   tests/controls/gui/edits/ChoiceControlsTest.cpp  # SaveShot
+  tests/controls/gui/edits/QXEditTest.cpp  # SaveShot
   tests/controls/gui/hints/HintWindowTest.cpp  # SaveShot
   tests/controls/gui/lists/SortFormatTest.cpp  # SaveShot
   tests/controls/gui/tabs/TabSetsTest.cpp  # SaveShot
@@ -190,6 +196,7 @@ set(ZRG_UNITY_EXCLUDED
   valves/kinds/CatDztRKvItem.cpp  # KLitresPerMinuteText, Def, KvDrop
   valves/kinds/CatDztRQItem.cpp  # KLitresPerMinuteText, KOldDnRowSize16
   valves/kinds/CatDztTVCyrKvItem.cpp  # Def, KvDrop
+  valves/kinds/DpContrCurves.cpp  # Def
   valves/modules/CatFittItemRecords.cpp  # Computed
   valves/modules/CatFittModule.cpp  # helpers
   valves/modules/CatPumpModulesModule.cpp  # helpers

@@ -5,6 +5,7 @@
 #include "catalogue/producers/CatProducersModule.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/items/SeriesItems.h"
+#include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "lib/numbers/UndefinedValues.h"
