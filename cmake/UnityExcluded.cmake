@@ -58,7 +58,9 @@ set(ZRG_UNITY_EXCLUDED
   pipes/PipeDnItem.cpp  # Def
   pipes/PumpSelectionSettings.cpp  # helpers
   project/building/FloorItems.cpp  # KTextMessage
+  project/climate/CatStMeteoNewItem.cpp  # KTextMessage
   project/climate/DatClimat.cpp  # GModule
+  project/climate/StationMap.cpp  # RoundEven
   project/gui/DatRoomsForm.cpp  # helpers
   project/items/DatProjectItem.cpp  # KCode1
   records/fields/IntegerFields.cpp  # SettingsSection
@@ -75,6 +77,7 @@ set(ZRG_UNITY_EXCLUDED
   rooms/radiators/CatRadiatorsModule.cpp  # helpers
   rooms/radiators/CatRadiatorsSeriesItem.cpp  # Defined
   rooms/radiators/DatRadiatorsCommon.cpp  # helpers
+  rooms/room/RoomCoilDesign.cpp  # Defined
   rooms/room/RoomRadiatorDesign.cpp  # ProgramChoice, Defined
   rooms/room/RoomReceivers.cpp  # Defined
   tables/gui/PrintFormat.cpp  # Text, MakeButton
@@ -136,6 +139,7 @@ set(ZRG_UNITY_EXCLUDED
   tests/underfloor/gui/CatUFSystemElementItemFormsTest.cpp  # Screenshot
   tests/underfloor/gui/DatUFRadSelecionFormTest.cpp  # Screenshot
   tests/underfloor/gui/NewCatUFSystemElementItemFormTest.cpp  # Screenshot
+  tests/underfloor/systems/UFSystemCataloguesTest.cpp  # U
   tests/valves/CatDztFMItemTest.cpp  # Undef
   tests/valves/CatDztSeriesItemTest.cpp  # Bytes
   tests/valves/CatFittGroupsTest.cpp  # KUnknownMember, Bytes
@@ -180,6 +184,7 @@ set(ZRG_UNITY_EXCLUDED
   underfloor/materials/DMCatBCMatR.cpp  # KTolerance
   underfloor/systems/CatUFSystemItem.cpp  # KInvalidCountText
   underfloor/systems/DMCatUFSystems.cpp  # helpers
+  underfloor/systems/UFSystemCatalogueSeam.cpp  # GCatalogue
   valves/CatDzt1PipeKvItem.cpp  # KOldDnRowSize16, Def
   valves/CatDztDnItemsItem.cpp  # ReadOrderNumber16, WriteOrderNumber16
   valves/CatDztFMItem.cpp  # KOldDnRowSize16, WriteOrderNumber16, ReadOrderNumber16
