@@ -61,7 +61,9 @@ set(ZRG_UNITY_EXCLUDED
   pipes/PipeDnItem.cpp  # Def
   pipes/PumpSelectionSettings.cpp  # helpers
   project/building/FloorItems.cpp  # KTextMessage
+  project/climate/CatStMeteoNewItem.cpp  # KTextMessage
   project/climate/DatClimat.cpp  # GModule
+  project/climate/StationMap.cpp  # RoundEven
   project/gui/DatRoomsForm.cpp  # helpers
   project/items/DatProjectItem.cpp  # KCode1
   records/fields/IntegerFields.cpp  # SettingsSection
@@ -78,6 +80,7 @@ set(ZRG_UNITY_EXCLUDED
   rooms/radiators/CatRadiatorsModule.cpp  # helpers
   rooms/radiators/CatRadiatorsSeriesItem.cpp  # Defined
   rooms/radiators/DatRadiatorsCommon.cpp  # helpers
+  rooms/room/RoomCoilDesign.cpp  # Defined
   rooms/room/RoomRadiatorDesign.cpp  # ProgramChoice, Defined
   rooms/room/RoomReceivers.cpp  # Defined
   tables/gui/PrintFormat.cpp  # Text, MakeButton
@@ -150,6 +153,7 @@ set(ZRG_UNITY_EXCLUDED
   tests/valves/modules/CatFittModuleTest.cpp  # Fitting
   tests/valves/placed/DatDztTest.cpp  # Bytes
   tests/valves/runs/PipeRunFittingsTest.cpp  # DW, AG, IG
+  tests/underfloor/systems/UFSystemCataloguesTest.cpp  # U
   underfloor/automation/CatAutomationSystemsItem.cpp  # KInvalidCountText
   underfloor/elements/CatPlastyfikatorItem.cpp  # Def
   underfloor/elements/CatSzafkaDoRozdzielaczyItem.cpp  # Def
@@ -206,6 +210,7 @@ set(ZRG_UNITY_EXCLUDED
   valves/items/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
   valves/runs/PipeRunDrawing.cpp  # helpers
   valves/modules/ValveDrawingServices.cpp  # helpers
+  underfloor/systems/UFSystemCatalogueSeam.cpp  # GCatalogue
   valves/gui/CatDztSeriesItemForm.cpp  # KPictureHintText, KTabs
   valves/gui/CatFittGroupForms.cpp  # KPictureHintText
   valves/gui/CatFittItemForm.cpp  # KSetItemsText, KTabs

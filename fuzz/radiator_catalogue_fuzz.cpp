@@ -15,10 +15,10 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 #include "records/values/ErrorsWriter.h"
+#include "rooms/RoomsRegistration.h"
 #include "rooms/radiators/CatRadiatorItem.h"
 #include "rooms/radiators/CatRadiatorsSeriesItem.h"
 #include "rooms/radiators/RadiatorRows.h"
-#include "rooms/RoomsRegistration.h"
 
 #include <QFile>
 

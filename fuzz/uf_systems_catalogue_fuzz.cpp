@@ -19,14 +19,14 @@
 #include "underfloor/elements/CatPlastyfikatorItem.h"
 #include "underfloor/elements/CatUFFollowerElementItems.h"
 #include "underfloor/elements/CatUFPipeGuideElementItems.h"
+#include "underfloor/UnderfloorRegistration.h"
 #include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/elements/CatUFBoardElementItems.h"
 #include "underfloor/elements/CatUFFixingElementItems.h"
 #include "underfloor/elements/CatUFLayerElementItems.h"
 #include "underfloor/elements/CatUFMeshElementItems.h"
-#include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/elements/ElementMatSetResults.h"
-#include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/systems/CatUFSystemItem.h"
 
 #include <QFile>
 

@@ -11,10 +11,10 @@
 #include "lib/text/TextFunctions.h"
 #include "project/DesignWindowSeam.h"
 #include "underfloor/constructions/UFConstructionPictureSeam.h"
-#include "underfloor/materials/CatBCMatItems.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"
-#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/materials/CatBCMatItems.h"
 #include "underfloor/materials/DatBCMatLayer.h"
+#include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/systems/DatUFRadSystem.h"
 
 #include <QPointer>

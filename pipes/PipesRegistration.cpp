@@ -10,8 +10,8 @@
 #include "pipes/DatPipesCommon.h"
 #include "pipes/PipeSeams.h"
 #include "lib/numbers/WaterProperties.h"
-#include "project/items/ProjectItemServices.h"
 #include "project/document/ProjectPartPlaces.h"
+#include "project/items/ProjectItemServices.h"
 #include "rooms/radiators/RadiatorCatalogueSeam.h"
 
 void RegisterPipesClasses()

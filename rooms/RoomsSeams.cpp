@@ -3,11 +3,11 @@
 #include "lib/system/SeamList.h"
 #include "rooms/groups/ManifoldOutletsSeam.h"
 #include "rooms/groups/ConnectionSizingSeam.h"
-#include "rooms/room/ProjectResultsSeam.h"
 #include "rooms/radiators/RadiatorCatalogueSeam.h"
 #include "rooms/radiators/RadiatorMaterialsSeam.h"
 #include "rooms/radiators/RadiatorSettingsSeam.h"
 #include "rooms/radiators/SettingsCatalogueSeam.h"
+#include "rooms/room/ProjectResultsSeam.h"
 
 void ListRoomsSeams(TSeamList &list)
 {

@@ -15,9 +15,9 @@
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextLayout.h"
 #include "platform/WaitCursor.h"
+#include "project/ProjectHooks.h"
 #include "project/document/CustomDatItem.h"
 #include "project/document/ProjectDrawingsSection.h"
-#include "project/ProjectHooks.h"
 #include "tables/DM_Printing.h"
 
 #include <QCoreApplication>

@@ -13,16 +13,16 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "records/values/FieldValueList.h"
-#include "rooms/radiators/DatRadiatorsCommon.h"
 #include "rooms/groups/DatRoomGroup.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
 #include "rooms/radiators/SettingsCatalogueSeam.h"
 #include "underfloor/automation/CatAutomationSystemsItem.h"
-#include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/automation/ControlSetFields.h"
+#include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/systems/DatUFRadSystem.h"
 #include "underfloor/automation/DMCatAutomationSystems.h"
-#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/automation/DatUFRadAttomationSystem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <QPointer>
 #include <QScopeGuard>

@@ -9,12 +9,12 @@
 #include "controls/gui/databound/QXDBComboBoxes.h"
 #include "controls/gui/tabs/TabSetDrawing.h"
 #include "lib/messages/MessageBoxes.h"
-#include "project/document/DMDat.h"
 #include "project/diagnostics/DMErrors.h"
+#include "project/document/DMDat.h"
 #include "project/gui/PageErrorPanel.h"
 #include "project/document/RootModuleSeam.h"
-#include "project/parts/SimpleProjectParts.h"
 #include "project/gui/ItemPageFields.h"
+#include "project/parts/SimpleProjectParts.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
@@ -24,8 +24,8 @@
 #include "records/record/QXDBControl.h"
 #include "records/values/ErrorsWriter.h"
 #include "rooms/radiators/DatRadiatorsCommon.h"
-#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -17,9 +17,9 @@
 #include "rooms/groups/DatRoomGroups.h"
 #include "rooms/room/DatRoomZRG.h"
 #include "rooms/room/DatRoomsZRG.h"
-#include "rooms/radiators/DatRadiators.h"
 #include "rooms/gui/DatRadSelecionForm.h"
 #include "rooms/gui/DatRoomGroupItemForm.h"
+#include "rooms/radiators/DatRadiators.h"
 #include "underfloor/coils/DatUFRadiators.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 

@@ -4,9 +4,9 @@
 #include "project/climate/DatClimat.h"
 #include "rooms/room/DatRoomZRG.h"
 #include "rooms/room/RoomReceivers.h"
-#include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/coils/DatUFRadiators.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "project/items/RoomEntriesTable.h"
 #include "underfloor/coils/UFCoilSelection.h"
 

@@ -15,18 +15,18 @@
 #include "lib/text/TextFunctions.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
-#include "underfloor/materials/CatBCMatItems.h"
+#include "underfloor/UnderfloorRegistration.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"
-#include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
+#include "underfloor/constructions/UFConstructionPictureSeam.h"
+#include "underfloor/materials/CatBCMatItems.h"
 #include "underfloor/materials/DMCatBCMat.h"
 #include "underfloor/materials/DMCatBCMatLam.h"
 #include "underfloor/materials/DMCatBCMatR.h"
-#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/materials/DatBCMatLayer.h"
+#include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/systems/DatUFRadSystem.h"
-#include "underfloor/constructions/UFConstructionPictureSeam.h"
 #include "underfloor/systems/UFSystemCatalogueSeam.h"
-#include "underfloor/UnderfloorRegistration.h"
 
 #include <QImage>
 #include <QPainter>

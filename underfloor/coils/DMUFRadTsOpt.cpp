@@ -10,10 +10,10 @@
 #include "records/fields/StringFields.h"
 #include "project/items/ProjectItemServices.h"
 #include "records/record/QXDBRecord.h"
+#include "underfloor/coils/UFRadTsOptymalizator.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/en1264/EN1264HeatFlux.h"
-#include "underfloor/coils/UFRadTsOptymalizator.h"
 
 #include <QCursor>
 #include <QGuiApplication>

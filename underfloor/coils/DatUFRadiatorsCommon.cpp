@@ -5,9 +5,9 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextHelpers.h"
-#include "project/parts/CatalogueSelections.h"
 #include "project/document/CustomDat.h"
 #include "project/document/DMDat.h"
+#include "project/parts/CatalogueSelections.h"
 #include "project/parts/PartFields.h"
 #include "project/parts/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
@@ -19,8 +19,8 @@
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
-#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/coils/UFSettingsCatalogueSeam.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include <QPointer>
 

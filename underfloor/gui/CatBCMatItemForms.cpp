@@ -16,12 +16,12 @@
 #include "lib/text/TextMarkup.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
+#include "underfloor/gui/CatWPItemForm.h"
 #include "underfloor/materials/CatBCAirLayers.h"
 #include "underfloor/materials/CatBCMatItems.h"
 #include "underfloor/materials/DMCatBCMatLam.h"
 #include "underfloor/materials/DMCatBCMatR.h"
 #include "underfloor/materials/DMCustomCatBCMat.h"
-#include "underfloor/gui/CatWPItemForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,18 +1,18 @@
 #include "underfloor/gui/UnderfloorGuiRegistration.h"
 
 #include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/materials/DMCatBCMatLam.h"
 #include "underfloor/materials/DMCatBCMatR.h"
-#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/automation/DMCatAutomationSystemsElements.h"
 #include "underfloor/elements/DMCatUFSystemElements.h"
-#include "underfloor/systems/DMCatUFSystems.h"
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 #include "underfloor/gui/CatAutomationSystemsItemForm.h"
 #include "underfloor/gui/CatBCMatItemForms.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
 #include "underfloor/gui/CatUFSystemItemForm.h"
 #include "underfloor/gui/NewCatUFSystemElementItemForm.h"
+#include "underfloor/systems/DMCatUFSystems.h"
 
 void RegisterUnderfloorWindows()
 {

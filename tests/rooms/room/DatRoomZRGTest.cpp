@@ -5,13 +5,13 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "project/document/DMDat.h"
 #include "project/building/FloorItems.h"
+#include "project/document/DMDat.h"
 #include "project/document/ProjectPartPlaces.h"
 #include "project/parts/SimpleProjectParts.h"
 #include "records/fields/LookUpFields.h"
-#include "rooms/room/DatRoomZRG.h"
 #include "rooms/radiators/RadiatorSettingsSeam.h"
+#include "rooms/room/DatRoomZRG.h"
 #include "rooms/room/RoomReceivers.h"
 
 #include <memory>

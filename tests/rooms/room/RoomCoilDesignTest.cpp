@@ -7,9 +7,9 @@
 #include "rooms/room/DatRoomZRG.h"
 #include "rooms/room/RoomCoilDesign.h"
 #include "rooms/room/RoomReceivers.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
 #include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
-#include "underfloor/coils/DatUFRadiatorsCommon.h"
 #include "records/fields/FloatFields.h"
 
 #include <stdexcept>

@@ -10,10 +10,10 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/record/QXDBRecord.h"
-#include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/coils/DMUFRadTsOpt.h"
-#include "underfloor/en1264/EN1264HeatFlux.h"
 #include "underfloor/coils/UFRadTsOptymalizator.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/en1264/EN1264HeatFlux.h"
 
 #include <vector>
 

@@ -22,12 +22,12 @@
 #include "records/record/QXDBRecord.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/systems/DatUFRadSystemDnItem.h"
-#include "underfloor/constructions/CatUFRadiatorItem.h"
-#include "underfloor/systems/DatUFRadSystem.h"
+#include "underfloor/UnderfloorRegistration.h"
 #include "underfloor/coils/DatUFRadiator.h"
 #include "underfloor/coils/DatUFRadiators.h"
 #include "underfloor/coils/DatUFRadiatorsCommon.h"
-#include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/systems/DatUFRadSystem.h"
 
 namespace {
 

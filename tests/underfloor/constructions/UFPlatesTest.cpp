@@ -12,9 +12,9 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "tables/DBTabData.h"
+#include "underfloor/UnderfloorRegistration.h"
 #include "underfloor/constructions/CatUFPlateItem.h"
 #include "underfloor/constructions/DMCatUFPlates.h"
-#include "underfloor/UnderfloorRegistration.h"
 
 #include <QDir>
 #include <QFile>

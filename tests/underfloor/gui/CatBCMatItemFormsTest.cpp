@@ -14,13 +14,13 @@
 #include "lib/settings/SettingsStore.h"
 #include "records/fields/FloatFields.h"
 #include "records/record/QXDBRecord.h"
+#include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/gui/CatWPItemForm.h"
+#include "underfloor/gui/UFElementFormsFixture.h"
 #include "underfloor/materials/CatBCAirLayers.h"
 #include "underfloor/materials/CatBCMatItems.h"
 #include "underfloor/materials/DMCatBCMatLam.h"
 #include "underfloor/materials/DMCatBCMatR.h"
-#include "underfloor/UnderfloorRegistration.h"
-#include "underfloor/gui/CatWPItemForm.h"
-#include "underfloor/gui/UFElementFormsFixture.h"
 
 #include "TestSupport.h"
 

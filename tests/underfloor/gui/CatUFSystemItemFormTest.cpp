@@ -7,16 +7,16 @@
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
-#include "underfloor/elements/CatKlipsDoTakeraItem.h"
-#include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/automation/DMCatAutomationSystems.h"
 #include "underfloor/automation/DMCatAutomationSystemsElements.h"
+#include "underfloor/elements/CatKlipsDoTakeraItem.h"
 #include "underfloor/materials/DMCustomCatBCMat.h"
+#include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
-#include "underfloor/systems/DMCatUFSystems.h"
-#include "underfloor/systems/UFSystemElementItem.h"
 #include "underfloor/gui/CatUFSystemItemForm.h"
 #include "underfloor/gui/UnderfloorGuiRegistration.h"
+#include "underfloor/systems/DMCatUFSystems.h"
+#include "underfloor/systems/UFSystemElementItem.h"
 
 #include <QApplication>
 #include <QLabel>

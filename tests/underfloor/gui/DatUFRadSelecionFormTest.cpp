@@ -14,14 +14,14 @@
 #include "tables/gui/TabEdit.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
-#include "underfloor/constructions/CatUFRadiatorItem.h"
-#include "underfloor/constructions/DMCatUFRadiators.h"
-#include "underfloor/systems/DatUFRadSystem.h"
-#include "underfloor/systems/DatUFRadSystemDnItem.h"
+#include "underfloor/UnderfloorRegistration.h"
 #include "underfloor/coils/DatUFRadiator.h"
 #include "underfloor/coils/DatUFRadiators.h"
-#include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/constructions/CatUFRadiatorItem.h"
+#include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
+#include "underfloor/systems/DatUFRadSystem.h"
+#include "underfloor/systems/DatUFRadSystemDnItem.h"
 
 #include <QApplication>
 #include <QDir>

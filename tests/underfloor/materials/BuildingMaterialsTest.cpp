@@ -21,13 +21,13 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUpItems.h"
+#include "underfloor/UnderfloorRegistration.h"
 #include "underfloor/materials/CatBCAirLayers.h"
 #include "underfloor/materials/CatBCMatItems.h"
 #include "underfloor/materials/DMCatBCMat.h"
 #include "underfloor/materials/DMCatBCMatLam.h"
 #include "underfloor/materials/DMCatBCMatR.h"
 #include "underfloor/materials/DatBCMatLayer.h"
-#include "underfloor/UnderfloorRegistration.h"
 
 #include <QDir>
 #include <QFile>
