@@ -8,10 +8,11 @@
 //
 // Row stream after the base row: D_Description (string), D_DnzMin, D_DnzMax (8-byte reals, m).
 #include "underfloor/CatUFSystemElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 class TCatKlipsDoTakeraItem;
 
-class TKlipsDoTakeraSizeItem : public TCustomElementMatItemSize {
+class TKlipsDoTakeraSizeItem : public TCustomUFElementSizeItem {
     Q_GADGET
     Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
@@ -30,12 +31,6 @@ public:
     double GetDnzMax() const { return FDnzMax; }
     TCatKlipsDoTakeraItem *GetKlipsElement() const;
 
-    // The element's description, whatever the row's own.
-    QString GetDescription() const override;
-    // Units and producer are the element's.
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
     // D_Size, else DnzMin×DnzMax in UnitSize (m, cm, mm).
     QString GetSize() const override;
     QString GetUniqueSymbol() const override;
@@ -49,6 +44,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TUFRowField<TKlipsDoTakeraSizeItem> KFields[];
     double FDnzMin, FDnzMax;
 };
 

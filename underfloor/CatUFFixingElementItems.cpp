@@ -38,22 +38,12 @@ double TListwaSizeItem::GetTStep() const { return Def(FTStep) ? FTStep : FTMin; 
 
 QString TListwaSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FL) || !Def(FDnzMax))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.3n"), {FL, FDnzMax});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n"), {FL * 100, FDnzMax * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n"), {FL * 1000, FDnzMax * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FL, FDnzMax}, "%.2n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TListwaSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FL) + QLatin1Char('/') +
-           FloatToGeneral(FDnzMin) + QLatin1Char('/') + FloatToGeneral(FDnzMax);
+    return UFRowUniqueSymbol(*this, {FL, FDnzMin, FDnzMax});
 }
 
 void TListwaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -61,42 +51,33 @@ void TListwaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetRes
     CalcPackagesByUnits(instance, row, need, FL);
 }
 
+const TUFRowField<TListwaSizeItem> TListwaSizeItem::KFields[] = {
+    &TListwaSizeItem::FL, &TListwaSizeItem::FDnzMax, &TListwaSizeItem::FDnzMin, &TListwaSizeItem::FTMax,
+    &TListwaSizeItem::FTMin, &TListwaSizeItem::FTStep};
+
 bool TListwaSizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FDnzMax) &&
-           !Def(FDnzMin) && !Def(FTMax) && !Def(FTMin) && !Def(FTStep);
+    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
 }
 
 void TListwaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FL = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
-    FDnzMin = stream.ReadDouble();
-    FTMax = stream.ReadDouble();
-    FTMin = stream.ReadDouble();
-    FTStep = stream.ReadDouble();
+    LoadUFRowFields(stream, *this, KFields);
 }
 
 void TListwaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    for (double value : {FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep})
-        stream.WriteDouble(value);
+    StoreUFRowFields(stream, *this, KFields);
 }
 
 void TListwaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TListwaSizeItem &>(target);
-    t.FL = FL;
-    t.FDnzMax = FDnzMax;
-    t.FDnzMin = FDnzMin;
-    t.FTMax = FTMax;
-    t.FTMin = FTMin;
-    t.FTStep = FTStep;
+    CopyUFRowFields(*this, static_cast<TListwaSizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatListwaItem

@@ -9,6 +9,7 @@
 // Rail row stream after the base row: D_Description (string), D_L, D_DnzMax, D_DnzMin, D_TMax,
 // D_TMin, D_TStep (8-byte reals, m). The single-row kinds write the element fields only.
 #include "underfloor/CatUFPipeElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 // ------------------------------------------------------------------ fixing rail (5)
 
@@ -64,6 +65,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TUFRowField<TListwaSizeItem> KFields[];
     double FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep;
 };
 

@@ -10,6 +10,7 @@
 // row D_Description (string), D_L, D_W, D_T (8-byte reals, m).
 #include "underfloor/CatUFBoardElementItems.h"
 #include "underfloor/CatUFPipeElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 // ------------------------------------------------------------------ heat sheet (20)
 
@@ -91,6 +92,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TUFRowField<TSiatkaNetSizeItem> KFields[];
     double FL, FW, FT;
 };
 

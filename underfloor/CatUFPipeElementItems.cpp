@@ -20,10 +20,6 @@ constexpr double KDnzTolerance = 0.00001;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
-QString Prefix(const TCustomElementMatItemSize &row)
-{
-    return row.GetElement() ? row.GetElement()->GetUniqueSymbol() : QString();
-}
 } // namespace
 
 // ------------------------------------------------------------------ holder
@@ -93,22 +89,12 @@ double TProfilMetalowySizeItem::GetH() const { return Def(FH) ? FH : FDnzMax; }
 
 QString TProfilMetalowySizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FL) || !Def(FW) || !Def(FD))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.2n×%.4n"), {FL, FW, FD});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FL * 100, FW * 100, FD * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.0n"), {FL * 1000, FW * 1000, FD * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FL, FW, FD}, "%.2n×%.2n×%.4n", "%.2n×%.2n×%.2n", "%.0n×%.0n×%.0n");
 }
 
 QString TProfilMetalowySizeItem::GetUniqueSymbol() const
 {
-    return Prefix(*this) + FloatToGeneral(FL) + QLatin1Char('/') + FloatToGeneral(FW) + QLatin1Char('/') +
-           FloatToGeneral(FD);
+    return UFRowUniqueSymbol(*this, {FL, FW, FD});
 }
 
 void TProfilMetalowySizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -116,42 +102,33 @@ void TProfilMetalowySizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByUnits(instance, row, need, FL);
 }
 
+const TUFRowField<TProfilMetalowySizeItem> TProfilMetalowySizeItem::KFields[] = {
+    &TProfilMetalowySizeItem::FL, &TProfilMetalowySizeItem::FDnzMax, &TProfilMetalowySizeItem::FDnzMin,
+    &TProfilMetalowySizeItem::FW, &TProfilMetalowySizeItem::FD, &TProfilMetalowySizeItem::FH};
+
 bool TProfilMetalowySizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FDnzMax) &&
-           !Def(FDnzMin) && !Def(FW) && !Def(FD) && !Def(FH);
+    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
 }
 
 void TProfilMetalowySizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FL = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
-    FDnzMin = stream.ReadDouble();
-    FW = stream.ReadDouble();
-    FD = stream.ReadDouble();
-    FH = stream.ReadDouble();
+    LoadUFRowFields(stream, *this, KFields);
 }
 
 void TProfilMetalowySizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    for (double value : {FL, FDnzMax, FDnzMin, FW, FD, FH})
-        stream.WriteDouble(value);
+    StoreUFRowFields(stream, *this, KFields);
 }
 
 void TProfilMetalowySizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TProfilMetalowySizeItem &>(target);
-    t.FL = FL;
-    t.FDnzMax = FDnzMax;
-    t.FDnzMin = FDnzMin;
-    t.FW = FW;
-    t.FD = FD;
-    t.FH = FH;
+    CopyUFRowFields(*this, static_cast<TProfilMetalowySizeItem &>(target), KFields);
 }
 
 TCatProfilMetalowyItem::TCatProfilMetalowyItem() : FLambda(UndefReal) { SetTyp(KTyp); }
@@ -200,22 +177,12 @@ TTulejaOchronnaSizeItem::~TTulejaOchronnaSizeItem() = default;
 
 QString TTulejaOchronnaSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FDnzMax) || !Def(FL))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.3n×%.2n"), {FDnzMax, FL});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n"), {FDnzMax * 100, FL * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n"), {FDnzMax * 1000, FL * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FDnzMax, FL}, "%.3n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TTulejaOchronnaSizeItem::GetUniqueSymbol() const
 {
-    return Prefix(*this) + FloatToGeneral(FL) + QLatin1Char('/') + FloatToGeneral(FDnzMin) + QLatin1Char('/') +
-           FloatToGeneral(FDnzMax);
+    return UFRowUniqueSymbol(*this, {FL, FDnzMin, FDnzMax});
 }
 
 void TTulejaOchronnaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -223,37 +190,32 @@ void TTulejaOchronnaSizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByPieces(instance, row, need);
 }
 
+const TUFRowField<TTulejaOchronnaSizeItem> TTulejaOchronnaSizeItem::KFields[] = {
+    &TTulejaOchronnaSizeItem::FL, &TTulejaOchronnaSizeItem::FDnzMax, &TTulejaOchronnaSizeItem::FDnzMin};
+
 bool TTulejaOchronnaSizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FDnzMax) &&
-           !Def(FDnzMin);
+    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FL = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
-    FDnzMin = stream.ReadDouble();
+    LoadUFRowFields(stream, *this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FL);
-    stream.WriteDouble(FDnzMax);
-    stream.WriteDouble(FDnzMin);
+    StoreUFRowFields(stream, *this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TTulejaOchronnaSizeItem &>(target);
-    t.FL = FL;
-    t.FDnzMax = FDnzMax;
-    t.FDnzMin = FDnzMin;
+    CopyUFRowFields(*this, static_cast<TTulejaOchronnaSizeItem &>(target), KFields);
 }
 
 TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() { SetTyp(KTyp); }

@@ -11,6 +11,7 @@
 // D_DnzMin (8-byte reals, m). The profile writes Lambda (8-byte real) before its rows.
 #include "lib/numbers/UndefinedValues.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
+#include "underfloor/UFElementSizeFields.h"
 
 // The row of a pipe diameter among rows with a diameter range: a row takes the diameter within
 // its range (widened by the tolerance; any row when the diameter is undefined); of the rows that
@@ -117,6 +118,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TUFRowField<TProfilMetalowySizeItem> KFields[];
     double FL, FDnzMax, FDnzMin, FW, FD, FH;
 };
 
@@ -189,6 +192,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TUFRowField<TTulejaOchronnaSizeItem> KFields[];
     double FL, FDnzMax, FDnzMin;
 };
 
