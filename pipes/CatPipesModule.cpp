@@ -5,6 +5,7 @@
 #include "catalogue/CompanionCatalogues.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "controls/DrawingServices.h"
 #include "lib/settings/SettingsStore.h"
 #include "pipes/PipeItemRecords.h"
@@ -200,13 +201,7 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     if (const auto &blockEditing = ProjectItemServices().BlockEditingMode)
         BlockEditingMode = blockEditing();
     const QString caption = QStringLiteral("Rohrkatalog");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetId(11);
-        cat->SetFileName(QStringLiteral("Rury.pipe"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Rury.pipe"), 11);
     CatPictures = new TCat(this);
     IndCatPictures = new TIndCat(this);
     for (TCustomCat *cat : {static_cast<TCustomCat *>(CatPictures), static_cast<TCustomCat *>(IndCatPictures)}) {

@@ -1,6 +1,7 @@
 #include "underfloor/DMCatBCMatLam.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/text/TextHelpers.h"
 #include "project/PartFields.h"
@@ -41,14 +42,9 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
 {
     setObjectName(QStringLiteral("DM_CatBCMatLam"));
     const QString caption = QStringLiteral("Katalog homogener Materialien");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetId(10);
-        cat->SetFileName(QStringLiteral("Materialy_Lambda.mla"));
-        cat->SetAllowDuplicates(false);
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Materialy_Lambda.mla"), 10);
+    Cat()->SetAllowDuplicates(false);
+    IndCat()->SetAllowDuplicates(false);
     CatWP = new TCat(this);
     CatWP->setObjectName(QStringLiteral("CatWP"));
     CatWP->SetCaption(QStringLiteral("Luftschichtenkatalog"));

@@ -1,6 +1,7 @@
 #include "underfloor/DMCatBCMatR.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
@@ -36,14 +37,9 @@ TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     : TDM_CustomCatBCMat(owner)
 {
     setObjectName(QStringLiteral("DM_CatBCMatR"));
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(QStringLiteral("Katalog inhomogener Schichten"));
-        cat->SetId(10);
-        cat->SetFileName(QStringLiteral("Materialy_R.mr"));
-        cat->SetAllowDuplicates(false);
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, QStringLiteral("Katalog inhomogener Schichten"), QStringLiteral("Materialy_R.mr"), 10);
+    Cat()->SetAllowDuplicates(false);
+    IndCat()->SetAllowDuplicates(false);
 
     PF_RSW = ValueField("PF_RSW", QStringLiteral("Wärmeleitwiderstand R bei mittelfeuchten Bedingungen"), "RSW",
                         nullptr, 0.001, 99, 3);
