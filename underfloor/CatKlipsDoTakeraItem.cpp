@@ -9,7 +9,7 @@
 #include <cmath>
 
 ZRG_STREAM_CLASS_INHERITED(TKlipsDoTakeraSizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatKlipsDoTakeraItem, TCustomCatUFSystemElementSizesItem, 574)
+ZRG_STREAM_CLASS(TCatKlipsDoTakeraItem, TCustomCatUFDefaultsElementItem, 574)
 
 namespace {
 constexpr qint64 KNoConsumptionWarning = 199471; // a size row without its own consumption
@@ -74,26 +74,8 @@ void TKlipsDoTakeraSizeItem::CopyFieldsTo(TStreamableObject &target)
 
 // ------------------------------------------------------------------ TCatKlipsDoTakeraItem
 
-TCatKlipsDoTakeraItem::TCatKlipsDoTakeraItem() { SetTyp(KTyp); }
+TCatKlipsDoTakeraItem::TCatKlipsDoTakeraItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
 TCatKlipsDoTakeraItem::~TCatKlipsDoTakeraItem() = default;
-
-qint32 TCatKlipsDoTakeraItem::GetItemUnit() const
-{
-    const qint32 unit = GetD_ItemUnit();
-    return IsUndefinedInt(unit) ? UFUnit::Pieces : unit;
-}
-
-qint32 TCatKlipsDoTakeraItem::GetUsageUnit() const
-{
-    const qint32 unit = GetD_UsageUnit();
-    return IsUndefinedInt(unit) ? 2 : unit;
-}
-
-qint32 TCatKlipsDoTakeraItem::GetUnitSize() const
-{
-    const qint32 unit = GetD_UnitSize();
-    return IsUndefinedInt(unit) ? UFUnit::M : unit;
-}
 
 TKlipsDoTakeraSizeItem *TCatKlipsDoTakeraItem::GetSizeItem(qint32 index) const
 {

@@ -8,6 +8,7 @@
 //
 // Row stream after the base row: D_Description (string), D_DnzMin, D_DnzMax (8-byte reals, m).
 #include "underfloor/CatUFSystemElementItems.h"
+#include "underfloor/CatUFRoomElementItems.h"
 #include "underfloor/UFElementSizeFields.h"
 
 class TCatKlipsDoTakeraItem;
@@ -49,19 +50,16 @@ private:
     double FDnzMin, FDnzMax;
 };
 
-class TCatKlipsDoTakeraItem : public TCustomCatUFSystemElementSizesItem {
+class TCatKlipsDoTakeraItem : public TCustomCatUFDefaultsElementItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 1;
 
+    // Unit defaults: pieces, clips per metre, metres.
     TCatKlipsDoTakeraItem();
     ~TCatKlipsDoTakeraItem() override;
 
-    // Defaults: pieces, clips per metre, metres.
-    qint32 GetItemUnit() const override;
-    qint32 GetUsageUnit() const override;
-    qint32 GetUnitSize() const override;
 
     TKlipsDoTakeraSizeItem *GetSizeItem(qint32 index) const;
     // The row for the parameters' pipe diameter; none when none fits (SpacingTexts unchanged).

@@ -9,7 +9,7 @@
 #include <cmath>
 
 ZRG_STREAM_CLASS_INHERITED(TListwaSizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatListwaItem, TCustomCatUFSystemElementSizesItem, 578)
+ZRG_STREAM_CLASS(TCatListwaItem, TCustomCatUFDefaultsElementItem, 578)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFFixingElementItem, TCustomCatUFSystemElementItem)
 ZRG_STREAM_CLASS(TCatSpinkaDoListwyItem, TCustomCatUFFixingElementItem, 589)
 ZRG_STREAM_CLASS(TCatPrzewiazkaItem, TCustomCatUFFixingElementItem, 581)
@@ -82,12 +82,8 @@ void TListwaSizeItem::CopyFieldsTo(TStreamableObject &target)
 
 // ------------------------------------------------------------------ TCatListwaItem
 
-TCatListwaItem::TCatListwaItem() { SetTyp(KTyp); }
+TCatListwaItem::TCatListwaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, KPerAreaUsage, UFUnit::M) {}
 TCatListwaItem::~TCatListwaItem() = default;
-
-qint32 TCatListwaItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M); }
-qint32 TCatListwaItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), KPerAreaUsage); }
-qint32 TCatListwaItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TListwaSizeItem *TCatListwaItem::GetSizeItem(qint32 index) const
 {

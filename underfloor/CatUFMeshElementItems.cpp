@@ -7,11 +7,10 @@
 ZRG_STREAM_CLASS_INHERITED(TBlachaSizeItem, TCustomUFBoardSizeItem)
 ZRG_STREAM_CLASS(TCatBlachaItem, TCustomCatUFBoardElementItem, 635)
 ZRG_STREAM_CLASS_INHERITED(TSiatkaNetSizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatSiatkaNetItem, TCustomCatUFSystemElementSizesItem, 591)
+ZRG_STREAM_CLASS(TCatSiatkaNetItem, TCustomCatUFDefaultsElementItem, 591)
 
 namespace {
 bool Def(double v) { return !IsUndefinedReal(v); }
-qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
 } // namespace
 
 // ------------------------------------------------------------------ heat sheet
@@ -105,12 +104,8 @@ void TSiatkaNetSizeItem::CopyFieldsTo(TStreamableObject &target)
     CopyUFRowFields(*this, static_cast<TSiatkaNetSizeItem &>(target), KFields);
 }
 
-TCatSiatkaNetItem::TCatSiatkaNetItem() { SetTyp(KTyp); }
+TCatSiatkaNetItem::TCatSiatkaNetItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M2, 9, UFUnit::M) {}
 TCatSiatkaNetItem::~TCatSiatkaNetItem() = default;
-
-qint32 TCatSiatkaNetItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M2); }
-qint32 TCatSiatkaNetItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 9); }
-qint32 TCatSiatkaNetItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TSiatkaNetSizeItem *TCatSiatkaNetItem::GetSizeItem(qint32 index) const
 {

@@ -8,18 +8,17 @@
 #include <cmath>
 
 ZRG_STREAM_CLASS_INHERITED(TUchwytSizeItem, TKlipsDoTakeraSizeItem)
-ZRG_STREAM_CLASS(TCatUchwytItem, TCustomCatUFSystemElementSizesItem, 580)
+ZRG_STREAM_CLASS(TCatUchwytItem, TCustomCatUFDefaultsElementItem, 580)
 ZRG_STREAM_CLASS_INHERITED(TProfilMetalowySizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatProfilMetalowyItem, TCustomCatUFSystemElementSizesItem, 583)
+ZRG_STREAM_CLASS(TCatProfilMetalowyItem, TCustomCatUFDefaultsElementItem, 583)
 ZRG_STREAM_CLASS_INHERITED(TTulejaOchronnaSizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatTulejaOchronnaItem, TCustomCatUFSystemElementSizesItem, 590)
+ZRG_STREAM_CLASS(TCatTulejaOchronnaItem, TCustomCatUFDefaultsElementItem, 590)
 
 namespace {
 constexpr qint64 KNoConsumptionWarning = 199471; // a size row without its own consumption
 constexpr double KDnzTolerance = 0.00001;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
-qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
 } // namespace
 
 // ------------------------------------------------------------------ holder
@@ -27,12 +26,8 @@ qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fa
 TUchwytSizeItem::TUchwytSizeItem() = default;
 TUchwytSizeItem::~TUchwytSizeItem() = default;
 
-TCatUchwytItem::TCatUchwytItem() { SetTyp(KTyp); }
+TCatUchwytItem::TCatUchwytItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
 TCatUchwytItem::~TCatUchwytItem() = default;
-
-qint32 TCatUchwytItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::Pieces); }
-qint32 TCatUchwytItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 2); }
-qint32 TCatUchwytItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TUchwytSizeItem *TCatUchwytItem::GetSizeItem(qint32 index) const
 {
@@ -131,12 +126,11 @@ void TProfilMetalowySizeItem::CopyFieldsTo(TStreamableObject &target)
     CopyUFRowFields(*this, static_cast<TProfilMetalowySizeItem &>(target), KFields);
 }
 
-TCatProfilMetalowyItem::TCatProfilMetalowyItem() : FLambda(UndefReal) { SetTyp(KTyp); }
+TCatProfilMetalowyItem::TCatProfilMetalowyItem()
+    : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 20, UFUnit::M), FLambda(UndefReal)
+{
+}
 TCatProfilMetalowyItem::~TCatProfilMetalowyItem() = default;
-
-qint32 TCatProfilMetalowyItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M); }
-qint32 TCatProfilMetalowyItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 20); }
-qint32 TCatProfilMetalowyItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TProfilMetalowySizeItem *TCatProfilMetalowyItem::GetSizeItem(qint32 index) const
 {
@@ -166,7 +160,7 @@ void TCatProfilMetalowyItem::StoreOwnFields(TObjectStream &stream) { stream.Writ
 
 void TCatProfilMetalowyItem::CopyFieldsTo(TStreamableObject &target)
 {
-    TCustomCatUFSystemElementSizesItem::CopyFieldsTo(target);
+    TCustomCatUFDefaultsElementItem::CopyFieldsTo(target);
     static_cast<TCatProfilMetalowyItem &>(target).FLambda = FLambda;
 }
 
@@ -218,12 +212,8 @@ void TTulejaOchronnaSizeItem::CopyFieldsTo(TStreamableObject &target)
     CopyUFRowFields(*this, static_cast<TTulejaOchronnaSizeItem &>(target), KFields);
 }
 
-TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() { SetTyp(KTyp); }
+TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
 TCatTulejaOchronnaItem::~TCatTulejaOchronnaItem() = default;
-
-qint32 TCatTulejaOchronnaItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M); }
-qint32 TCatTulejaOchronnaItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 10); }
-qint32 TCatTulejaOchronnaItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TTulejaOchronnaSizeItem *TCatTulejaOchronnaItem::GetSizeItem(qint32 index) const
 {
