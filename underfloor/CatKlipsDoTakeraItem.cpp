@@ -44,32 +44,32 @@ void TKlipsDoTakeraSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
     CalcPackagesByPieces(instance, row, need);
 }
 
-const TUFRowField<TKlipsDoTakeraSizeItem> TKlipsDoTakeraSizeItem::KFields[] = {
+const TStreamField<TKlipsDoTakeraSizeItem> TKlipsDoTakeraSizeItem::KFields[] = {
     &TKlipsDoTakeraSizeItem::FDnzMin, &TKlipsDoTakeraSizeItem::FDnzMax};
 
 bool TKlipsDoTakeraSizeItem::IsEmpty() const
 {
-    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TKlipsDoTakeraSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TKlipsDoTakeraSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TKlipsDoTakeraSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TKlipsDoTakeraSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TKlipsDoTakeraSizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatKlipsDoTakeraItem

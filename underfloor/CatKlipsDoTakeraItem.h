@@ -46,7 +46,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TKlipsDoTakeraSizeItem> KFields[];
+    static const TStreamField<TKlipsDoTakeraSizeItem> KFields[];
     double FDnzMin, FDnzMax;
 };
 

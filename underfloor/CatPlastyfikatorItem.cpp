@@ -67,33 +67,33 @@ void TPlastyfikatorSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
     CalcPackagesByUnits(instance, row, need, GetPieceSize());
 }
 
-const TUFRowField<TPlastyfikatorSizeItem> TPlastyfikatorSizeItem::KFields[] = {
+const TStreamField<TPlastyfikatorSizeItem> TPlastyfikatorSizeItem::KFields[] = {
     &TPlastyfikatorSizeItem::FD_M, &TPlastyfikatorSizeItem::FD_V};
 
 bool TPlastyfikatorSizeItem::IsEmpty() const
 {
     return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) &&
-           UFRowFieldsUndefined(*this, KFields);
+           FieldTableUndefined(*this, KFields);
 }
 
 void TPlastyfikatorSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TPlastyfikatorSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TPlastyfikatorSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TPlastyfikatorSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TPlastyfikatorSizeItem &>(target), KFields);
 }
 
 TCatPlastyfikatorItem::TCatPlastyfikatorItem() { SetTyp(KTyp); }

@@ -53,7 +53,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TPlastyfikatorSizeItem> KFields[];
+    static const TStreamField<TPlastyfikatorSizeItem> KFields[];
     double FD_M, FD_V;
 };
 

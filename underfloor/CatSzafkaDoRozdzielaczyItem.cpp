@@ -42,7 +42,7 @@ void TSzafkaDoRozdzielaczySizeItem::CalcPackages(IElementSizeItem *instance, TEl
     CalcPackagesByPieces(instance, row, need);
 }
 
-const TUFRowField<TSzafkaDoRozdzielaczySizeItem> TSzafkaDoRozdzielaczySizeItem::KFields[] = {
+const TStreamField<TSzafkaDoRozdzielaczySizeItem> TSzafkaDoRozdzielaczySizeItem::KFields[] = {
     &TSzafkaDoRozdzielaczySizeItem::FW, &TSzafkaDoRozdzielaczySizeItem::FH, &TSzafkaDoRozdzielaczySizeItem::FL,
     &TSzafkaDoRozdzielaczySizeItem::FWith, &TSzafkaDoRozdzielaczySizeItem::FWithout,
     &TSzafkaDoRozdzielaczySizeItem::FRadiator};
@@ -56,20 +56,20 @@ void TSzafkaDoRozdzielaczySizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TSzafkaDoRozdzielaczySizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TSzafkaDoRozdzielaczySizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFElementSizeItem::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TSzafkaDoRozdzielaczySizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TSzafkaDoRozdzielaczySizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatSzafkaDoRozdzielaczyItem

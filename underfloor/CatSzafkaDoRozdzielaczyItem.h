@@ -58,7 +58,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TSzafkaDoRozdzielaczySizeItem> KFields[];
+    static const TStreamField<TSzafkaDoRozdzielaczySizeItem> KFields[];
     double FH, FL, FW;
     qint32 FWithout, FWith, FRadiator;
 };

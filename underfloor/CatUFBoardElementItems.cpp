@@ -83,29 +83,29 @@ bool TCustomUFBoardSizeItem::IsBaseEmpty() const
     return TCustomBCMatSystemElementItemSize::IsEmpty() && IsBlankText(GetD_Description());
 }
 
-const TUFRowField<TCustomUFBoardSizeItem> TCustomUFBoardSizeItem::KFields[] = {
+const TStreamField<TCustomUFBoardSizeItem> TCustomUFBoardSizeItem::KFields[] = {
     &TCustomUFBoardSizeItem::FD_L, &TCustomUFBoardSizeItem::FD_W};
 
-bool TCustomUFBoardSizeItem::IsEmpty() const { return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields); }
+bool TCustomUFBoardSizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TCustomUFBoardSizeItem::Load(TObjectStream &stream)
 {
     TCustomBCMatSystemElementItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TCustomUFBoardSizeItem::Store(TObjectStream &stream)
 {
     TCustomBCMatSystemElementItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TCustomUFBoardSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomBCMatSystemElementItemSize::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TCustomUFBoardSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TCustomUFBoardSizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCustomCatUFBoardElementItem

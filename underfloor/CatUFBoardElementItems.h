@@ -54,7 +54,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TCustomUFBoardSizeItem> KFields[];
+    static const TStreamField<TCustomUFBoardSizeItem> KFields[];
     double FD_L, FD_W;
 };
 

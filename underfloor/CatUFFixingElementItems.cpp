@@ -51,33 +51,33 @@ void TListwaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetRes
     CalcPackagesByUnits(instance, row, need, FL);
 }
 
-const TUFRowField<TListwaSizeItem> TListwaSizeItem::KFields[] = {
+const TStreamField<TListwaSizeItem> TListwaSizeItem::KFields[] = {
     &TListwaSizeItem::FL, &TListwaSizeItem::FDnzMax, &TListwaSizeItem::FDnzMin, &TListwaSizeItem::FTMax,
     &TListwaSizeItem::FTMin, &TListwaSizeItem::FTStep};
 
 bool TListwaSizeItem::IsEmpty() const
 {
-    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TListwaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TListwaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TListwaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TListwaSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TListwaSizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatListwaItem

@@ -67,7 +67,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TListwaSizeItem> KFields[];
+    static const TStreamField<TListwaSizeItem> KFields[];
     double FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep;
 };
 

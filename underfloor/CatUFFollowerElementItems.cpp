@@ -69,29 +69,29 @@ void TKolekFoliaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSe
     CalcPackagesByPieces(instance, row, need);
 }
 
-const TUFRowField<TKolekFoliaSizeItem> TKolekFoliaSizeItem::KFields[] = {
+const TStreamField<TKolekFoliaSizeItem> TKolekFoliaSizeItem::KFields[] = {
     &TKolekFoliaSizeItem::FD_L, &TKolekFoliaSizeItem::FD_Dnz};
 
-bool TKolekFoliaSizeItem::IsEmpty() const { return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields); }
+bool TKolekFoliaSizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TKolekFoliaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TKolekFoliaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TKolekFoliaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFElementSizeItem::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TKolekFoliaSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TKolekFoliaSizeItem &>(target), KFields);
 }
 
 TCatKolekFoliaItem::TCatKolekFoliaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 3, UFUnit::M) {}

@@ -40,7 +40,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TKolekFoliaSizeItem> KFields[];
+    static const TStreamField<TKolekFoliaSizeItem> KFields[];
     double FD_L, FD_Dnz;
 };
 

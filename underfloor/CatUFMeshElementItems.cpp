@@ -76,32 +76,32 @@ void TSiatkaNetSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSet
     row.TotalPriceByCountRequired = 0;
 }
 
-const TUFRowField<TSiatkaNetSizeItem> TSiatkaNetSizeItem::KFields[] = {
+const TStreamField<TSiatkaNetSizeItem> TSiatkaNetSizeItem::KFields[] = {
     &TSiatkaNetSizeItem::FL, &TSiatkaNetSizeItem::FW, &TSiatkaNetSizeItem::FT};
 
 bool TSiatkaNetSizeItem::IsEmpty() const
 {
-    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TSiatkaNetSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TSiatkaNetSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TSiatkaNetSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TSiatkaNetSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TSiatkaNetSizeItem &>(target), KFields);
 }
 
 TCatSiatkaNetItem::TCatSiatkaNetItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M2, 9, UFUnit::M) {}

@@ -94,7 +94,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TSiatkaNetSizeItem> KFields[];
+    static const TStreamField<TSiatkaNetSizeItem> KFields[];
     double FL, FW, FT;
 };
 

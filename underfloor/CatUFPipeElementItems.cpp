@@ -97,33 +97,33 @@ void TProfilMetalowySizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByUnits(instance, row, need, FL);
 }
 
-const TUFRowField<TProfilMetalowySizeItem> TProfilMetalowySizeItem::KFields[] = {
+const TStreamField<TProfilMetalowySizeItem> TProfilMetalowySizeItem::KFields[] = {
     &TProfilMetalowySizeItem::FL, &TProfilMetalowySizeItem::FDnzMax, &TProfilMetalowySizeItem::FDnzMin,
     &TProfilMetalowySizeItem::FW, &TProfilMetalowySizeItem::FD, &TProfilMetalowySizeItem::FH};
 
 bool TProfilMetalowySizeItem::IsEmpty() const
 {
-    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TProfilMetalowySizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TProfilMetalowySizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TProfilMetalowySizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TProfilMetalowySizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TProfilMetalowySizeItem &>(target), KFields);
 }
 
 TCatProfilMetalowyItem::TCatProfilMetalowyItem()
@@ -184,32 +184,32 @@ void TTulejaOchronnaSizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByPieces(instance, row, need);
 }
 
-const TUFRowField<TTulejaOchronnaSizeItem> TTulejaOchronnaSizeItem::KFields[] = {
+const TStreamField<TTulejaOchronnaSizeItem> TTulejaOchronnaSizeItem::KFields[] = {
     &TTulejaOchronnaSizeItem::FL, &TTulejaOchronnaSizeItem::FDnzMax, &TTulejaOchronnaSizeItem::FDnzMin};
 
 bool TTulejaOchronnaSizeItem::IsEmpty() const
 {
-    return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TTulejaOchronnaSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TTulejaOchronnaSizeItem &>(target), KFields);
 }
 
 TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}

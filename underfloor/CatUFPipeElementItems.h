@@ -117,7 +117,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TProfilMetalowySizeItem> KFields[];
+    static const TStreamField<TProfilMetalowySizeItem> KFields[];
     double FL, FDnzMax, FDnzMin, FW, FD, FH;
 };
 
@@ -188,7 +188,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TTulejaOchronnaSizeItem> KFields[];
+    static const TStreamField<TTulejaOchronnaSizeItem> KFields[];
     double FL, FDnzMax, FDnzMin;
 };
 

@@ -48,29 +48,29 @@ void TPeszelSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetRes
     CalcPackagesByPieces(instance, row, need);
 }
 
-const TUFRowField<TPeszelSizeItem> TPeszelSizeItem::KFields[] = {&TPeszelSizeItem::FDnzMax, &TPeszelSizeItem::FDnzMin};
+const TStreamField<TPeszelSizeItem> TPeszelSizeItem::KFields[] = {&TPeszelSizeItem::FDnzMax, &TPeszelSizeItem::FDnzMin};
 
 bool TPeszelSizeItem::IsEmpty() const
 {
-    return TCustomUFLengthSizeItem::IsEmpty() && UFRowFieldsUndefined(*this, KFields);
+    return TCustomUFLengthSizeItem::IsEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TPeszelSizeItem::Load(TObjectStream &stream)
 {
     TCustomUFLengthSizeItem::Load(stream);
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TPeszelSizeItem::Store(TObjectStream &stream)
 {
     TCustomUFLengthSizeItem::Store(stream);
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TPeszelSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFLengthSizeItem::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TPeszelSizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TPeszelSizeItem &>(target), KFields);
 }
 
 TCatPeszelItem::TCatPeszelItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
@@ -115,29 +115,29 @@ void TProwadnicaRurySizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByPieces(instance, row, need);
 }
 
-const TUFRowField<TProwadnicaRurySizeItem> TProwadnicaRurySizeItem::KFields[] = {
+const TStreamField<TProwadnicaRurySizeItem> TProwadnicaRurySizeItem::KFields[] = {
     &TProwadnicaRurySizeItem::FDnzMin, &TProwadnicaRurySizeItem::FDnzMax};
 
-bool TProwadnicaRurySizeItem::IsEmpty() const { return IsBaseEmpty() && UFRowFieldsUndefined(*this, KFields); }
+bool TProwadnicaRurySizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TProwadnicaRurySizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    LoadUFRowFields(stream, *this, KFields);
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TProwadnicaRurySizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    StoreUFRowFields(stream, *this, KFields);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TProwadnicaRurySizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFElementSizeItem::CopyFieldsTo(target);
-    CopyUFRowFields(*this, static_cast<TProwadnicaRurySizeItem &>(target), KFields);
+    CopyFieldTable(*this, static_cast<TProwadnicaRurySizeItem &>(target), KFields);
 }
 
 TCatProwadnicaRuryItem::TCatProwadnicaRuryItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M)

@@ -39,7 +39,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TPeszelSizeItem> KFields[];
+    static const TStreamField<TPeszelSizeItem> KFields[];
     double FDnzMax, FDnzMin;
 };
 
@@ -91,7 +91,7 @@ protected:
 
 private:
     // The own fields in stream order.
-    static const TUFRowField<TProwadnicaRurySizeItem> KFields[];
+    static const TStreamField<TProwadnicaRurySizeItem> KFields[];
     double FDnzMin, FDnzMax;
 };
 

@@ -7,6 +7,7 @@
 // (the preset record, then Beta, Kvb, Kvr). 16-bit form: the base, the smooth-setting Boolean, the
 // old DN array (item size 47, skipped), then per row price, order number and the preset array
 // (item size 30: label, Beta, Kvb, Kvr, dPmax in kPa).
+#include "lib/streams/FieldTable.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/TypedPresets.h"
 
@@ -38,6 +39,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<T1PipePresetDztItem> KFields[];
     double FBeta, FKvb, FKvr;
 };
 

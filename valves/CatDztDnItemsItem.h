@@ -12,6 +12,7 @@
 // row count and each row's record (no class code); a manifold then adds the int32 count of built-in
 // valves and their symbols. Reading converts an SRSymbol suffix " >F1|*2 F2" (the 16-bit form's way
 // of carrying the additional fittings) into additional fittings.
+#include "lib/streams/FieldTable.h"
 #include "valves/CatDztItem.h"
 #include "valves/DztRows.h"
 
@@ -156,6 +157,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztManifoldDNItem> KFields[];
     qint32 FD_Nmin, FD_Nmax;
 };
 

@@ -12,6 +12,7 @@
 // skipped) and per DN a point array (item size 18: three reals a point) with price and order
 // number; the compensator one array (item size 51) of kv, dLplus, dLminus, dPmax (kPa), price and
 // order number. The pressure regulator has none of its own.
+#include "lib/streams/FieldTable.h"
 #include "valves/CatDztDnItemsItem.h"
 
 class TDztFMDNItem : public TDztKvDNItem {
@@ -90,6 +91,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztCompensatorDNItem> KFields[];
     double FdLplus, FdLminus;
 };
 
@@ -121,6 +124,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztPRegDNItem> KFields[];
     double FQmaxIndustry, FPoutmin, FPoutmax;
 };
 

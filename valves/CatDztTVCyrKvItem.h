@@ -11,6 +11,7 @@
 // Current form: the parent's, then (circulation) Xpo, TdisStart, Tdis or (mixing) dPcwhwmax, the
 // int32 temperature row count and each row (the row record, then the temperature). The 16-bit
 // forms are the parents'.
+#include "lib/streams/FieldTable.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/TypedPresets.h"
 
@@ -65,6 +66,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TTVCyrDztDNItem> KFields[];
     double FKvdismin, FKvdis;
 };
 

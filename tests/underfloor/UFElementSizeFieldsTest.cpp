@@ -14,7 +14,7 @@ struct TMixedRow {
     double C = UndefReal;
 };
 
-constexpr TUFRowField<TMixedRow> KMixedFields[] = {&TMixedRow::A, &TMixedRow::B, &TMixedRow::C};
+constexpr TStreamField<TMixedRow> KMixedFields[] = {&TMixedRow::A, &TMixedRow::B, &TMixedRow::C};
 
 } // namespace
 
@@ -22,7 +22,7 @@ TEST(UFElementSizeFieldsTest, TableReadsWritesAndCopiesInItsOrderWithEachFieldsW
 {
     const TMixedRow row{0.5, 7, 2.25};
     TObjectStream stream;
-    StoreUFRowFields(stream, row, KMixedFields);
+    StoreFieldTable(stream, row, KMixedFields);
     TObjectStream expected;
     expected.WriteDouble(0.5);
     expected.WriteInteger(7);
@@ -31,10 +31,10 @@ TEST(UFElementSizeFieldsTest, TableReadsWritesAndCopiesInItsOrderWithEachFieldsW
 
     stream.SetPosition(0);
     TMixedRow read;
-    LoadUFRowFields(stream, read, KMixedFields);
+    LoadFieldTable(stream, read, KMixedFields);
     EXPECT_EQ(stream.BytesLeft(), 0);
     TMixedRow copy;
-    CopyUFRowFields(row, copy, KMixedFields);
+    CopyFieldTable(row, copy, KMixedFields);
     for (const TMixedRow *other : {&read, &copy}) {
         EXPECT_EQ(other->A, 0.5);
         EXPECT_EQ(other->B, 7);
@@ -58,7 +58,7 @@ TEST(UFElementSizeFieldsTest, RowIsUndefinedOnlyWhenEveryFieldOfTheTableIs)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(UFRowFieldsUndefined(c.Row, KMixedFields), c.Undefined);
+        EXPECT_EQ(FieldTableUndefined(c.Row, KMixedFields), c.Undefined);
     }
 }
 
