@@ -16,7 +16,6 @@
 
 namespace {
 constexpr qint32 KTextResistanceOrder = 460679;
-constexpr double KTolerance = 0.00001;
 
 TLiveInstancesOf<TDM_CatBCMatR> &CurrentModule()
 {
@@ -87,28 +86,7 @@ TCatItem *TDM_CatBCMatR::CatGetNewItem() const { return new TCatBCMatRItem; }
 
 void TDM_CatBCMatR::LoadCatalogue(bool sorted, bool, bool) { TDM_CustomDatCat::LoadCatalogue(sorted); }
 
-TCatBCMatItem0 *TDM_CatBCMatR::FindMaterialBySymbol(const QString &symbol) const
-{
-    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindBySymbol(symbol, true));
-}
-
-TCatBCMatItem0 *TDM_CatBCMatR::FindMaterialByDisplaySymbol(const QString &symbol) const
-{
-    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindByDisplaySymbol(symbol, true));
-}
-
 bool CheckInhomogeneousResistances(double rSW, double rW, bool report)
 {
-    if (IsUndefinedReal(rW))
-        rW = rSW;
-    if (!IsUndefinedReal(rSW) && !IsUndefinedReal(rW) && rW - rSW > KTolerance) {
-        TCheckResult &check = LastCheckResult();
-        check.SetMessage(vkFloat, KTextResistanceOrder, {rSW, rW});
-        check.Failed = true;
-        if (report)
-            ReportCheckResult();
-        return false;
-    }
-    ClearCheckResult();
-    return true;
+    return CheckHumidValueOrder(rSW, rW, false, KTextResistanceOrder, report);
 }
