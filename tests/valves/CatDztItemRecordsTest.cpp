@@ -17,6 +17,7 @@
 #include "records/groups/RecordsGroups.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
+#include "valves/AddFittItem.h"
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDzt1PipeKvItem.h"
 #include "valves/CatDztDnItemsItem.h"
@@ -680,6 +681,32 @@ TEST_F(CatDztItemRecordsTest, RowsOfTheTablesComeAndGoOnlyWhileEditing)
             Records.BindItem(nullptr);
         }
     }
+}
+
+TEST_F(CatDztItemRecordsTest, AdditionalFittingsBelongToTheItemAndOrificesHaveNone)
+{
+    TDBTabData *table = Records.TD_AddFittItems;
+    Records.SetMode(TCatDztItemRecords::KEditMode);
+    TCatDztKvItem valve;
+    Records.BindItem(&valve);
+    ASSERT_TRUE(table->InsertRow(5));
+    ASSERT_TRUE(table->InsertRow(0));
+    ASSERT_EQ(valve.GetAddFittItems()->Count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const auto *added = dynamic_cast<const TAddFittItem *>(table->RowObject(row));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetOwnerItem(), &valve);
+    }
+    EXPECT_FALSE(table->DeleteRow(2));
+    // An orifice lists no additional fittings and takes none.
+    TCatDztOrificeItem orifice;
+    Records.BindItem(&orifice);
+    qint32 count = -1;
+    table->OnGetCount(table, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(table->InsertRow(0));
+    Records.BindItem(nullptr);
+    EXPECT_FALSE(table->InsertRow(0));
 }
 
 TEST_F(CatDztItemRecordsTest, TheDnTableShowsTheDnRecordsOfEachRow)
