@@ -66,8 +66,8 @@ TEST(UFElementSizeFieldsTest, RowTextsOfAFreeRow)
 {
     TCustomElementMatItemSize row;
     row.SetD_UnitSize(UFUnit::Cm);
-    // Without an element the unique symbol is the values alone, joined by "/".
-    EXPECT_EQ(UFRowUniqueSymbol(row, {0.5, 1, 0.025}), QStringLiteral("0.5/1/0.025"));
+    // Without an element the unique symbol is the values alone (general format), joined by "/".
+    EXPECT_EQ(UFRowUniqueSymbol(row, {0.5, 1, 0.025}), QStringLiteral("0,5/1/0,025"));
     EXPECT_EQ(UFRowUniqueSymbol(row, {2}), QStringLiteral("2"));
     // The dimensions in centimetres; an undefined one leaves the size empty.
     EXPECT_EQ(UFRowSizeText(row, {0.5, 1}, "%.2n×%.2n", "%.0n×%.0n", "%.0n×%.0n"), QString::fromUtf8("50×100"));
