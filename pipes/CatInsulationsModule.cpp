@@ -1,6 +1,7 @@
 #include "pipes/CatInsulationsModule.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/messages/MessageBoxes.h"
@@ -88,12 +89,7 @@ TDM_CatInsulations::TDM_CatInsulations(QObject *owner)
 {
     setObjectName(QStringLiteral("DM_CatInsulations"));
     const QString caption = QStringLiteral("Isolierungskatalog");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetId(3);
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QString(), 3);
 
     LUp_Types = NewPartLookUp(this, "LUp_Types",
                               {{QStringLiteral("Umschalter"), QStringLiteral("ZAM"), 255, {}},

@@ -5,6 +5,7 @@
 #include "catalogue/catalogues/CompanionCatalogues.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/items/IndCatItem.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "controls/DrawingServices.h"
 #include "lib/settings/SettingsStore.h"
 #include "pipes/PipeItemRecords.h"
@@ -200,13 +201,7 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     if (const auto &blockEditing = ProjectItemServices().BlockEditingMode)
         BlockEditingMode = blockEditing();
     const QString caption = QStringLiteral("Rohrkatalog");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetId(11);
-        cat->SetFileName(QStringLiteral("Rury.pipe"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Rury.pipe"), 11);
     CatPictures = new TCat(this);
     IndCatPictures = new TIndCat(this);
     for (TCustomCat *cat : {static_cast<TCustomCat *>(CatPictures), static_cast<TCustomCat *>(IndCatPictures)}) {
@@ -611,6 +606,26 @@ TFileVerInfo &TDM_CatPipes::GetFileVerInfo() const { return PipeCatalogueVerInfo
 
 void TDM_CatPipes::BuildProjectRecords()
 {
+    // The insulation of a type or of a diameter row: upper case and checked; a bare whole number
+    // entered clears the thickness formula and value of the current diameter row.
+    const auto newInsulationField = [this](TQXDBRecord *record, const char *name) {
+        auto *field = Field<TPropertyStringField>(this, record, name, QStringLiteral("Isolierung"),
+                                                  "D_InsulationDisplaySymbol", "InsulationDisplaySymbol");
+        field->SetCharCase(TEditCharCase::ecUpperCase);
+        field->SetMaxLength(512);
+        InstallInsulationCheck(field);
+        field->OnSetText = [this](TCustomQXField *sender, const QString &text, bool &useDefaultProc) {
+            useDefaultProc = false;
+            if (InsulationEntryIsBareInteger(text))
+                if (auto *row = dynamic_cast<TDatPipeTypeDnItem *>(R_ProjectPipeDnData->LinkedObject())) {
+                    row->FForGIns.clear();
+                    row->FGIns = UndefReal;
+                }
+            static_cast<TPropertyStringField *>(sender)->SetAsString(InsulationEntryToStore(text));
+        };
+        return field;
+    };
+
     // The pipe types.
     R_ProjectPipeData = NewPartRecord(this, "R_ProjectPipeData");
     TQXDBRecord *t = R_ProjectPipeData;
@@ -634,22 +649,7 @@ void TDM_CatPipes::BuildProjectRecords()
                 ReportCheckResult();
         }
     };
-    PF_DatPipeInsulationDisplaySymbol = Field<TPropertyStringField>(
-        this, t, "PF_DatPipeInsulationDisplaySymbol", QStringLiteral("Isolierung"), "D_InsulationDisplaySymbol",
-        "InsulationDisplaySymbol");
-    PF_DatPipeInsulationDisplaySymbol->SetCharCase(TEditCharCase::ecUpperCase);
-    PF_DatPipeInsulationDisplaySymbol->SetMaxLength(512);
-    InstallInsulationCheck(PF_DatPipeInsulationDisplaySymbol);
-    PF_DatPipeInsulationDisplaySymbol->OnSetText = [this](TCustomQXField *sender, const QString &text,
-                                                          bool &useDefaultProc) {
-        useDefaultProc = false;
-        if (InsulationEntryIsBareInteger(text))
-            if (auto *row = dynamic_cast<TDatPipeTypeDnItem *>(R_ProjectPipeDnData->LinkedObject())) {
-                row->FForGIns.clear();
-                row->FGIns = UndefReal;
-            }
-        static_cast<TPropertyStringField *>(sender)->SetAsString(InsulationEntryToStore(text));
-    };
+    PF_DatPipeInsulationDisplaySymbol = newInsulationField(t, "PF_DatPipeInsulationDisplaySymbol");
     Field<TPropertyStringField>(this, t, "PF_DatDNPrefix", QStringLiteral("DN Präfix"), "D_DNPrefix", "DNPrefix")
         ->SetMaxLength(9);
     PF_DatK = FormulaField(this, t, "PF_DatK", QStringLiteral("K"), "D_K", "K", "D_ForK", 3, 0, 3, 1000);
@@ -694,22 +694,7 @@ void TDM_CatPipes::BuildProjectRecords()
         field->SetDisplayScale(QByteArray(prop) == "Dnom" ? 1 : 1000);
         field->SetNumFp(QByteArray(prop) == "Dnom" ? 0 : 1);
     }
-    PF_DatDnInsulationDisplaySymbol = Field<TPropertyStringField>(
-        this, d, "PF_DatDnInsulationDisplaySymbol", QStringLiteral("Isolierung"), "D_InsulationDisplaySymbol",
-        "InsulationDisplaySymbol");
-    PF_DatDnInsulationDisplaySymbol->SetCharCase(TEditCharCase::ecUpperCase);
-    PF_DatDnInsulationDisplaySymbol->SetMaxLength(512);
-    InstallInsulationCheck(PF_DatDnInsulationDisplaySymbol);
-    PF_DatDnInsulationDisplaySymbol->OnSetText = [this](TCustomQXField *sender, const QString &text,
-                                                        bool &useDefaultProc) {
-        useDefaultProc = false;
-        if (InsulationEntryIsBareInteger(text))
-            if (auto *row = dynamic_cast<TDatPipeTypeDnItem *>(R_ProjectPipeDnData->LinkedObject())) {
-                row->FForGIns.clear();
-                row->FGIns = UndefReal;
-            }
-        static_cast<TPropertyStringField *>(sender)->SetAsString(InsulationEntryToStore(text));
-    };
+    PF_DatDnInsulationDisplaySymbol = newInsulationField(d, "PF_DatDnInsulationDisplaySymbol");
     PF_DatDnGIns = FormulaField(this, d, "PF_DatDnGIns", QStringLiteral("G!-izol"), "GIns", nullptr, "ForGIns", 0,
                                 1, 200, 1000);
     PF_DatDnK = FormulaField(this, d, "PF_DatDnK", QStringLiteral("K"), "D_K", "K", "D_ForK", 3, 0, 3, 1000);

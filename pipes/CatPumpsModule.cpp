@@ -1,6 +1,7 @@
 #include "pipes/CatPumpsModule.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "pipes/CatPumpItem.h"
 #include "pipes/PumpCharacteristics.h"
 #include "project/parts/PartFields.h"
@@ -43,12 +44,7 @@ TDM_CatPumps::TDM_CatPumps(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner)
 {
     setObjectName(QStringLiteral("DM_CatPumps"));
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(QStringLiteral("Katalog pomp"));
-        cat->SetFileName(QStringLiteral("Pompy.pum"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, QStringLiteral("Katalog pomp"), QStringLiteral("Pompy.pum"));
 
     LUp_Types = NewPartLookUp(this, "LUp_Types",
                               {{QStringLiteral("Inny"), QStringLiteral("INNY"), UndefInt, {}},

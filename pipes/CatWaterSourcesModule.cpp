@@ -1,6 +1,7 @@
 #include "pipes/CatWaterSourcesModule.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "pipes/CatWaterSourItem.h"
 #include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
@@ -27,12 +28,7 @@ TDM_CatWaterSources::TDM_CatWaterSources(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner)
 {
     setObjectName(QStringLiteral("DM_CatWaterSources"));
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(QString::fromUtf8("Katalog źródeł wody"));
-        cat->SetFileName(QStringLiteral("Zrodla_wody.wso"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, QString::fromUtf8("Katalog źródeł wody"), QStringLiteral("Zrodla_wody.wso"));
     CatBlocks()->SetCaption(QString::fromUtf8("Katalog źródeł wody - Bloki"));
     CatBlocks()->SetFileName(QStringLiteral("Zrodla_wody.sbl"));
     IndCatBlocks()->SetFileName(QStringLiteral("Zrodla_wody.sbl"));

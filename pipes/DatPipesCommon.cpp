@@ -40,7 +40,7 @@ TDataIntegerField *NewInteger(QObject *owner, TQXDBRecord *record, const char *n
 
 TDM_DatPipesCommon *DM_DatPipesCommon() { return CurrentModule().Current(); }
 
-TDM_DatPipesCommon::TDM_DatPipesCommon(QObject *owner) : TDM_CustomDatItem(owner)
+TDM_DatPipesCommon::TDM_DatPipesCommon(QObject *owner) : TDM_CustomDatSettingsItem(owner)
 {
     setObjectName(QStringLiteral("DM_DatPipesCommon"));
     // OnChangeCheckGlobalData: the root module checks the general data again.
@@ -105,9 +105,7 @@ TDM_DatPipesCommon::TDM_DatPipesCommon(QObject *owner) : TDM_CustomDatItem(owner
         NewInteger(this, R_DrawData, "PF_MultiPipeLinkCircleRadius", QStringLiteral("Мин. размер соединителя"),
                    QStringLiteral("cm"), 50, 50, 50, 1000);
     FinishPartRecord(R_DrawData);
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        for (int i = 0; i < record->GetFieldCount(); ++i)
-            record->GetField(i)->SetRequired(false);
+    AllowEmptySettings();
 
     FG_Global = new TQXFieldsGroup(this);
     FG_Global->setObjectName(QStringLiteral("FG_Global"));
@@ -135,36 +133,28 @@ bool TDM_DatPipesCommon::GetFittingList() const { return PF_FittingList->GetAsBo
 
 void TDM_DatPipesCommon::SetFittingList(bool value) { PF_FittingList->SetAsBoolean(value); }
 
-void TDM_DatPipesCommon::LoadPart(TObjectStream &stream)
+void TDM_DatPipesCommon::LoadOwnPart(TObjectStream &stream)
 {
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->LoadFieldValues(stream);
     if (TDM_CatPipes *pipes = DM_CatPipes())
         pipes->LoadProjectPart(stream);
 }
 
-void TDM_DatPipesCommon::StorePart(TObjectStream &stream)
+void TDM_DatPipesCommon::StoreOwnPart(TObjectStream &stream)
 {
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData}) {
-        record->PostControlEdits();
-        record->StoreFieldValues(stream);
-    }
     if (TDM_CatPipes *pipes = DM_CatPipes())
         pipes->StoreProjectPart(stream);
 }
 
 void TDM_DatPipesCommon::StoreResultPart(TObjectStream &stream)
 {
-    R_CalcData->StoreResultFieldValues(stream);
+    TDM_CustomDatSettingsItem::StoreResultPart(stream);
     if (TDM_CatPipes *pipes = DM_CatPipes())
         pipes->StoreProjectPipeTypes(stream);
 }
 
 void TDM_DatPipesCommon::ClearData(quint8 flag)
 {
-    TDM_CustomDatItem::ClearData(flag);
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->ClearFields(true, false);
+    TDM_CustomDatSettingsItem::ClearData(flag);
     PF_FittingList->SetAsBoolean(false);
     if (TDM_CatPipes *pipes = DM_CatPipes())
         pipes->ClearProjectPipeTypes(true);
@@ -172,9 +162,7 @@ void TDM_DatPipesCommon::ClearData(quint8 flag)
 
 void TDM_DatPipesCommon::RecalculateFormulas()
 {
-    TDM_CustomDatItem::RecalculateFormulas();
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->RecalculateFormulas();
+    TDM_CustomDatSettingsItem::RecalculateFormulas();
     if (TDM_CatPipes *pipes = DM_CatPipes())
         pipes->RecalculatePipeTypes();
 }

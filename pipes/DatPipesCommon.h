@@ -11,6 +11,7 @@
 // defaults apply, and switches the read-only full fitting list off: a project loaded with it on
 // does not hand it on to the next new project.
 #include "project/document/CustomDatItem.h"
+#include "project/DatSettingsPart.h"
 
 class TCustomQXField;
 class TDataBooleanField;
@@ -21,7 +22,7 @@ class TLookUp;
 class TQXDBRecord;
 class TQXFieldsGroup;
 
-class TDM_DatPipesCommon : public TDM_CustomDatItem {
+class TDM_DatPipesCommon : public TDM_CustomDatSettingsItem {
     Q_OBJECT
 public:
     static constexpr qint32 KCheckPage = 402;
@@ -30,8 +31,6 @@ public:
     explicit TDM_DatPipesCommon(QObject *owner = nullptr);
     ~TDM_DatPipesCommon() override;
 
-    void LoadPart(TObjectStream &stream) override;
-    void StorePart(TObjectStream &stream) override;
     void StoreResultPart(TObjectStream &stream) override;
     void ClearData(quint8 flag) override;
     void RecalculateFormulas() override;
@@ -43,9 +42,6 @@ public:
     bool GetFittingList() const;
     void SetFittingList(bool value);
 
-    TQXDBRecord *R_CalcData = nullptr;
-    TQXDBRecord *R_DefData = nullptr;
-    TQXDBRecord *R_DrawData = nullptr;
     TLookUp *LUp_MultiPipeDistDrawType = nullptr;
     // The general pipe data: the pipe catalogue's project defaults and PF_GravPressureProc.
     TQXFieldsGroup *FG_Global = nullptr;
@@ -60,6 +56,11 @@ public:
     TDataIntegerField *PF_MultiPipeLinkLength = nullptr;
     TDataIntegerField *PF_MultiPipeLinkMaxDist = nullptr;
     TDataIntegerField *PF_MultiPipeLinkCircleRadius = nullptr;
+
+protected:
+    // The pipe catalogue module's project part follows the records.
+    void LoadOwnPart(TObjectStream &stream) override;
+    void StoreOwnPart(TObjectStream &stream) override;
 
 private:
     // The pipe catalogue's fields join FG_Global once the module exists.

@@ -40,6 +40,14 @@ struct TMatInstItemReads {
 // Adds a value to the existing or the planned side of a row.
 void AddByOccurrence(bool existing, double &exi, double &pro, double value);
 
+// A new sub-row takes the item's price block: currency, pieces in package and item price.
+template <class TSub> void TakePriceBlock(const TMatInstItemReads &item, TSub &sub)
+{
+    sub.SetPriceCurrency(item.PriceCurrency());
+    sub.SetPiecesInPackage(item.PiecesInPackage());
+    sub.SetItemPrice(item.ItemPrice());
+}
+
 // Adds the item's water volume and mass to a row or sub-row, on the side of its occurrence.
 template <class TRow> void AddVolumeAndMass(const TMatInstItemReads &item, bool existing, TRow &row)
 {

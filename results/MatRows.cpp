@@ -34,6 +34,9 @@ void Increment(qint32 &count)
 {
     count = count == UndefInt ? 1 : count + 1;
 }
+double CountToReal(qint32 count) { return count == UndefInt ? UndefReal : double(count); }
+} // namespace
+
 double ByOccurrence(qint32 occurrence, double both, double existing, double added)
 {
     double value = 0;
@@ -45,8 +48,6 @@ double ByOccurrence(qint32 occurrence, double both, double existing, double adde
     }
     return IsUndefinedReal(value) ? 0 : value;
 }
-double CountToReal(qint32 count) { return count == UndefInt ? UndefReal : double(count); }
-} // namespace
 
 // ------------------------------------------------------------------ TCustomMatItem
 

@@ -216,6 +216,10 @@ private:
     qint32 FCountExi = UndefInt;
 };
 
+// The quantity a printout reads by occurrence: 0 both kinds, 1 existing, 2 new; anything else,
+// and an undefined value, gives 0.
+double ByOccurrence(qint32 occurrence, double both, double existing, double added);
+
 // ------------------------------------------------------------------ sub-rows
 
 class TCustomMatSubItem : public TLinesItem {

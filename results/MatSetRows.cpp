@@ -3,20 +3,6 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 
-namespace {
-double ByOccurrence(qint32 occurrence, double both, double existing, double added)
-{
-    double value = 0;
-    switch (occurrence) {
-    case 0: value = both; break;
-    case 1: value = existing; break;
-    case 2: value = added; break;
-    default: return 0;
-    }
-    return IsUndefinedReal(value) ? 0 : value;
-}
-} // namespace
-
 // ------------------------------------------------------------------ pipes
 
 ZRG_STREAM_CLASS(TMatPipeItem, TMatVMItemWithSubitems, KCodeMatPipeItem)

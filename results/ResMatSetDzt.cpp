@@ -42,9 +42,7 @@ template <class TSub> void NewSubRow(TLinesItem *inst, TCustomMatSubItem *&resul
 {
     const TMatInstItemReads reads(inst);
     auto *sub = new TSub;
-    sub->SetPriceCurrency(reads.PriceCurrency());
-    sub->SetPiecesInPackage(reads.PiecesInPackage());
-    sub->SetItemPrice(reads.ItemPrice());
+    TakePriceBlock(reads, *sub);
     if (const TCustomDatDztItem *valve = Valve(inst)) {
         const TValveMaterialInfo info(*valve);
         sub->FDN = info.NominalSize();

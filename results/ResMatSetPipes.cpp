@@ -103,9 +103,7 @@ void TDM_ResMatSetPipes::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *in
     const TMatInstItemReads pipe(inst);
     auto *sub = new TMatPipeSubItem;
     sub->FLRoll = pipe.RollLength();
-    sub->SetPriceCurrency(pipe.PriceCurrency());
-    sub->SetPiecesInPackage(pipe.PiecesInPackage());
-    sub->SetItemPrice(pipe.ItemPrice());
+    TakePriceBlock(pipe, *sub);
     sub->FDN = pipe.DnPrim();
     sub->FDnStr = pipe.DnStrPrim();
     sub->SetCatSymbol(pipe.DnCatSymbolPrim());

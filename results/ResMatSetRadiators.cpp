@@ -161,9 +161,7 @@ void TDM_ResMatSetRadiators::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem
 {
     const TRadiatorKey key(inst);
     auto *sub = new TMatRadiatorSubItem;
-    sub->SetPriceCurrency(key.Reads.PriceCurrency());
-    sub->SetPiecesInPackage(key.Reads.PiecesInPackage());
-    sub->SetItemPrice(key.Reads.ItemPrice());
+    TakePriceBlock(key.Reads, *sub);
     sub->FNit = key.Nit;
     sub->FL = key.L;
     sub->FH = key.H;

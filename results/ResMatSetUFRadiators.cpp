@@ -527,9 +527,7 @@ void TDM_ResMatSetUFRadiators::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesIt
 {
     const TCoilKey key(inst);
     auto *sub = new TMatUFRadiatorSubItem;
-    sub->SetPriceCurrency(key.Reads.PriceCurrency());
-    sub->SetPiecesInPackage(key.Reads.PiecesInPackage());
-    sub->SetItemPrice(key.Reads.ItemPrice());
+    TakePriceBlock(key.Reads, *sub);
     sub->SetCatSymbol(key.Reads.CatSymbol());
     sub->FA = key.A;
     sub->FAp = key.Ap;

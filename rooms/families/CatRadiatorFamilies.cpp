@@ -1,6 +1,7 @@
 #include "rooms/families/CatRadiatorFamilies.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "project/parts/PartFields.h"
@@ -70,12 +71,7 @@ std::function<void(TDM_CatRadiatorFamilies &)> &TDM_CatRadiatorFamilies::FormsIn
 TDM_CatRadiatorFamilies::TDM_CatRadiatorFamilies(QObject *owner) : TDM_CatCustomWithBloAndPic(owner)
 {
     setObjectName(QStringLiteral("DM_CatRadiatorFamilies"));
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(QStringLiteral("Familien"));
-        cat->SetFileName(QStringLiteral("Rodziny.fam"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, QStringLiteral("Familien"), QStringLiteral("Rodziny.fam"));
     if (CatBlocks())
         CatBlocks()->SetCaption(QString::fromUtf8("Blöcke"));
 

@@ -34,32 +34,12 @@ TLiveInstancesOf<TDM_DatHeatSourcesCOCommon> &CurrentModule()
 
 bool Defined(double value) { return !IsUndefinedReal(value) && std::isfinite(value); }
 
-TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                         const QString &units, double defaultValue, double min, double max, int decimals = 0)
-{
-    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
-    if (!units.isEmpty())
-        field->SetUnitsText(units);
-    field->SetNumFp(decimals);
-    if (min > -1e17)
-        field->SetMinValue(min);
-    if (max < 1e17)
-        field->SetMaxValue(max);
-    field->SetFormulaEnabled(true);
-    if (Defined(defaultValue)) {
-        field->SetDefaultValue(defaultValue);
-        field->SetSetDefaultValueAfterClear(true);
-        field->SetAsFloat(defaultValue);
-    }
-    return field;
-}
-
 } // namespace
 
 TDM_DatHeatSourcesCOCommon *DM_DatHeatSourcesCOCommon() { return CurrentModule().Current(); }
 
 TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
-    : TDM_CustomDatItem(owner)
+    : TDM_CustomDatSettingsItem(owner)
     , FDefdTSec(UndefReal)
     , FDefState(UndefInt)
 {
@@ -88,11 +68,11 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
     R_DefData = NewPartRecord(this, "R_DefData");
     const auto recheck = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
     const QString degrees = QStringLiteral("°C");
-    PF_DefTsPrim = NewReal(this, R_DefData, "PF_DefTsPrim", QStringLiteral("T!-s"), degrees, 130, 35, 150, 1);
-    PF_DefdTPrim = NewReal(this, R_DefData, "PF_DefdTPrim", QStringLiteral("!^D!~T!="), QStringLiteral("K"), 50, 5, 70);
-    PF_DefTsSec = NewReal(this, R_DefData, "PF_DefTsSec", QStringLiteral("!^q!~!-s!="), degrees, UndefReal, -10, 150);
+    PF_DefTsPrim = NewSettingReal(R_DefData, "PF_DefTsPrim", QStringLiteral("T!-s"), degrees, 130, 35, 150, 1);
+    PF_DefdTPrim = NewSettingReal(R_DefData, "PF_DefdTPrim", QStringLiteral("!^D!~T!="), QStringLiteral("K"), 50, 5, 70);
+    PF_DefTsSec = NewSettingReal(R_DefData, "PF_DefTsSec", QStringLiteral("!^q!~!-s!="), degrees, UndefReal, -10, 150);
     PF_DefTsSec->SetDefaultValue(80);
-    PF_DefdTSec = NewReal(this, R_DefData, "PF_DefdTSec", QStringLiteral("!^Dq!~!="), QStringLiteral("K"), UndefReal, 5, 70);
+    PF_DefdTSec = NewSettingReal(R_DefData, "PF_DefdTSec", QStringLiteral("!^Dq!~!="), QStringLiteral("K"), UndefReal, 5, 70);
     PF_DefdTSec->OnGetDefaultValue = [this](TCustomQXField *, double &value) { value = IsCoolingSource() ? 5 : 20; };
     PF_DefTsr_TrrSec = NewPartField<TEventStringField>(this, R_DefData, "PF_DefTsr_TrrSec",
                                                        QStringLiteral("!^q!~!-s!+/!^q!~!-r!="));
@@ -122,8 +102,8 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
             useDefaultProc = false;
         }
     };
-    PF_DefVSec = NewReal(this, R_DefData, "PF_DefVSec", QStringLiteral("V!-hs!="), QStringLiteral("l"), UndefReal, 0, 100000, 1);
-    PF_DefdPdispSec = NewReal(this, R_DefData, "PF_DefdPdispSec", QStringLiteral("!^D!~p!-disp!+!="),
+    PF_DefVSec = NewSettingReal(R_DefData, "PF_DefVSec", QStringLiteral("V!-hs!="), QStringLiteral("l"), UndefReal, 0, 100000, 1);
+    PF_DefdPdispSec = NewSettingReal(R_DefData, "PF_DefdPdispSec", QStringLiteral("!^D!~p!-disp!+!="),
                               QStringLiteral("Pa"), -1, -1, 900000);
     PF_DefdPdispSec->SetFormulaEnabled(false);
     PF_DefdPdispSec->SetLookUp(LUp_dPdispGeneral);
@@ -151,7 +131,7 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
         if (!useDefaultProc)
             text = LoadNumberedText(TextCalculate);
     };
-    PF_DefMaxdPSec = NewReal(this, R_DefData, "PF_DefMaxdPSec", QStringLiteral("!^D!~p!-max!="), QStringLiteral("Pa"),
+    PF_DefMaxdPSec = NewSettingReal(R_DefData, "PF_DefMaxdPSec", QStringLiteral("!^D!~p!-max!="), QStringLiteral("Pa"),
                              40000, 1000, 900000);
     PF_DefCheckMaxdPSec = NewPartField<TDataBooleanField>(
         this, R_DefData, "PF_DefCheckMaxdPSec",
@@ -162,7 +142,7 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
     PF_DefAgentTypSec->SetDefaultValue(0);
     PF_DefAgentTypSec->SetSetDefaultValueAfterClear(true);
     PF_DefAgentTypSec->SetAsInteger(0);
-    PF_DefAgentConcentrSec = NewReal(this, R_DefData, "PF_DefAgentConcentrSec", QStringLiteral("Konzentration bei Glykol"),
+    PF_DefAgentConcentrSec = NewSettingReal(R_DefData, "PF_DefAgentConcentrSec", QStringLiteral("Konzentration bei Glykol"),
                                      QStringLiteral("%"), 40, 1, 60);
     PF_DefState = NewPartField<TDataLookUpField>(this, R_DefData, "PF_DefState", QStringLiteral("Zustand"));
     PF_DefState->SetLookUp(LUp_ItemState);
@@ -176,9 +156,7 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
              PF_DefCheckMaxdPSec, PF_DefAgentTypSec, PF_DefAgentConcentrSec})
         field->OnChange = recheck;
     FinishPartRecord(R_DefData);
-    // Empty settings are allowed; the root module asks for the values a heating system needs.
-    for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
-        R_DefData->GetField(i)->SetRequired(false);
+    AllowEmptySettings();
     CurrentModule().Add(this);
 }
 
@@ -201,74 +179,31 @@ bool TDM_DatHeatSourcesCOCommon::IsCoolingSource() const
     return Defined(supply) && supply <= KCoolingLimit;
 }
 
-qint32 TDM_DatHeatSourcesCOCommon::GetDefHeatSourceState() const
-{
-    if (!IsUndefinedInt(FDefState))
-        return FDefState;
-    const TDM_Dat *root = DM_Dat();
-    const auto *settings = root ? qobject_cast<TDM_DatCOCommon *>(root->PartAt(TProjectPartPlace::COCommon)) : nullptr;
-    return settings && settings->PF_CalcVariant->GetOwnAsInteger() == 1 ? 1 : 0;
-}
+qint32 TDM_DatHeatSourcesCOCommon::GetDefHeatSourceState() const { return DefaultItemState(FDefState); }
 
-QString TDM_DatHeatSourcesCOCommon::SupplyReturnText(double supply, double cooling, bool coolingSource)
+void TDM_DatHeatSourcesCOCommon::LoadOwnPart(TObjectStream &stream)
 {
-    QString text = Defined(supply) ? FormatReal(0, 0, supply).trimmed() : QString();
-    text += QLatin1Char('/');
-    if (Defined(supply) && Defined(cooling))
-        text += FormatReal(0, 0, coolingSource ? supply + cooling : supply - cooling).trimmed();
-    return text;
-}
-
-void TDM_DatHeatSourcesCOCommon::LoadPart(TObjectStream &stream)
-{
-    R_CalcData->LoadFieldValues(stream);
-    R_DefData->LoadFieldValues(stream);
-    R_DrawData->LoadFieldValues(stream);
     LoadCatalogueSelections(DM_CatHeatSourcesCO(), stream);
     FDefdTSec = PF_DefdTSec->GetAsFloat();
     FDefState = PF_DefState->GetOwnAsInteger();
 }
 
-void TDM_DatHeatSourcesCOCommon::StorePart(TObjectStream &stream)
+void TDM_DatHeatSourcesCOCommon::StoreOwnPart(TObjectStream &stream)
 {
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->PostControlEdits();
-    R_CalcData->StoreFieldValues(stream);
-    R_DefData->StoreFieldValues(stream);
-    R_DrawData->StoreFieldValues(stream);
     StoreCatalogueSelections(DM_CatHeatSourcesCO(), stream);
 }
 
-void TDM_DatHeatSourcesCOCommon::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
-
 void TDM_DatHeatSourcesCOCommon::ClearData(quint8 flag)
 {
-    TDM_CustomDatItem::ClearData(flag);
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->ClearFields(true, false);
+    TDM_CustomDatSettingsItem::ClearData(flag);
     PF_DefCheckMaxdPSec->SetAsBoolean(true);
     FDefdTSec = PF_DefdTSec->GetAsFloat();
     FDefState = PF_DefState->GetOwnAsInteger();
 }
 
-void TDM_DatHeatSourcesCOCommon::RecalculateFormulas()
-{
-    TDM_CustomDatItem::RecalculateFormulas();
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->RecalculateFormulas();
-}
-
 qint32 TDM_DatHeatSourcesCOCommon::CheckData()
 {
     bool passed = TDM_CustomDatItem::CheckData() != 0;
-    const QString param = QStringLiteral("~~");
-    passed = R_DefData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
-    passed = R_CalcData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
+    passed = CheckPartRecords(KCheckPrefix, KCheckPage, false, false) && passed;
     return passed ? 1 : 0;
-}
-
-void TDM_DatHeatSourcesCOCommon::RefreshFields()
-{
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->FireChangeEventsAndRefresh();
 }

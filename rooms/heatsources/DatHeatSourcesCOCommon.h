@@ -9,8 +9,8 @@
 // its default cooling is 5 K and the return is warmer than the supply.
 //
 // Pass 1 of the project file holds the field values of R_CalcData, R_DefData and R_DrawData, then
-// the heat-source catalogue's project part (rooms/heatsources/CatHeatSourcesModule).
-#include "project/document/CustomDatItem.h"
+// the heat-source catalogue's project part (rooms/CatHeatSourcesModule).
+#include "project/DatSettingsPart.h"
 
 class TCustomQXField;
 class TDataBooleanField;
@@ -22,7 +22,7 @@ class TLookUp;
 class TQXDBRecord;
 class TSubLookUp;
 
-class TDM_DatHeatSourcesCOCommon : public TDM_CustomDatItem {
+class TDM_DatHeatSourcesCOCommon : public TDM_CustomDatSettingsItem {
     Q_OBJECT
 public:
     static constexpr qint32 KCheckPage = 405;
@@ -33,14 +33,9 @@ public:
     explicit TDM_DatHeatSourcesCOCommon(QObject *owner = nullptr);
     ~TDM_DatHeatSourcesCOCommon() override;
 
-    void LoadPart(TObjectStream &stream) override;
-    void StorePart(TObjectStream &stream) override;
-    void StoreResultPart(TObjectStream &stream) override;
     void ClearData(quint8 flag) override;
-    void RecalculateFormulas() override;
     // The field checks on page 405; non-zero when all passed.
     qint32 CheckData() override;
-    void RefreshFields() override;
 
     // ---- what receivers and heat sources read
     // Supply temperature of the installation (°C): the entered value, else 80.
@@ -54,12 +49,7 @@ public:
     bool IsCoolingSource() const;
     // The kept default state when set; else 1 in the regulation variant of the project, else 0.
     qint32 GetDefHeatSourceState() const;
-    // "Ts/Tr" without decimals; the return is supply + cooling for a cooling source.
-    static QString SupplyReturnText(double supply, double cooling, bool coolingSource);
 
-    TQXDBRecord *R_CalcData = nullptr;
-    TQXDBRecord *R_DefData = nullptr;
-    TQXDBRecord *R_DrawData = nullptr;
     TLookUp *LUp_ItemState = nullptr;
     TLookUp *LUp_dPdisp = nullptr;
     TSubLookUp *LUp_dPdispGeneral = nullptr;
@@ -78,6 +68,11 @@ public:
     TDataLookUpField *PF_DefAgentTypSec = nullptr;
     TDataFloatField *PF_DefAgentConcentrSec = nullptr;
     TDataLookUpField *PF_DefState = nullptr;
+
+protected:
+    // The heat-source catalogue's project part follows the records.
+    void LoadOwnPart(TObjectStream &stream) override;
+    void StoreOwnPart(TObjectStream &stream) override;
 
 private:
     double FDefdTSec;

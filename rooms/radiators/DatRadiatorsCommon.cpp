@@ -42,47 +42,6 @@ TLiveInstancesOf<TDM_DatRadiatorsCommon> &CurrentModule()
     return module;
 }
 
-TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                         const QString &units, double defaultValue, double min, double max, int decimals = 0)
-{
-    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
-    if (!units.isEmpty())
-        field->SetUnits(units);
-    field->SetNumFp(decimals);
-    if (min > -1e17)
-        field->SetMinValue(min);
-    if (max < 1e17)
-        field->SetMaxValue(max);
-    field->SetFormulaEnabled(true);
-    if (IsDefined(defaultValue)) {
-        field->SetDefaultValue(defaultValue);
-        field->SetSetDefaultValueAfterClear(true);
-        field->SetAsFloat(defaultValue);
-    }
-    return field;
-}
-
-TDataLookUpField *NewChoice(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                            TCustomLookUp *lookUp, qint32 defaultValue)
-{
-    auto *field = NewPartField<TDataLookUpField>(owner, record, name, caption);
-    field->SetLookUp(lookUp);
-    if (!IsUndefinedInt(defaultValue)) {
-        field->SetDefaultValue(defaultValue);
-        field->SetSetDefaultValueAfterClear(true);
-        field->SetAsInteger(defaultValue);
-    }
-    return field;
-}
-
-TCatLookUp *NewCatLookUp(QObject *owner, const char *name)
-{
-    auto *lookUp = new TCatLookUp(owner);
-    lookUp->setObjectName(QString::fromLatin1(name));
-    return lookUp;
-}
-
-QString WholeText(double value) { return FormatReal(0, 0, value).trimmed(); }
 
 // The field's own check, as the field would run it without a handler.
 quint8 OwnCheck(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg)
@@ -109,7 +68,7 @@ bool SameProducer(const QString &a, const QString &b) { return a.trimmed().compa
 TDM_DatRadiatorsCommon *DM_DatRadiatorsCommon() { return CurrentModule().Current(); }
 
 TDM_DatRadiatorsCommon::TDM_DatRadiatorsCommon(QObject *owner)
-    : TDM_CustomDatItem(owner)
+    : TDM_CustomDatSettingsItem(owner)
     , FDefModelTyp(UndefInt)
     , FDefNL(UndefReal)
     , FDefBeta2(UndefReal)
@@ -171,18 +130,19 @@ TDM_DatRadiatorsCommon::TDM_DatRadiatorsCommon(QObject *owner)
                                 {{standard, {}, UndefInt},
                                  {QStringLiteral("Ja"), QStringLiteral("T"), 1},
                                  {QStringLiteral("Nein"), QStringLiteral("N"), 0}});
-    CatLUp_SV = NewCatLookUp(this, "CatLUp_SV");
-    CatLUp_RV = NewCatLookUp(this, "CatLUp_RV");
-    CatLUp_VKV = NewCatLookUp(this, "CatLUp_VKV");
-    CatLUp_ZSPV = NewCatLookUp(this, "CatLUp_ZSPV");
-    CatLUp_Manifold = NewCatLookUp(this, "CatLUp_Manifold");
-    CatLUp_ManifoldFlat2 = NewCatLookUp(this, "CatLUp_ManifoldFlat2");
-    CatLUp_ManifoldBox = NewCatLookUp(this, "CatLUp_ManifoldBox");
+    CatLUp_SV = NewSettingCatLookUp("CatLUp_SV");
+    CatLUp_RV = NewSettingCatLookUp("CatLUp_RV");
+    CatLUp_VKV = NewSettingCatLookUp("CatLUp_VKV");
+    CatLUp_ZSPV = NewSettingCatLookUp("CatLUp_ZSPV");
+    CatLUp_Manifold = NewSettingCatLookUp("CatLUp_Manifold");
+    CatLUp_ManifoldFlat2 = NewSettingCatLookUp("CatLUp_ManifoldFlat2");
+    CatLUp_ManifoldBox = NewSettingCatLookUp("CatLUp_ManifoldBox");
 
     CreateCalcData();
     CreateDefData();
     R_DrawData = NewPartRecord(this, "R_DrawData");
     FinishPartRecord(R_DrawData);
+    AllowEmptySettings();
     CacheAll();
     CurrentModule().Add(this);
 }
@@ -201,14 +161,14 @@ void TDM_DatRadiatorsCommon::CreateCalcData()
     PF_ApproximateSelection->OnChange = recheck;
     const QString degrees = QStringLiteral("°C");
     const QString kelvin = QStringLiteral("K");
-    PF_DefTs = NewReal(this, R_CalcData, "PF_DefTs", QStringLiteral("!^q!~!-s"), degrees, 80, 35, 150);
-    PF_DefdT = NewReal(this, R_CalcData, "PF_DefdT", QStringLiteral("!^Dq!~"), kelvin, 20, 5, 70);
-    PF_ZRGDefTs = NewReal(this, R_CalcData, "PF_ZRGDefTs", QStringLiteral("!^q!~!-s"), degrees, UndefReal, 35, 150);
+    PF_DefTs = NewSettingReal(R_CalcData, "PF_DefTs", QStringLiteral("!^q!~!-s"), degrees, 80, 35, 150);
+    PF_DefdT = NewSettingReal(R_CalcData, "PF_DefdT", QStringLiteral("!^Dq!~"), kelvin, 20, 5, 70);
+    PF_ZRGDefTs = NewSettingReal(R_CalcData, "PF_ZRGDefTs", QStringLiteral("!^q!~!-s"), degrees, UndefReal, 35, 150);
     // Shown as 80 until a temperature is entered.
     PF_ZRGDefTs->SetDefaultValue(80);
     PF_ZRGDefTs->SetLookUp(LUp_Tsr);
     PF_ZRGDefTs->SetLookUpReturnStr(TReturnStr::rsIdStr);
-    PF_ZRGDefdT = NewReal(this, R_CalcData, "PF_ZRGDefdT", QStringLiteral("!^Dq!~"), kelvin, UndefReal, 5, 70);
+    PF_ZRGDefdT = NewSettingReal(R_CalcData, "PF_ZRGDefdT", QStringLiteral("!^Dq!~"), kelvin, UndefReal, 5, 70);
     PF_ZRGDefdT->SetLookUp(LUp_dTr);
     PF_ZRGDefdT->SetLookUpReturnStr(TReturnStr::rsIdStr);
     PF_ZRGDefdT->OnGetDefaultValue = [this](TCustomQXField *, double &value) {
@@ -237,9 +197,9 @@ void TDM_DatRadiatorsCommon::CreateCalcData()
     for (TDataFloatField *field : {PF_DefTs, PF_DefdT, PF_ZRGDefTs, PF_ZRGDefdT})
         field->OnChange = refreshTexts;
 
-    PF_RadTVIncF = NewChoice(this, R_CalcData, "PF_RadTVIncF",
+    PF_RadTVIncF = NewSettingChoice(R_CalcData, "PF_RadTVIncF",
                              QStringLiteral("Vergrößerung der Heizkörper mit Thermostatventilen"), LUP_RadTVIncF, 2);
-    PF_RadTVIncFProc = NewReal(this, R_CalcData, "PF_RadTVIncFProc",
+    PF_RadTVIncFProc = NewSettingReal(R_CalcData, "PF_RadTVIncFProc",
                                QStringLiteral("Heizkörper mit Thermostatventilen vergrößern um:"), QStringLiteral("%"),
                                15, 1, 50);
     PF_RadTVIncF->OnChange = [this](TCustomQXField *field) {
@@ -247,31 +207,28 @@ void TDM_DatRadiatorsCommon::CreateCalcData()
         OnChangeCheckGlobalData(field);
     };
     PF_RadTVIncFProc->OnChange = recheck;
-    PF_dTmin = NewReal(this, R_CalcData, "PF_dTmin",
+    PF_dTmin = NewSettingReal(R_CalcData, "PF_dTmin",
                        QStringLiteral("Minimale Abkühlung des Heizmediums im Wärmeabnehmer  !^Dq!~!-min!=, [K!=]."),
                        kelvin, 10, 5, 30);
-    PF_dTmax = NewReal(this, R_CalcData, "PF_dTmax",
+    PF_dTmax = NewSettingReal(R_CalcData, "PF_dTmax",
                        QStringLiteral("Maximale Abkühlung des Heizmediums im Wärmeabnehmer  !^Dq!~!-max!=, [K!=]."),
                        kelvin, 40, 10, 60);
     PF_CResRadiatorLowTsErrtolerance =
-        NewReal(this, R_CalcData, "PF_CResRadiatorLowTsErrtolerance",
+        NewSettingReal(R_CalcData, "PF_CResRadiatorLowTsErrtolerance",
                 QStringLiteral("Toleranz bei zu niedriger Vorlauftemperatur"), {}, -0.1, -1.1e17, 1.1e17, 1);
     // The value before the record is first cleared.
     PF_CResRadiatorLowTsErrtolerance->SetAsFloat(1);
-    PF_MinQForAutoRadSelection = NewReal(
-        this, R_CalcData, "PF_MinQForAutoRadSelection",
+    PF_MinQForAutoRadSelection = NewSettingReal(
+        R_CalcData, "PF_MinQForAutoRadSelection",
         QStringLiteral("Minimaler Leistungsbedarf, bei dem vom Programm standardmäßig die Auswahl eines "
                        "!BKonvektionsheizkörpers!b markiert wird, [W!=]"),
         QStringLiteral("W"), 20, -1.1e17, 1.1e17);
-    PF_dPmax = NewReal(this, R_CalcData, "PF_dPmax", QStringLiteral("!^D!~p!-max!+"), QStringLiteral("Pa"), 20000, 1000,
+    PF_dPmax = NewSettingReal(R_CalcData, "PF_dPmax", QStringLiteral("!^D!~p!-max!+"), QStringLiteral("Pa"), 20000, 1000,
                        100000);
     for (TDataFloatField *field : {PF_dTmin, PF_dTmax, PF_CResRadiatorLowTsErrtolerance, PF_MinQForAutoRadSelection,
                                    PF_dPmax})
         field->OnChange = recheck;
     FinishPartRecord(R_CalcData);
-    // Empty settings are allowed; the root module asks for the values a heating system needs.
-    for (int i = 0; i < R_CalcData->GetFieldCount(); ++i)
-        R_CalcData->GetField(i)->SetRequired(false);
 }
 
 void TDM_DatRadiatorsCommon::CreateDefData()
@@ -293,25 +250,25 @@ void TDM_DatRadiatorsCommon::CreateDefData()
         if (TDM_CatRadiators *radiators = DM_CatRadiators())
             radiators->RadiatorSymbolPullDown(control, UndefInt, setText, text);
     };
-    PF_DefNL = NewReal(this, R_DefData, "PF_DefNL", QStringLiteral("n/L"), QStringLiteral("el./m"), UndefReal, 1, 1.1e17, 2);
+    PF_DefNL = NewSettingReal(R_DefData, "PF_DefNL", QStringLiteral("n/L"), QStringLiteral("el./m"), UndefReal, 1, 1.1e17, 2);
     PF_DefNL->OnChange = cached([this] { FDefNL = PF_DefNL->GetAsFloat(); });
-    PF_DefBeta2 = NewReal(this, R_DefData, "PF_DefBeta2", QStringLiteral("Einbauort"), {}, 1.0, 1.0, 1.1, 2);
+    PF_DefBeta2 = NewSettingReal(R_DefData, "PF_DefBeta2", QStringLiteral("Einbauort"), {}, 1.0, 1.0, 1.1, 2);
     PF_DefBeta2->SetLookUp(LUp_Beta2Def);
     PF_DefBeta2->SetLookUpReturnStr(TReturnStr::rsIdStr);
     PF_DefBeta2->OnChange = cached([this] { FDefBeta2 = PF_DefBeta2->GetAsFloat(); });
-    PF_DefBeta4 = NewReal(this, R_DefData, "PF_DefBeta4", QStringLiteral("Abdeckung"), {}, 1.0, 1.0, 1.4, 2);
+    PF_DefBeta4 = NewSettingReal(R_DefData, "PF_DefBeta4", QStringLiteral("Abdeckung"), {}, 1.0, 1.0, 1.4, 2);
     PF_DefBeta4->OnChange = cached([this] { FDefBeta4 = PF_DefBeta4->GetAsFloat(); });
     const QString metres = QStringLiteral("m");
-    PF_DefLmax = NewReal(this, R_DefData, "PF_DefLmax", QStringLiteral("L!-max"), metres, 1.0, 0, 100, 2);
+    PF_DefLmax = NewSettingReal(R_DefData, "PF_DefLmax", QStringLiteral("L!-max"), metres, 1.0, 0, 100, 2);
     PF_DefLmax->OnChange = cached([this] { FDefLmax = PF_DefLmax->GetAsFloat(); });
-    PF_DefHmax = NewReal(this, R_DefData, "PF_DefHmax", QStringLiteral("H!-max"), metres, UndefReal, 0, 100, 2);
+    PF_DefHmax = NewSettingReal(R_DefData, "PF_DefHmax", QStringLiteral("H!-max"), metres, UndefReal, 0, 100, 2);
     PF_DefHmax->OnChange = cached([this] { FDefHmax = PF_DefHmax->GetAsFloat(); });
-    PF_DefGmax = NewReal(this, R_DefData, "PF_DefGmax", QStringLiteral("G!-max"), metres, UndefReal, 0, 100, 2);
+    PF_DefGmax = NewSettingReal(R_DefData, "PF_DefGmax", QStringLiteral("G!-max"), metres, UndefReal, 0, 100, 2);
     PF_DefGmax->OnChange = cached([this] { FDefGmax = PF_DefGmax->GetAsFloat(); });
-    PF_DefLByH = NewReal(this, R_DefData, "PF_DefLByH", QStringLiteral("L/H"), {}, UndefReal, 0, 100, 2);
+    PF_DefLByH = NewSettingReal(R_DefData, "PF_DefLByH", QStringLiteral("L/H"), {}, UndefReal, 0, 100, 2);
     PF_DefLByH->OnChange = cached([this] { FDefLByH = PF_DefLByH->GetAsFloat(); });
 
-    PF_DefBeta1Pipe = NewReal(this, R_DefData, "PF_DefBeta1Pipe", QStringLiteral("!^b"), {}, -1, 0.05, 0.95, 2);
+    PF_DefBeta1Pipe = NewSettingReal(R_DefData, "PF_DefBeta1Pipe", QStringLiteral("!^b"), {}, -1, 0.05, 0.95, 2);
     PF_DefBeta1Pipe->SetFormulaEnabled(false);
     const auto isCalculatedText = [](const QString &text) {
         const QString t = text.trimmed();
@@ -339,7 +296,7 @@ void TDM_DatRadiatorsCommon::CreateDefData()
     };
     PF_DefBeta1Pipe->OnChange = cached([this] { FDefBeta1Pipe = PF_DefBeta1Pipe->GetAsFloat(); });
 
-    PF_DefConn = NewChoice(this, R_DefData, "PF_DefConn", QStringLiteral("Anschluss"), LUp_ConnTypes, UndefInt);
+    PF_DefConn = NewSettingChoice(R_DefData, "PF_DefConn", QStringLiteral("Anschluss"), LUp_ConnTypes, UndefInt);
     PF_DefConn->SetLookUpReturnStr(TReturnStr::rsIdStr);
     PF_DefConn->OnGetDefaultValue = [this](TCustomQXField *, qint32 &value) {
         const TCatRadiatorItem0 *model = DefModel();
@@ -364,15 +321,15 @@ void TDM_DatRadiatorsCommon::CreateDefData()
             ReportCheckResult();
     };
     PF_DefConn->OnChange = cached([this] { FDefConn = PF_DefConn->GetAsInteger(); });
-    PF_DefConnectionSystem = NewChoice(this, R_DefData, "PF_DefConnectionSystem",
+    PF_DefConnectionSystem = NewSettingChoice(R_DefData, "PF_DefConnectionSystem",
                                        QStringLiteral("System podłączenia przewodów"), LUp_ConnectionSystem, 0);
     PF_DefConnectionSystem->OnChange = cached([this] { FDefConnectionSystem = PF_DefConnectionSystem->GetAsInteger(); });
-    PF_DefHasTV = NewChoice(this, R_DefData, "PF_DefHasTV", QStringLiteral("T.V."), LUp_TVCheck, 1);
+    PF_DefHasTV = NewSettingChoice(R_DefData, "PF_DefHasTV", QStringLiteral("T.V."), LUp_TVCheck, 1);
     PF_DefHasTV->OnChange = cached([this] { FDefHasTV = PF_DefHasTV->GetAsInteger(); });
-    PF_DefState = NewChoice(this, R_DefData, "PF_DefState", QStringLiteral("Zustand"), LUp_ItemState, UndefInt);
+    PF_DefState = NewSettingChoice(R_DefData, "PF_DefState", QStringLiteral("Zustand"), LUp_ItemState, UndefInt);
     PF_DefState->OnGetDefaultValue = [this](TCustomQXField *, qint32 &value) { value = GetDefState(); };
     PF_DefState->OnChange = cached([this] { FDefState = PF_DefState->GetOwnAsInteger(); });
-    PF_DefPipelinesSystem = NewChoice(this, R_DefData, "PF_DefPipelinesSystem", QStringLiteral("Leitungssystem"),
+    PF_DefPipelinesSystem = NewSettingChoice(R_DefData, "PF_DefPipelinesSystem", QStringLiteral("Leitungssystem"),
                                       LUp_PipelinesSystem, 0);
     PF_DefPipelinesSystem->OnChange = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
 
@@ -393,7 +350,7 @@ void TDM_DatRadiatorsCommon::CreateDefData()
         useDefaultProc = false;
         CheckAgainstPipes(field, true, showErrMsg, strict, text, result);
     };
-    PF_DefLconnPipe = NewReal(this, R_DefData, "PF_DefLconnPipe", QStringLiteral("Anschlusslänge"), QStringLiteral("m"),
+    PF_DefLconnPipe = NewSettingReal(R_DefData, "PF_DefLconnPipe", QStringLiteral("Anschlusslänge"), QStringLiteral("m"),
                               10, 0, 80, 1);
     PF_DefLconnPipe->OnChange = cached([this] { FDefLconnPipe = PF_DefLconnPipe->GetAsFloat(); });
     PF_DefSVDisplaySymbol = NewPartField<TDataStringField>(this, R_DefData, "PF_DefSVDisplaySymbol",
@@ -408,9 +365,6 @@ void TDM_DatRadiatorsCommon::CreateDefData()
                                     PF_DefRVDisplaySymbol, PF_DefVKVDisplaySymbol, PF_DefZSPVDisplaySymbol})
         field->OnChange = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
     FinishPartRecord(R_DefData);
-    // Empty settings are allowed; the root module asks for the values a heating system needs.
-    for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
-        R_DefData->GetField(i)->SetRequired(false);
 }
 
 // ------------------------------------------------------------------ defaults
@@ -430,16 +384,6 @@ double TDM_DatRadiatorsCommon::DefaultCoolingOf(double supply)
     if (supply > 0)
         return 5;
     return 20;
-}
-
-QString TDM_DatRadiatorsCommon::SupplyReturnText(double supply, double cooling)
-{
-    const bool hasSupply = IsDefined(supply) && std::isfinite(supply);
-    QString text = hasSupply ? WholeText(supply) : QString();
-    text += QLatin1Char('/');
-    if (hasSupply && IsDefined(cooling) && std::isfinite(cooling))
-        text += WholeText(supply - cooling);
-    return text;
 }
 
 double TDM_DatRadiatorsCommon::DefSupplyTemperature() const { return PF_ZRGDefTs->GetAsFloat(); }
@@ -463,14 +407,7 @@ TCatRadiatorItem0 *TDM_DatRadiatorsCommon::DefModel() const
     return dynamic_cast<TCatRadiatorItem0 *>(item);
 }
 
-qint32 TDM_DatRadiatorsCommon::GetDefState() const
-{
-    if (!IsUndefinedInt(FDefState))
-        return FDefState;
-    const TDM_Dat *root = DM_Dat();
-    const auto *settings = root ? qobject_cast<TDM_DatCOCommon *>(root->PartAt(TProjectPartPlace::COCommon)) : nullptr;
-    return settings && settings->PF_CalcVariant->GetOwnAsInteger() == 1 ? 1 : 0;
-}
+qint32 TDM_DatRadiatorsCommon::GetDefState() const { return DefaultItemState(FDefState); }
 
 void TDM_DatRadiatorsCommon::CacheAll()
 {
@@ -589,49 +526,25 @@ void TDM_DatRadiatorsCommon::CheckAgainstPipes(TCustomQXField *field, bool cabin
 
 // ------------------------------------------------------------------ project passes
 
-void TDM_DatRadiatorsCommon::LoadPart(TObjectStream &stream)
+void TDM_DatRadiatorsCommon::LoadOwnPart(TObjectStream &stream)
 {
-    R_CalcData->LoadFieldValues(stream);
-    R_DefData->LoadFieldValues(stream);
-    R_DrawData->LoadFieldValues(stream);
     LoadCatalogueSelections(DM_CatRadiators(), stream);
     CacheAll();
 }
 
-void TDM_DatRadiatorsCommon::StorePart(TObjectStream &stream)
-{
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->PostControlEdits();
-    R_CalcData->StoreFieldValues(stream);
-    R_DefData->StoreFieldValues(stream);
-    R_DrawData->StoreFieldValues(stream);
-    StoreCatalogueSelections(DM_CatRadiators(), stream);
-}
-
-void TDM_DatRadiatorsCommon::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
+void TDM_DatRadiatorsCommon::StoreOwnPart(TObjectStream &stream) { StoreCatalogueSelections(DM_CatRadiators(), stream); }
 
 void TDM_DatRadiatorsCommon::ClearData(quint8 flag)
 {
-    TDM_CustomDatItem::ClearData(flag);
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->ClearFields(true, false);
+    TDM_CustomDatSettingsItem::ClearData(flag);
     PF_DefConnectionSystem->SetAsInteger(0);
     CacheAll();
-}
-
-void TDM_DatRadiatorsCommon::RecalculateFormulas()
-{
-    TDM_CustomDatItem::RecalculateFormulas();
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->RecalculateFormulas();
 }
 
 qint32 TDM_DatRadiatorsCommon::CheckData()
 {
     bool passed = TDM_CustomDatItem::CheckData() != 0;
-    const QString param = QStringLiteral("~~");
-    passed = R_DefData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
-    passed = R_CalcData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
+    passed = CheckPartRecords(KCheckPrefix, KCheckPage, false, false) && passed;
     RadDTMin() = PF_dTmin->GetAsFloat();
     RadDTMax() = PF_dTmax->GetAsFloat();
     return passed ? 1 : 0;
@@ -641,10 +554,4 @@ void TDM_DatRadiatorsCommon::RecheckPage()
 {
     if (TDM_CustomDat *document = ProjectDocument())
         document->CheckSettingsData();
-}
-
-void TDM_DatRadiatorsCommon::RefreshFields()
-{
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->FireChangeEventsAndRefresh();
 }

@@ -9,9 +9,8 @@
 // holds their field values, then the radiator catalogue's project part (its selections). Every
 // change of a default is mirrored into the module (the Def* accessors below), which is what
 // radiators and receivers read; a change also runs the settings page check of the root module.
-// Pipes, valves, manifolds and cabinets are looked up through
-// rooms/radiators/SettingsCatalogueSeam.
-#include "project/document/CustomDatItem.h"
+// Pipes, valves, manifolds and cabinets are looked up through rooms/SettingsCatalogueSeam.
+#include "project/DatSettingsPart.h"
 
 class TCatItem;
 class TCatLookUp;
@@ -25,7 +24,7 @@ class TEventStringField;
 class TLookUp;
 class TQXDBRecord;
 
-class TDM_DatRadiatorsCommon : public TDM_CustomDatItem {
+class TDM_DatRadiatorsCommon : public TDM_CustomDatSettingsItem {
     Q_OBJECT
 public:
     static constexpr qint32 KCheckPage = 122;
@@ -35,18 +34,13 @@ public:
     ~TDM_DatRadiatorsCommon() override;
 
     // ---- project passes
-    void LoadPart(TObjectStream &stream) override;
-    void StorePart(TObjectStream &stream) override;
-    void StoreResultPart(TObjectStream &stream) override;
     // Every field back to its default; the connection system 0.
     void ClearData(quint8 flag) override;
-    void RecalculateFormulas() override;
     // The field checks on page 122, then the receivers' cooling limits are set from PF_dTmin and
     // PF_dTmax; non-zero when all passed.
     qint32 CheckData() override;
     // A change of a setting runs the settings check of the root module.
     void RecheckPage() override;
-    void RefreshFields() override;
 
     // ---- defaults that radiators and receivers read (mirrored from the fields)
     // Supply temperature (°C) and cooling (K) of radiator heating used by the room calculation.
@@ -55,9 +49,6 @@ public:
     // The cooling a supply temperature gives when none is entered: 20 K from 80 °C, 15 K from
     // 75 °C, 10 K from 45 °C, 7 K from 40 °C, 5 K above 0 °C, else 20 K.
     static double DefaultCoolingOf(double supply);
-    // "Ts/Tr" without decimals: the supply (empty when undefined), "/", and the return when both
-    // values are defined.
-    static QString SupplyReturnText(double supply, double cooling);
     QString DefDisplaySymbol() const { return FDefDisplaySymbol; }
     // The default model (looked up in the radiator catalogue) and its type; none and undefined
     // without a model.
@@ -96,10 +87,7 @@ public:
     TCatItem *GetDefManifold() const;
     TCatItem *GetDefManifoldCabinet() const;
 
-    // ---- records, fields and look-ups
-    TQXDBRecord *R_CalcData = nullptr;
-    TQXDBRecord *R_DefData = nullptr;
-    TQXDBRecord *R_DrawData = nullptr;
+    // ---- fields and look-ups
     TLookUp *LUp_ItemState = nullptr;
     TLookUp *LUP_RadTVIncF = nullptr;
     TLookUp *LUp_PipelinesSystem = nullptr;
@@ -158,6 +146,11 @@ public:
     TDataStringField *PF_DefRVDisplaySymbol = nullptr;
     TDataStringField *PF_DefVKVDisplaySymbol = nullptr;
     TDataStringField *PF_DefZSPVDisplaySymbol = nullptr;
+
+protected:
+    // The radiator catalogue's selections follow the records.
+    void LoadOwnPart(TObjectStream &stream) override;
+    void StoreOwnPart(TObjectStream &stream) override;
 
 private:
     void CreateCalcData();

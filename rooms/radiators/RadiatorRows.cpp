@@ -144,26 +144,18 @@ TRadKvDnItem::~TRadKvDnItem() = default;
 
 bool TRadKvDnItem::HasBoth() const { return !IsUndefinedReal(b0) && !IsUndefinedReal(b1); }
 
-bool TRadKvDnItem::IsEmpty() const { return IsUndefinedReal(b0) && IsUndefinedReal(b1); }
+const TStreamField<TRadKvDnItem> TRadKvDnItem::KFields[] = {&TRadKvDnItem::b0, &TRadKvDnItem::b1};
 
-void TRadKvDnItem::Load(TObjectStream &stream)
-{
-    b0 = stream.ReadDouble();
-    b1 = stream.ReadDouble();
-}
+bool TRadKvDnItem::IsEmpty() const { return FieldTableUndefined(*this, KFields); }
 
-void TRadKvDnItem::Store(TObjectStream &stream)
-{
-    stream.WriteDouble(b0);
-    stream.WriteDouble(b1);
-}
+void TRadKvDnItem::Load(TObjectStream &stream) { LoadFieldTable(stream, *this, KFields); }
+
+void TRadKvDnItem::Store(TObjectStream &stream) { StoreFieldTable(stream, *this, KFields); }
 
 void TRadKvDnItem::CopyFieldsTo(TStreamableObject &target)
 {
     TStreamableObject::CopyFieldsTo(target);
-    auto &t = static_cast<TRadKvDnItem &>(target);
-    t.b0 = b0;
-    t.b1 = b1;
+    CopyFieldTable(*this, static_cast<TRadKvDnItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TRadConnItem
@@ -176,24 +168,16 @@ TRadConnItem::TRadConnItem()
 
 TRadConnItem::~TRadConnItem() = default;
 
-bool TRadConnItem::IsEmpty() const { return IsUndefinedReal(Beta3) && IsUndefinedReal(KvCor); }
+const TStreamField<TRadConnItem> TRadConnItem::KFields[] = {&TRadConnItem::Beta3, &TRadConnItem::KvCor};
 
-void TRadConnItem::Load(TObjectStream &stream)
-{
-    Beta3 = stream.ReadDouble();
-    KvCor = stream.ReadDouble();
-}
+bool TRadConnItem::IsEmpty() const { return FieldTableUndefined(*this, KFields); }
 
-void TRadConnItem::Store(TObjectStream &stream)
-{
-    stream.WriteDouble(Beta3);
-    stream.WriteDouble(KvCor);
-}
+void TRadConnItem::Load(TObjectStream &stream) { LoadFieldTable(stream, *this, KFields); }
+
+void TRadConnItem::Store(TObjectStream &stream) { StoreFieldTable(stream, *this, KFields); }
 
 void TRadConnItem::CopyFieldsTo(TStreamableObject &target)
 {
     TStreamableObject::CopyFieldsTo(target);
-    auto &t = static_cast<TRadConnItem &>(target);
-    t.Beta3 = Beta3;
-    t.KvCor = KvCor;
+    CopyFieldTable(*this, static_cast<TRadConnItem &>(target), KFields);
 }

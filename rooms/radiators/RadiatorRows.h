@@ -2,6 +2,7 @@
 // The rows of a radiator model: its orderable sizes, its flow characteristic per connection
 // diameter and its connection variants. Rows are stored inline in their radiator's record.
 #include "lib/items/LinesItem.h"
+#include "lib/streams/FieldTable.h"
 
 class TCatRadiatorItem;
 
@@ -108,6 +109,10 @@ public:
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+
+private:
+    // The fields in stream order.
+    static const TStreamField<TRadKvDnItem> KFields[];
 };
 
 // One connection variant: its output and kv correction factors.
@@ -124,6 +129,10 @@ public:
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+
+private:
+    // The fields in stream order.
+    static const TStreamField<TRadConnItem> KFields[];
 };
 
 // Reads a 6-byte real of the 16-bit form; what the writer made of the undefined real reads as it.

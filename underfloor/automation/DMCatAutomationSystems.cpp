@@ -1,6 +1,7 @@
 #include "underfloor/automation/DMCatAutomationSystems.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/streams/FileVerInfo.h"
 #include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
@@ -42,12 +43,7 @@ TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCust
 {
     setObjectName(QStringLiteral("DM_CatAutomationSystems"));
     const QString caption = QString::fromUtf8("Regelsysteme für Fußbodenheizungen");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetFileName(QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"));
 
     LUp_Types = NewPartLookUp(this, "LUp_Types",
                               {{QStringLiteral("Kabelsteuerung - 24 V - Regelsystem"), QString(), 0, {}},

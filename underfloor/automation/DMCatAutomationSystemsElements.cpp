@@ -1,6 +1,7 @@
 #include "underfloor/automation/DMCatAutomationSystemsElements.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "project/parts/PartFields.h"
@@ -51,12 +52,7 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
 {
     setObjectName(QStringLiteral("DM_CatAutomationSystemsElements"));
     const QString caption = QString::fromUtf8("Elemente der Regelsysteme für Fußbodenheizungen");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetFileName(QStringLiteral("Elementy systemow automatyki ogrzewania podlogowego.ufase"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Elementy systemow automatyki ogrzewania podlogowego.ufase"));
 
     LUp_Types = NewPartLookUp(this, "LUp_Types", {});
     for (qint32 type = 1; type <= KAutomationElementTypeCount; ++type)

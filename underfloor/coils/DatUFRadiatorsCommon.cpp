@@ -41,27 +41,6 @@ TLiveInstancesOf<TDM_DatUFRadiatorsCommon> &CurrentModule()
 
 bool Defined(double value) { return !IsUndefinedReal(value) && std::isfinite(value); }
 
-TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                         const QString &units, double defaultValue, double min, double max, int decimals,
-                         bool formula = true)
-{
-    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
-    if (!units.isEmpty())
-        field->SetUnits(units);
-    field->SetNumFp(decimals);
-    if (min > -1e17)
-        field->SetMinValue(min);
-    if (max < 1e17)
-        field->SetMaxValue(max);
-    field->SetFormulaEnabled(formula);
-    if (Defined(defaultValue)) {
-        field->SetDefaultValue(defaultValue);
-        field->SetSetDefaultValueAfterClear(true);
-        field->SetAsFloat(defaultValue);
-    }
-    return field;
-}
-
 TDataIntegerField *NewWhole(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                             qint32 defaultValue, qint32 min, qint32 max)
 {
@@ -74,34 +53,13 @@ TDataIntegerField *NewWhole(QObject *owner, TQXDBRecord *record, const char *nam
     return field;
 }
 
-TDataLookUpField *NewChoice(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                            TCustomLookUp *lookUp, qint32 defaultValue)
-{
-    auto *field = NewPartField<TDataLookUpField>(owner, record, name, caption);
-    field->SetLookUp(lookUp);
-    if (!IsUndefinedInt(defaultValue)) {
-        field->SetDefaultValue(defaultValue);
-        field->SetSetDefaultValueAfterClear(true);
-        field->SetAsInteger(defaultValue);
-    }
-    return field;
-}
-
-TCatLookUp *NewCatLookUp(QObject *owner, const char *name)
-{
-    auto *lookUp = new TCatLookUp(owner);
-    lookUp->setObjectName(QString::fromLatin1(name));
-    return lookUp;
-}
-
-QString WholeText(double value) { return FormatReal(0, 0, value).trimmed(); }
 
 } // namespace
 
 TDM_DatUFRadiatorsCommon *DM_DatUFRadiatorsCommon() { return CurrentModule().Current(); }
 
 TDM_DatUFRadiatorsCommon::TDM_DatUFRadiatorsCommon(QObject *owner)
-    : TDM_CustomDatItem(owner)
+    : TDM_CustomDatSettingsItem(owner)
     , FDefTs(UndefReal)
     , FDefdT(UndefReal)
     , FZRGDefTs(UndefReal)
@@ -135,18 +93,19 @@ TDM_DatUFRadiatorsCommon::TDM_DatUFRadiatorsCommon(QObject *owner)
                                              {{standard, {}, UndefInt},
                                               {QStringLiteral("Ja"), QStringLiteral("T"), 1},
                                               {QStringLiteral("Nein"), QStringLiteral("N"), 0}});
-    CatLUp_Manifold = NewCatLookUp(this, "CatLUp_Manifold");
-    CatLUp_ManifoldFlat2 = NewCatLookUp(this, "CatLUp_ManifoldFlat2");
-    CatLUp_ManifoldBox = NewCatLookUp(this, "CatLUp_ManifoldBox");
-    CatLUp_ListwaPolaczeniowa = NewCatLookUp(this, "CatLUp_ListwaPolaczeniowa");
-    CatLUp_Programator = NewCatLookUp(this, "CatLUp_Programator");
-    CatLUp_Silownik = NewCatLookUp(this, "CatLUp_Silownik");
-    CatLUp_TermostatPokojowy = NewCatLookUp(this, "CatLUp_TermostatPokojowy");
+    CatLUp_Manifold = NewSettingCatLookUp("CatLUp_Manifold");
+    CatLUp_ManifoldFlat2 = NewSettingCatLookUp("CatLUp_ManifoldFlat2");
+    CatLUp_ManifoldBox = NewSettingCatLookUp("CatLUp_ManifoldBox");
+    CatLUp_ListwaPolaczeniowa = NewSettingCatLookUp("CatLUp_ListwaPolaczeniowa");
+    CatLUp_Programator = NewSettingCatLookUp("CatLUp_Programator");
+    CatLUp_Silownik = NewSettingCatLookUp("CatLUp_Silownik");
+    CatLUp_TermostatPokojowy = NewSettingCatLookUp("CatLUp_TermostatPokojowy");
 
     CreateCalcData();
     CreateDefData();
     R_DrawData = NewPartRecord(this, "R_DrawData");
     FinishPartRecord(R_DrawData);
+    AllowEmptySettings();
     MirrorAll();
     CurrentModule().Add(this);
 }
@@ -165,12 +124,12 @@ void TDM_DatUFRadiatorsCommon::CreateCalcData()
     PF_ApproximateSelection = NewPartField<TDataBooleanField>(this, R_CalcData, "PF_ApproximateSelection",
                                                               QStringLiteral("Orientative Heizkörperauslegung"));
     PF_ApproximateSelection->OnChange = recheck;
-    PF_DefTs = NewReal(this, R_CalcData, "PF_DefTs", QStringLiteral("!^q!~!-s"), degrees, 45, 35, 150, 0);
-    PF_DefdT = NewReal(this, R_CalcData, "PF_DefdT", QStringLiteral("!^Dq!~"), kelvin, 10, 5, 70, 0);
-    PF_ZRGDefTs = NewReal(this, R_CalcData, "PF_ZRGDefTs", QStringLiteral("!^q!~!-s"), degrees, 45, 30, 60, 0);
+    PF_DefTs = NewSettingReal(R_CalcData, "PF_DefTs", QStringLiteral("!^q!~!-s"), degrees, 45, 35, 150, 0);
+    PF_DefdT = NewSettingReal(R_CalcData, "PF_DefdT", QStringLiteral("!^Dq!~"), kelvin, 10, 5, 70, 0);
+    PF_ZRGDefTs = NewSettingReal(R_CalcData, "PF_ZRGDefTs", QStringLiteral("!^q!~!-s"), degrees, 45, 30, 60, 0);
     PF_ZRGDefTs->SetLookUp(LUp_Tsr);
     PF_ZRGDefTs->SetLookUpReturnStr(TReturnStr::rsIdStr);
-    PF_ZRGDefdT = NewReal(this, R_CalcData, "PF_ZRGDefdT", QStringLiteral("!^Dq!~"), kelvin, UndefReal, 5, 20, 0);
+    PF_ZRGDefdT = NewSettingReal(R_CalcData, "PF_ZRGDefdT", QStringLiteral("!^Dq!~"), kelvin, UndefReal, 5, 20, 0);
     PF_ZRGDefdT->SetLookUp(LUp_dTr);
     PF_ZRGDefdT->SetLookUpReturnStr(TReturnStr::rsIdStr);
     PF_ZRGDefdT->OnGetDefaultValue = [this](TCustomQXField *, double &value) { value = DefaultCoolingOf(FZRGDefTs); };
@@ -213,16 +172,16 @@ void TDM_DatUFRadiatorsCommon::CreateCalcData()
     };
     PF_TVIncF = NewWhole(this, R_CalcData, "PF_TVIncF", QStringLiteral("Vergrößerung der Heizkörper mit Thermostatventilen"),
                          1, -2147483647, 2147483647);
-    PF_TVIncFProc = NewReal(this, R_CalcData, "PF_TVIncFProc", QStringLiteral("Heizkörper mit Thermostatventilen vergrößern um:"),
+    PF_TVIncFProc = NewSettingReal(R_CalcData, "PF_TVIncFProc", QStringLiteral("Heizkörper mit Thermostatventilen vergrößern um:"),
                             QStringLiteral("%"), 15, 1, 50, 0, false);
-    PF_dTmin = NewReal(this, R_CalcData, "PF_dTmin", QStringLiteral("!^Dq!~!-min!="), kelvin, 5, 5, 30, 0);
-    PF_dTmax = NewReal(this, R_CalcData, "PF_dTmax", QStringLiteral("!^Dq!~!-max!="), kelvin, 15, 5, 30, 0);
-    PF_dPmax = NewReal(this, R_CalcData, "PF_dPmax", QStringLiteral("!^D!~p!-max!+"), QStringLiteral("Pa"), 20000, 1000,
+    PF_dTmin = NewSettingReal(R_CalcData, "PF_dTmin", QStringLiteral("!^Dq!~!-min!="), kelvin, 5, 5, 30, 0);
+    PF_dTmax = NewSettingReal(R_CalcData, "PF_dTmax", QStringLiteral("!^Dq!~!-max!="), kelvin, 15, 5, 30, 0);
+    PF_dPmax = NewSettingReal(R_CalcData, "PF_dPmax", QStringLiteral("!^D!~p!-max!+"), QStringLiteral("Pa"), 20000, 1000,
                        100000, 0, false);
-    PF_Wmax = NewReal(this, R_CalcData, "PF_Wmax", QStringLiteral("W!-max!+"), QStringLiteral("m/s"), 0.5, 0.3, 1.0, 2,
+    PF_Wmax = NewSettingReal(R_CalcData, "PF_Wmax", QStringLiteral("W!-max!+"), QStringLiteral("m/s"), 0.5, 0.3, 1.0, 2,
                       false);
-    PF_MinQForAutoUFRadSelection = NewReal(
-        this, R_CalcData, "PF_MinQForAutoUFRadSelection",
+    PF_MinQForAutoUFRadSelection = NewSettingReal(
+        R_CalcData, "PF_MinQForAutoUFRadSelection",
         QStringLiteral("Minimaler Leistungsbedarf, bei dem vom Programm standardmäßig die Auswahl einer "
                        "!BFußbodenheizfläche!b markiert wird, [W!=]"),
         QStringLiteral("W"), 20, -1.1e17, 1.1e17, 0, false);
@@ -230,9 +189,6 @@ void TDM_DatUFRadiatorsCommon::CreateCalcData()
              PF_TVIncF, PF_TVIncFProc, PF_dTmin, PF_dTmax, PF_dPmax, PF_Wmax, PF_MinQForAutoUFRadSelection})
         field->OnChange = recheck;
     FinishPartRecord(R_CalcData);
-    // Empty settings are allowed; the root module asks for the values a heating system needs.
-    for (int i = 0; i < R_CalcData->GetFieldCount(); ++i)
-        R_CalcData->GetField(i)->SetRequired(false);
 }
 
 void TDM_DatUFRadiatorsCommon::CreateDefData()
@@ -248,21 +204,21 @@ void TDM_DatUFRadiatorsCommon::CreateDefData()
         FDefConstructionTyp = construction ? construction->GetTyp() : UndefInt;
         RecheckPage();
     };
-    PF_DefACoverAll = NewChoice(this, R_DefData, "PF_DefACoverAll", QStringLiteral("Gesamte Fläche abdecken"),
+    PF_DefACoverAll = NewSettingChoice(R_DefData, "PF_DefACoverAll", QStringLiteral("Gesamte Fläche abdecken"),
                                 LUp_ACoverAll, 1);
-    PF_DefEnablePeripheralArea = NewChoice(this, R_DefData, "PF_DefEnablePeripheralArea",
+    PF_DefEnablePeripheralArea = NewSettingChoice(R_DefData, "PF_DefEnablePeripheralArea",
                                            QStringLiteral("Heizfläche mit Randzone"), LUp_EnablePeripheralArea, 1);
-    PF_DefState = NewChoice(this, R_DefData, "PF_DefState", QStringLiteral("Zustand"), LUp_ItemState, UndefInt);
+    PF_DefState = NewSettingChoice(R_DefData, "PF_DefState", QStringLiteral("Zustand"), LUp_ItemState, UndefInt);
     PF_DefState->OnGetDefaultValue = [this](TCustomQXField *, qint32 &value) { value = GetDefState(); };
     PF_DefState->OnChange = [this](TCustomQXField *) {
         FDefState = PF_DefState->GetOwnAsInteger();
         RecheckPage();
     };
     const QString metres = QStringLiteral("m");
-    PF_DefLconnPipe = NewReal(this, R_DefData, "PF_DefLconnPipe", QStringLiteral("Anschlusslänge"), metres, 5, 0, 80, 1);
-    PF_DefTmin = NewReal(this, R_DefData, "PF_DefTmin", QStringLiteral("T!-min"), metres, 0.05, 0.05, 0.5, 3);
-    PF_DefTmax = NewReal(this, R_DefData, "PF_DefTmax", QStringLiteral("T!-max"), metres, 0.3, 0.05, 0.5, 3);
-    PF_DefTstep = NewReal(this, R_DefData, "PF_DefTstep", QStringLiteral("T!-step"), metres, 0.05, 0.005, 0.2, 3);
+    PF_DefLconnPipe = NewSettingReal(R_DefData, "PF_DefLconnPipe", QStringLiteral("Anschlusslänge"), metres, 5, 0, 80, 1);
+    PF_DefTmin = NewSettingReal(R_DefData, "PF_DefTmin", QStringLiteral("T!-min"), metres, 0.05, 0.05, 0.5, 3);
+    PF_DefTmax = NewSettingReal(R_DefData, "PF_DefTmax", QStringLiteral("T!-max"), metres, 0.3, 0.05, 0.5, 3);
+    PF_DefTstep = NewSettingReal(R_DefData, "PF_DefTstep", QStringLiteral("T!-step"), metres, 0.05, 0.005, 0.2, 3);
     PF_DefTmin->OnChange = [this](TCustomQXField *) {
         FDefTmin = PF_DefTmin->GetAsFloat();
         RecheckPage();
@@ -277,7 +233,7 @@ void TDM_DatUFRadiatorsCommon::CreateDefData()
     };
     PF_DefDnMin = NewWhole(this, R_DefData, "PF_DefDnMin", QStringLiteral("Dn!-min!="), 10, 10, 30);
     PF_DefDnMax = NewWhole(this, R_DefData, "PF_DefDnMax", QStringLiteral("Dn!-max!="), 30, 10, 30);
-    PF_DefPeripheralAreaW = NewReal(this, R_DefData, "PF_DefPeripheralAreaW", QStringLiteral("W!-p!="), metres, 1.0, 0.1,
+    PF_DefPeripheralAreaW = NewSettingReal(R_DefData, "PF_DefPeripheralAreaW", QStringLiteral("W!-p!="), metres, 1.0, 0.1,
                                     5.0, 2, false);
     PF_DefManifofdDisplaySymbol = NewPartField<TDataStringField>(this, R_DefData, "PF_DefManifofdDisplaySymbol",
                                                                  QStringLiteral("Verteiler"));
@@ -298,9 +254,6 @@ void TDM_DatUFRadiatorsCommon::CreateDefData()
              PF_DefPeripheralAreaW, PF_DefManifofdDisplaySymbol, PF_DefManifofdBoxDisplaySymbol})
         field->OnChange = recheck;
     FinishPartRecord(R_DefData);
-    // Empty settings are allowed; the root module asks for the values a heating system needs.
-    for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
-        R_DefData->GetField(i)->SetRequired(false);
 }
 
 // ------------------------------------------------------------------ values
@@ -312,15 +265,6 @@ double TDM_DatUFRadiatorsCommon::DefaultCoolingOf(double supply)
     if (Defined(supply) && supply >= 40)
         return 7;
     return 5;
-}
-
-QString TDM_DatUFRadiatorsCommon::SupplyReturnText(double supply, double cooling)
-{
-    QString text = Defined(supply) ? WholeText(supply) : QString();
-    text += QLatin1Char('/');
-    if (Defined(supply) && Defined(cooling))
-        text += WholeText(supply - cooling);
-    return text;
 }
 
 qint32 TDM_DatUFRadiatorsCommon::DefDnMin() const { return PF_DefDnMin->GetAsInteger(); }
@@ -341,14 +285,7 @@ TCatItem *TDM_DatUFRadiatorsCommon::DefConstruction() const
     return catalogues && !IsBlankText(FDefDisplaySymbol) ? catalogues->FindConstruction(FDefDisplaySymbol) : nullptr;
 }
 
-qint32 TDM_DatUFRadiatorsCommon::GetDefState() const
-{
-    if (!IsUndefinedInt(FDefState))
-        return FDefState;
-    const TDM_Dat *root = DM_Dat();
-    const auto *settings = root ? qobject_cast<TDM_DatCOCommon *>(root->PartAt(TProjectPartPlace::COCommon)) : nullptr;
-    return settings && settings->PF_CalcVariant->GetOwnAsInteger() == 1 ? 1 : 0;
-}
+qint32 TDM_DatUFRadiatorsCommon::GetDefState() const { return DefaultItemState(FDefState); }
 
 TCatItem *TDM_DatUFRadiatorsCommon::GetDefManifold() const
 {
@@ -408,36 +345,24 @@ void TDM_DatUFRadiatorsCommon::CheckAgainstSystem(TCustomQXField *field, bool ca
 
 // ------------------------------------------------------------------ project passes
 
-void TDM_DatUFRadiatorsCommon::LoadPart(TObjectStream &stream)
+void TDM_DatUFRadiatorsCommon::LoadOwnPart(TObjectStream &stream)
 {
-    R_CalcData->LoadFieldValues(stream);
-    R_DefData->LoadFieldValues(stream);
-    R_DrawData->LoadFieldValues(stream);
     TUFSettingsCatalogues *catalogues = UFSettingsCatalogues();
     LoadCatalogueSelections(catalogues ? catalogues->ConstructionModule() : nullptr, stream);
     LoadCatalogueSelections(catalogues ? catalogues->PlatesModule() : nullptr, stream);
     MirrorAll();
 }
 
-void TDM_DatUFRadiatorsCommon::StorePart(TObjectStream &stream)
+void TDM_DatUFRadiatorsCommon::StoreOwnPart(TObjectStream &stream)
 {
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->PostControlEdits();
-    R_CalcData->StoreFieldValues(stream);
-    R_DefData->StoreFieldValues(stream);
-    R_DrawData->StoreFieldValues(stream);
     TUFSettingsCatalogues *catalogues = UFSettingsCatalogues();
     StoreCatalogueSelections(catalogues ? catalogues->ConstructionModule() : nullptr, stream);
     StoreCatalogueSelections(catalogues ? catalogues->PlatesModule() : nullptr, stream);
 }
 
-void TDM_DatUFRadiatorsCommon::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
-
 void TDM_DatUFRadiatorsCommon::ClearData(quint8 flag)
 {
-    TDM_CustomDatItem::ClearData(flag);
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->ClearFields(true, false);
+    TDM_CustomDatSettingsItem::ClearData(flag);
     MirrorAll();
     if (TUFSettingsCatalogues *catalogues = UFSettingsCatalogues()) {
         if (TDM_CustomDatCat *constructions = catalogues->ConstructionModule())
@@ -449,9 +374,7 @@ void TDM_DatUFRadiatorsCommon::ClearData(quint8 flag)
 
 void TDM_DatUFRadiatorsCommon::RecalculateFormulas()
 {
-    TDM_CustomDatItem::RecalculateFormulas();
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->RecalculateFormulas();
+    TDM_CustomDatSettingsItem::RecalculateFormulas();
     if (TUFSettingsCatalogues *catalogues = UFSettingsCatalogues())
         if (auto *constructions = qobject_cast<TDM_CatUFRadiators *>(catalogues->ConstructionModule()))
             constructions->RecalculateFormulas();
@@ -460,9 +383,7 @@ void TDM_DatUFRadiatorsCommon::RecalculateFormulas()
 qint32 TDM_DatUFRadiatorsCommon::CheckData()
 {
     bool passed = TDM_CustomDatItem::CheckData() != 0;
-    const QString param = QStringLiteral("~~");
-    passed = R_DefData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
-    passed = R_CalcData->CheckFieldData(KCheckPrefix, KCheckPage, param, false, false) && passed;
+    passed = CheckPartRecords(KCheckPrefix, KCheckPage, false, false) && passed;
     if (TUFSettingsCatalogues *catalogues = UFSettingsCatalogues())
         catalogues->UpdateDefaultSystemLayerFields();
     return passed ? 1 : 0;
@@ -472,10 +393,4 @@ void TDM_DatUFRadiatorsCommon::RecheckPage()
 {
     if (TDM_CustomDat *document = ProjectDocument())
         document->CheckSettingsData();
-}
-
-void TDM_DatUFRadiatorsCommon::RefreshFields()
-{
-    for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
-        record->FireChangeEventsAndRefresh();
 }

@@ -13,6 +13,7 @@
 // The values other parts read are mirrored by the change handlers (the accessors below); every
 // change also runs the settings page check of the root module.
 #include "project/document/CustomDatItem.h"
+#include "project/DatSettingsPart.h"
 
 class TCatItem;
 class TCatLookUp;
@@ -26,7 +27,7 @@ class TEventStringField;
 class TLookUp;
 class TQXDBRecord;
 
-class TDM_DatUFRadiatorsCommon : public TDM_CustomDatItem {
+class TDM_DatUFRadiatorsCommon : public TDM_CustomDatSettingsItem {
     Q_OBJECT
 public:
     static constexpr qint32 KCheckPage = 124;
@@ -35,9 +36,6 @@ public:
     explicit TDM_DatUFRadiatorsCommon(QObject *owner = nullptr);
     ~TDM_DatUFRadiatorsCommon() override;
 
-    void LoadPart(TObjectStream &stream) override;
-    void StorePart(TObjectStream &stream) override;
-    void StoreResultPart(TObjectStream &stream) override;
     // The records back to their defaults, the spacings mirrored again, then the construction and
     // plates modules cleared.
     void ClearData(quint8 flag) override;
@@ -48,7 +46,6 @@ public:
     qint32 CheckData() override;
     // A change of a setting runs the settings check of the root module.
     void RecheckPage() override;
-    void RefreshFields() override;
 
     // ---- what rooms and coils read
     // Design supply temperature (°C) and cooling (K) of the coils.
@@ -59,9 +56,6 @@ public:
     double SettingsCooling() const { return FDefdT; }
     // 10 K from 45 °C, 7 K from 40 °C, else 5 K (also for an undefined supply).
     static double DefaultCoolingOf(double supply);
-    // "Ts/Tr" without decimals: the supply (empty when undefined), "/", and the return when both
-    // values are defined.
-    static QString SupplyReturnText(double supply, double cooling);
     double DefTmin() const { return FDefTmin; }
     double DefTmax() const { return FDefTmax; }
     double DefTstep() const { return FDefTstep; }
@@ -87,9 +81,6 @@ public:
     TCatItem *GetDefManifold() const;
     TCatItem *GetDefManifoldCabinet() const;
 
-    TQXDBRecord *R_CalcData = nullptr;
-    TQXDBRecord *R_DefData = nullptr;
-    TQXDBRecord *R_DrawData = nullptr;
     TLookUp *LUp_ItemState = nullptr;
     TLookUp *LUp_Tsr = nullptr;
     TLookUp *LUp_dTr = nullptr;
@@ -133,6 +124,11 @@ public:
     TDataFloatField *PF_DefPeripheralAreaW = nullptr;
     TDataStringField *PF_DefManifofdDisplaySymbol = nullptr;
     TDataStringField *PF_DefManifofdBoxDisplaySymbol = nullptr;
+
+protected:
+    // The project parts of the construction and plates catalogue modules follow the records.
+    void LoadOwnPart(TObjectStream &stream) override;
+    void StoreOwnPart(TObjectStream &stream) override;
 
 private:
     void CreateCalcData();

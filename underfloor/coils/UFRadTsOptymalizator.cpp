@@ -304,6 +304,16 @@ bool TUFRadOptymalizatorItem::HasPeripheralZone() const
     return Def(ap) && ap > 0;
 }
 
+bool TUFRadOptymalizatorItem::HasMainZone() const { return GetAbasic() > 0; }
+
+double TUFRadOptymalizatorItem::Cached(const double &value, bool (TUFRadOptymalizatorItem::*exists)() const,
+                                       void (TUFRadOptymalizatorItem::*fill)())
+{
+    if (!Def(value) && (this->*exists)())
+        (this->*fill)();
+    return value;
+}
+
 double TUFRadOptymalizatorItem::GetQrIntensity()
 {
     if ((!Def(FCache.qr) || !Def(FCache.qd)) && GetAbasic() > 0)
@@ -332,44 +342,32 @@ double TUFRadOptymalizatorItem::GetQrpBottomIntensity()
 
 double TUFRadOptymalizatorItem::GetQgIntensity()
 {
-    if (!Def(FCache.qg) && GetAbasic() > 0)
-        FillMainZone();
-    return FCache.qg;
+    return Cached(FCache.qg, &TUFRadOptymalizatorItem::HasMainZone, &TUFRadOptymalizatorItem::FillMainZone);
 }
 
 double TUFRadOptymalizatorItem::GetQgpIntensity()
 {
-    if (!Def(FCache.qgp) && HasPeripheralZone())
-        FillPeripheralZone();
-    return FCache.qgp;
+    return Cached(FCache.qgp, &TUFRadOptymalizatorItem::HasPeripheralZone, &TUFRadOptymalizatorItem::FillPeripheralZone);
 }
 
 double TUFRadOptymalizatorItem::GetTf()
 {
-    if (!Def(FCache.Tf) && GetAbasic() > 0)
-        FillMainZone();
-    return FCache.Tf;
+    return Cached(FCache.Tf, &TUFRadOptymalizatorItem::HasMainZone, &TUFRadOptymalizatorItem::FillMainZone);
 }
 
 double TUFRadOptymalizatorItem::GetTfextr()
 {
-    if (!Def(FCache.Tfextr) && GetAbasic() > 0)
-        FillMainZone();
-    return FCache.Tfextr;
+    return Cached(FCache.Tfextr, &TUFRadOptymalizatorItem::HasMainZone, &TUFRadOptymalizatorItem::FillMainZone);
 }
 
 double TUFRadOptymalizatorItem::GetTfp()
 {
-    if (!Def(FCache.Tfp) && HasPeripheralZone())
-        FillPeripheralSurface();
-    return FCache.Tfp;
+    return Cached(FCache.Tfp, &TUFRadOptymalizatorItem::HasPeripheralZone, &TUFRadOptymalizatorItem::FillPeripheralSurface);
 }
 
 double TUFRadOptymalizatorItem::GetTfpextr()
 {
-    if (!Def(FCache.Tfpextr) && HasPeripheralZone())
-        FillPeripheralSurface();
-    return FCache.Tfpextr;
+    return Cached(FCache.Tfpextr, &TUFRadOptymalizatorItem::HasPeripheralZone, &TUFRadOptymalizatorItem::FillPeripheralSurface);
 }
 
 double TUFRadOptymalizatorItem::GetQr()

@@ -237,6 +237,11 @@ private:
     void FillPeripheralZone();
     void FillPeripheralSurface();
     bool HasPeripheralZone() const;
+    // A basic zone of positive area.
+    bool HasMainZone() const;
+    // A cached value, filled by the zone's fill when it is missing and the zone exists.
+    double Cached(const double &value, bool (TUFRadOptymalizatorItem::*exists)() const,
+                  void (TUFRadOptymalizatorItem::*fill)());
     double ContextTs() const;
     TProjectPipe *Pipe() const;
     // Every field but the construction (Clear keeps it).

@@ -1,6 +1,7 @@
 #include "underfloor/constructions/DMCatUFPlates.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/parts/PartFields.h"
 #include "records/fields/FloatFields.h"
@@ -48,12 +49,7 @@ TDM_CatUFPlates::TDM_CatUFPlates(QObject *owner) : TDM_CatCustomWithPic(owner)
 {
     setObjectName(QStringLiteral("DM_CatUFPlates"));
     const QString caption = QString::fromUtf8("Katalog der Wärmeverteilungsbleche in Fußbodenheizflächen");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetFileName(QStringLiteral("Plytki UF.ufp"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Plytki UF.ufp"));
     CatPictures()->SetCaption(caption + QStringLiteral(" - Bilder"));
 
     LUp_Types = NewPartLookUp(this, "LUp_Types", {{QStringLiteral("Sonstiger"), QString(), UndefInt, {}}});

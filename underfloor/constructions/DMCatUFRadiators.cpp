@@ -1,6 +1,7 @@
 #include "underfloor/constructions/DMCatUFRadiators.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/collections/ObjectCollection.h"
@@ -261,12 +262,8 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     setObjectName(QStringLiteral("DM_CatUFRadiators"));
     // The project document's underfloor field group names the default system's fields by this name.
     RegisterGlobalComponent(this);
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(QStringLiteral("Katalog des Aufbaus der Fußbodenheizflächen"));
-        cat->SetFileName(QStringLiteral("Grzejniki_Podlogowe.ufr"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, QStringLiteral("Katalog des Aufbaus der Fußbodenheizflächen"),
+                         QStringLiteral("Grzejniki_Podlogowe.ufr"));
 
     PF_CatSymbol = NewPartField<TPropertyStringField>(this, R_CatItem(), "PF_CatSymbol", QStringLiteral("Katalognummer"));
     PF_CatSymbol->SetValuePropertyName(QStringLiteral("CatSymbol"));

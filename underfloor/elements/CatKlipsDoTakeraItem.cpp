@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-ZRG_STREAM_CLASS_INHERITED(TKlipsDoTakeraSizeItem, TCustomElementMatItemSize)
-ZRG_STREAM_CLASS(TCatKlipsDoTakeraItem, TCustomCatUFSystemElementSizesItem, 574)
+ZRG_STREAM_CLASS_INHERITED(TKlipsDoTakeraSizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS(TCatKlipsDoTakeraItem, TCustomCatUFDefaultsElementItem, 574)
 
 namespace {
 constexpr qint64 KNoConsumptionWarning = 199471; // a size row without its own consumption
@@ -29,44 +29,14 @@ TCatKlipsDoTakeraItem *TKlipsDoTakeraSizeItem::GetKlipsElement() const
     return static_cast<TCatKlipsDoTakeraItem *>(GetElement());
 }
 
-QString TKlipsDoTakeraSizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TKlipsDoTakeraSizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
-}
-
-qint32 TKlipsDoTakeraSizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
-}
-
-qint32 TKlipsDoTakeraSizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
-}
-
 QString TKlipsDoTakeraSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FDnzMin) || !Def(FDnzMax))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.3n×%.3n"), {FDnzMin, FDnzMax});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n"), {FDnzMin * 100, FDnzMax * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n"), {FDnzMin * 1000, FDnzMax * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FDnzMin, FDnzMax}, "%.3n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TKlipsDoTakeraSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FDnzMin) +
-           QLatin1Char('/') + FloatToGeneral(FDnzMax);
+    return UFRowUniqueSymbol(*this, {FDnzMin, FDnzMax});
 }
 
 void TKlipsDoTakeraSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -74,58 +44,38 @@ void TKlipsDoTakeraSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
     CalcPackagesByPieces(instance, row, need);
 }
 
+const TStreamField<TKlipsDoTakeraSizeItem> TKlipsDoTakeraSizeItem::KFields[] = {
+    &TKlipsDoTakeraSizeItem::FDnzMin, &TKlipsDoTakeraSizeItem::FDnzMax};
+
 bool TKlipsDoTakeraSizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FDnzMin) &&
-           !Def(FDnzMax);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TKlipsDoTakeraSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FDnzMin = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TKlipsDoTakeraSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FDnzMin);
-    stream.WriteDouble(FDnzMax);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TKlipsDoTakeraSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TKlipsDoTakeraSizeItem &>(target);
-    t.FDnzMin = FDnzMin;
-    t.FDnzMax = FDnzMax;
+    CopyFieldTable(*this, static_cast<TKlipsDoTakeraSizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatKlipsDoTakeraItem
 
-TCatKlipsDoTakeraItem::TCatKlipsDoTakeraItem() { SetTyp(KTyp); }
+TCatKlipsDoTakeraItem::TCatKlipsDoTakeraItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
 TCatKlipsDoTakeraItem::~TCatKlipsDoTakeraItem() = default;
-
-qint32 TCatKlipsDoTakeraItem::GetItemUnit() const
-{
-    const qint32 unit = GetD_ItemUnit();
-    return IsUndefinedInt(unit) ? UFUnit::Pieces : unit;
-}
-
-qint32 TCatKlipsDoTakeraItem::GetUsageUnit() const
-{
-    const qint32 unit = GetD_UsageUnit();
-    return IsUndefinedInt(unit) ? 2 : unit;
-}
-
-qint32 TCatKlipsDoTakeraItem::GetUnitSize() const
-{
-    const qint32 unit = GetD_UnitSize();
-    return IsUndefinedInt(unit) ? UFUnit::M : unit;
-}
 
 TKlipsDoTakeraSizeItem *TCatKlipsDoTakeraItem::GetSizeItem(qint32 index) const
 {

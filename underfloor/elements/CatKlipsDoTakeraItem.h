@@ -8,10 +8,12 @@
 //
 // Row stream after the base row: D_Description (string), D_DnzMin, D_DnzMax (8-byte reals, m).
 #include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/elements/CatUFRoomElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 class TCatKlipsDoTakeraItem;
 
-class TKlipsDoTakeraSizeItem : public TCustomElementMatItemSize {
+class TKlipsDoTakeraSizeItem : public TCustomUFElementSizeItem {
     Q_GADGET
     Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
@@ -30,12 +32,6 @@ public:
     double GetDnzMax() const { return FDnzMax; }
     TCatKlipsDoTakeraItem *GetKlipsElement() const;
 
-    // The element's description, whatever the row's own.
-    QString GetDescription() const override;
-    // Units and producer are the element's.
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
     // D_Size, else DnzMin×DnzMax in UnitSize (m, cm, mm).
     QString GetSize() const override;
     QString GetUniqueSymbol() const override;
@@ -49,22 +45,21 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TKlipsDoTakeraSizeItem> KFields[];
     double FDnzMin, FDnzMax;
 };
 
-class TCatKlipsDoTakeraItem : public TCustomCatUFSystemElementSizesItem {
+class TCatKlipsDoTakeraItem : public TCustomCatUFDefaultsElementItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 1;
 
+    // Unit defaults: pieces, clips per metre, metres.
     TCatKlipsDoTakeraItem();
     ~TCatKlipsDoTakeraItem() override;
 
-    // Defaults: pieces, clips per metre, metres.
-    qint32 GetItemUnit() const override;
-    qint32 GetUsageUnit() const override;
-    qint32 GetUnitSize() const override;
 
     TKlipsDoTakeraSizeItem *GetSizeItem(qint32 index) const;
     // The row for the parameters' pipe diameter; none when none fits (SpacingTexts unchanged).

@@ -59,8 +59,7 @@ QString TPlastyfikatorSizeItem::GetSize() const
 
 QString TPlastyfikatorSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FD_M) + QLatin1Char('/') +
-           FloatToGeneral(FD_V);
+    return UFRowUniqueSymbol(*this, {FD_M, FD_V});
 }
 
 void TPlastyfikatorSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -68,33 +67,33 @@ void TPlastyfikatorSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
     CalcPackagesByUnits(instance, row, need, GetPieceSize());
 }
 
+const TStreamField<TPlastyfikatorSizeItem> TPlastyfikatorSizeItem::KFields[] = {
+    &TPlastyfikatorSizeItem::FD_M, &TPlastyfikatorSizeItem::FD_V};
+
 bool TPlastyfikatorSizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FD_M) && !Def(FD_V);
+    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) &&
+           FieldTableUndefined(*this, KFields);
 }
 
 void TPlastyfikatorSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FD_M = stream.ReadDouble();
-    FD_V = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TPlastyfikatorSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FD_M);
-    stream.WriteDouble(FD_V);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TPlastyfikatorSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TPlastyfikatorSizeItem &>(target);
-    t.FD_M = FD_M;
-    t.FD_V = FD_V;
+    CopyFieldTable(*this, static_cast<TPlastyfikatorSizeItem &>(target), KFields);
 }
 
 TCatPlastyfikatorItem::TCatPlastyfikatorItem() { SetTyp(KTyp); }

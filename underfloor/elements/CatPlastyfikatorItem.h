@@ -7,6 +7,7 @@
 // Row stream after the base row: description (string), D_M (8-byte real, kg), D_V (8-byte real,
 // m3). The element has no fields of its own.
 #include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 class TPlastyfikatorSizeItem : public TCustomElementMatItemSize {
     Q_GADGET
@@ -51,6 +52,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TPlastyfikatorSizeItem> KFields[];
     double FD_M, FD_V;
 };
 

@@ -6,7 +6,7 @@
 #include "lib/text/TextFormat.h"
 #include "underfloor/elements/ElementMatSetResults.h"
 
-ZRG_STREAM_CLASS_INHERITED(TSzafkaDoRozdzielaczySizeItem, TCustomElementMatItemSize)
+ZRG_STREAM_CLASS_INHERITED(TSzafkaDoRozdzielaczySizeItem, TCustomUFElementSizeItem)
 ZRG_STREAM_CLASS(TCatSzafkaDoRozdzielaczyItem, TCustomCatUFSystemElementSizesItem, 593)
 
 namespace {
@@ -26,44 +26,14 @@ TSzafkaDoRozdzielaczySizeItem::TSzafkaDoRozdzielaczySizeItem()
 
 TSzafkaDoRozdzielaczySizeItem::~TSzafkaDoRozdzielaczySizeItem() = default;
 
-QString TSzafkaDoRozdzielaczySizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TSzafkaDoRozdzielaczySizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
-}
-
-qint32 TSzafkaDoRozdzielaczySizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
-}
-
-qint32 TSzafkaDoRozdzielaczySizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
-}
-
 QString TSzafkaDoRozdzielaczySizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FH) || !Def(FW) || !Def(FL))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.3n×%.3n×%.3n"), {FH, FW, FL});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FH * 100, FW * 100, FL * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.0n"), {FH * 1000, FW * 1000, FL * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FH, FW, FL}, "%.3n×%.3n×%.3n", "%.2n×%.2n×%.2n", "%.0n×%.0n×%.0n");
 }
 
 QString TSzafkaDoRozdzielaczySizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FW) + QLatin1Char('/') +
-           FloatToGeneral(FH) + QLatin1Char('/') + FloatToGeneral(FL);
+    return UFRowUniqueSymbol(*this, {FW, FH, FL});
 }
 
 void TSzafkaDoRozdzielaczySizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row,
@@ -72,46 +42,34 @@ void TSzafkaDoRozdzielaczySizeItem::CalcPackages(IElementSizeItem *instance, TEl
     CalcPackagesByPieces(instance, row, need);
 }
 
+const TStreamField<TSzafkaDoRozdzielaczySizeItem> TSzafkaDoRozdzielaczySizeItem::KFields[] = {
+    &TSzafkaDoRozdzielaczySizeItem::FW, &TSzafkaDoRozdzielaczySizeItem::FH, &TSzafkaDoRozdzielaczySizeItem::FL,
+    &TSzafkaDoRozdzielaczySizeItem::FWith, &TSzafkaDoRozdzielaczySizeItem::FWithout,
+    &TSzafkaDoRozdzielaczySizeItem::FRadiator};
+
 bool TSzafkaDoRozdzielaczySizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FW) && !Def(FH) &&
-           !Def(FL) && IsUndefinedInt(FWith) && IsUndefinedInt(FWithout);
+    return IsBaseEmpty() && !Def(FW) && !Def(FH) && !Def(FL) && IsUndefinedInt(FWith) && IsUndefinedInt(FWithout);
 }
 
 void TSzafkaDoRozdzielaczySizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FW = stream.ReadDouble();
-    FH = stream.ReadDouble();
-    FL = stream.ReadDouble();
-    FWith = stream.ReadInteger();
-    FWithout = stream.ReadInteger();
-    FRadiator = stream.ReadInteger();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TSzafkaDoRozdzielaczySizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FW);
-    stream.WriteDouble(FH);
-    stream.WriteDouble(FL);
-    stream.WriteInteger(FWith);
-    stream.WriteInteger(FWithout);
-    stream.WriteInteger(FRadiator);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TSzafkaDoRozdzielaczySizeItem::CopyFieldsTo(TStreamableObject &target)
 {
-    TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TSzafkaDoRozdzielaczySizeItem &>(target);
-    t.FH = FH;
-    t.FL = FL;
-    t.FW = FW;
-    t.FWithout = FWithout;
-    t.FWith = FWith;
-    t.FRadiator = FRadiator;
+    TCustomUFElementSizeItem::CopyFieldsTo(target);
+    CopyFieldTable(*this, static_cast<TSzafkaDoRozdzielaczySizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatSzafkaDoRozdzielaczyItem

@@ -8,8 +8,9 @@
 // base row: D_Description (string), D_W, D_H, D_L (8-byte reals, m), D_LiczbaObwGrzUklMiesz,
 // D_LiczbaObwGrzBezUklMiesz, D_LiczbaObwOgrzGrzejnik (int32).
 #include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
-class TSzafkaDoRozdzielaczySizeItem : public TCustomElementMatItemSize {
+class TSzafkaDoRozdzielaczySizeItem : public TCustomUFElementSizeItem {
     Q_GADGET
     Q_PROPERTY(double D_H READ GetD_H WRITE SetD_H)
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
@@ -41,11 +42,6 @@ public:
     qint32 GetD_LiczbaObwOgrzGrzejnik() const { return FRadiator; }
     void SetD_LiczbaObwOgrzGrzejnik(qint32 value) { FRadiator = value; }
 
-    // Description and units are the element's.
-    QString GetDescription() const override;
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
     // D_Size, else H×W×L in UnitSize; empty when one is undefined.
     QString GetSize() const override;
     // The element's unique symbol, W, "/", H, "/", L.
@@ -61,6 +57,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TSzafkaDoRozdzielaczySizeItem> KFields[];
     double FH, FL, FW;
     qint32 FWithout, FWith, FRadiator;
 };

@@ -64,23 +64,12 @@ qint32 TCustomUFBoardSizeItem::GetUnitSize() const
 
 QString TCustomUFBoardSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    const double d = GetD();
-    if (!Def(FD_L) || !Def(FD_W) || !Def(d))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.2n×%.4n"), {FD_L, FD_W, d});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FD_L * 100, FD_W * 100, d * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.1n"), {FD_L * 1000, FD_W * 1000, d * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FD_L, FD_W, GetD()}, "%.2n×%.2n×%.4n", "%.2n×%.2n×%.2n", "%.0n×%.0n×%.1n");
 }
 
 QString TCustomUFBoardSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FD_L) + QLatin1Char('/') +
-           FloatToGeneral(GetD());
+    return UFRowUniqueSymbol(*this, {FD_L, GetD()});
 }
 
 void TCustomUFBoardSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -94,30 +83,29 @@ bool TCustomUFBoardSizeItem::IsBaseEmpty() const
     return TCustomBCMatSystemElementItemSize::IsEmpty() && IsBlankText(GetD_Description());
 }
 
-bool TCustomUFBoardSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FD_L) && !Def(FD_W); }
+const TStreamField<TCustomUFBoardSizeItem> TCustomUFBoardSizeItem::KFields[] = {
+    &TCustomUFBoardSizeItem::FD_L, &TCustomUFBoardSizeItem::FD_W};
+
+bool TCustomUFBoardSizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TCustomUFBoardSizeItem::Load(TObjectStream &stream)
 {
     TCustomBCMatSystemElementItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FD_L = stream.ReadDouble();
-    FD_W = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TCustomUFBoardSizeItem::Store(TObjectStream &stream)
 {
     TCustomBCMatSystemElementItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FD_L);
-    stream.WriteDouble(FD_W);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TCustomUFBoardSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomBCMatSystemElementItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TCustomUFBoardSizeItem &>(target);
-    t.FD_L = FD_L;
-    t.FD_W = FD_W;
+    CopyFieldTable(*this, static_cast<TCustomUFBoardSizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCustomCatUFBoardElementItem
@@ -381,8 +369,7 @@ TFoliaSizeItem::~TFoliaSizeItem() = default;
 
 QString TFoliaSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(GetL()) +
-           QLatin1Char('/') + FloatToGeneral(GetW());
+    return UFRowUniqueSymbol(*this, {GetL(), GetW()});
 }
 
 TCatFoliaItem::TCatFoliaItem() { SetTyp(KTyp); }

@@ -10,6 +10,7 @@
 // D_Description, D_DnzMin, D_DnzMax, D_L, D_W, D_TMin, D_TMax, D_TStep.
 #include "underfloor/elements/CatUFSystemElementItems.h"
 #include "underfloor/elements/CustomBCMatSystemElementItemSize.h"
+#include "underfloor/UFElementSizeFields.h"
 
 // The board size row: a building-material row with the length and width of one piece. Units,
 // description and producer are its element's.
@@ -52,6 +53,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TCustomUFBoardSizeItem> KFields[];
     double FD_L, FD_W;
 };
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 ZRG_STREAM_CLASS_INHERITED(TListwaSizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatListwaItem, TCustomCatUFSystemElementSizesItem, 578)
+ZRG_STREAM_CLASS(TCatListwaItem, TCustomCatUFDefaultsElementItem, 578)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFFixingElementItem, TCustomCatUFSystemElementItem)
 ZRG_STREAM_CLASS(TCatSpinkaDoListwyItem, TCustomCatUFFixingElementItem, 589)
 ZRG_STREAM_CLASS(TCatPrzewiazkaItem, TCustomCatUFFixingElementItem, 581)
@@ -38,22 +38,12 @@ double TListwaSizeItem::GetTStep() const { return Def(FTStep) ? FTStep : FTMin; 
 
 QString TListwaSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FL) || !Def(FDnzMax))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.3n"), {FL, FDnzMax});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n"), {FL * 100, FDnzMax * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n"), {FL * 1000, FDnzMax * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FL, FDnzMax}, "%.2n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TListwaSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FL) + QLatin1Char('/') +
-           FloatToGeneral(FDnzMin) + QLatin1Char('/') + FloatToGeneral(FDnzMax);
+    return UFRowUniqueSymbol(*this, {FL, FDnzMin, FDnzMax});
 }
 
 void TListwaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -61,52 +51,39 @@ void TListwaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetRes
     CalcPackagesByUnits(instance, row, need, FL);
 }
 
+const TStreamField<TListwaSizeItem> TListwaSizeItem::KFields[] = {
+    &TListwaSizeItem::FL, &TListwaSizeItem::FDnzMax, &TListwaSizeItem::FDnzMin, &TListwaSizeItem::FTMax,
+    &TListwaSizeItem::FTMin, &TListwaSizeItem::FTStep};
+
 bool TListwaSizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FDnzMax) &&
-           !Def(FDnzMin) && !Def(FTMax) && !Def(FTMin) && !Def(FTStep);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TListwaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FL = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
-    FDnzMin = stream.ReadDouble();
-    FTMax = stream.ReadDouble();
-    FTMin = stream.ReadDouble();
-    FTStep = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TListwaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    for (double value : {FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep})
-        stream.WriteDouble(value);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TListwaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TListwaSizeItem &>(target);
-    t.FL = FL;
-    t.FDnzMax = FDnzMax;
-    t.FDnzMin = FDnzMin;
-    t.FTMax = FTMax;
-    t.FTMin = FTMin;
-    t.FTStep = FTStep;
+    CopyFieldTable(*this, static_cast<TListwaSizeItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatListwaItem
 
-TCatListwaItem::TCatListwaItem() { SetTyp(KTyp); }
+TCatListwaItem::TCatListwaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, KPerAreaUsage, UFUnit::M) {}
 TCatListwaItem::~TCatListwaItem() = default;
-
-qint32 TCatListwaItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M); }
-qint32 TCatListwaItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), KPerAreaUsage); }
-qint32 TCatListwaItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TListwaSizeItem *TCatListwaItem::GetSizeItem(qint32 index) const
 {

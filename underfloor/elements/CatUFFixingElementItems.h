@@ -9,6 +9,8 @@
 // Rail row stream after the base row: D_Description (string), D_L, D_DnzMax, D_DnzMin, D_TMax,
 // D_TMin, D_TStep (8-byte reals, m). The single-row kinds write the element fields only.
 #include "underfloor/elements/CatUFPipeElementItems.h"
+#include "underfloor/elements/CatUFRoomElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 // ------------------------------------------------------------------ fixing rail (5)
 
@@ -64,10 +66,12 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TListwaSizeItem> KFields[];
     double FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep;
 };
 
-class TCatListwaItem : public TCustomCatUFSystemElementSizesItem {
+class TCatListwaItem : public TCustomCatUFDefaultsElementItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -77,12 +81,9 @@ public:
     static constexpr double KMetresPerArea = 0.7;
     // The longest spacing list one row makes.
     static constexpr qint32 KMostSpacings = 1000;
+    // Unit defaults: metres, metres per m2, metres.
     TCatListwaItem();
     ~TCatListwaItem() override;
-    // Defaults: metres, metres per m2, metres.
-    qint32 GetItemUnit() const override;
-    qint32 GetUsageUnit() const override;
-    qint32 GetUnitSize() const override;
     TListwaSizeItem *GetSizeItem(qint32 index) const;
     // The innermost range holding the diameter (0.00001 m tolerance), the later row on ties;
     // SpacingTexts then lists TMin to TMax in steps of TStep. A row without a positive step lists

@@ -54,15 +54,12 @@ TKolekFoliaSizeItem::~TKolekFoliaSizeItem() = default;
 
 QString TKolekFoliaSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    return UFDimensionsText(GetUnitSize(), {FD_Dnz}, "%.3n", "%.2n", "%.0n");
+    return UFRowSizeText(*this, {FD_Dnz}, "%.3n", "%.2n", "%.0n");
 }
 
 QString TKolekFoliaSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FD_L) + QLatin1Char('/') +
-           FloatToGeneral(FD_Dnz);
+    return UFRowUniqueSymbol(*this, {FD_L, FD_Dnz});
 }
 
 void TKolekFoliaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -72,30 +69,29 @@ void TKolekFoliaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSe
     CalcPackagesByPieces(instance, row, need);
 }
 
-bool TKolekFoliaSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FD_L) && !Def(FD_Dnz); }
+const TStreamField<TKolekFoliaSizeItem> TKolekFoliaSizeItem::KFields[] = {
+    &TKolekFoliaSizeItem::FD_L, &TKolekFoliaSizeItem::FD_Dnz};
+
+bool TKolekFoliaSizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TKolekFoliaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FD_L = stream.ReadDouble();
-    FD_Dnz = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TKolekFoliaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FD_L);
-    stream.WriteDouble(FD_Dnz);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TKolekFoliaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFElementSizeItem::CopyFieldsTo(target);
-    auto &t = static_cast<TKolekFoliaSizeItem &>(target);
-    t.FD_L = FD_L;
-    t.FD_Dnz = FD_Dnz;
+    CopyFieldTable(*this, static_cast<TKolekFoliaSizeItem &>(target), KFields);
 }
 
 TCatKolekFoliaItem::TCatKolekFoliaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 3, UFUnit::M) {}

@@ -7,6 +7,7 @@
 // Streams: the foil pin's rows after the base row D_Description (string), D_L, D_Dnz (8-byte
 // reals, m); the universal element after the element fields UniwersalnyTyp (int32).
 #include "underfloor/elements/CatUFRoomElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 class TKolekFoliaSizeItem : public TCustomUFElementSizeItem {
     Q_GADGET
@@ -38,6 +39,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TKolekFoliaSizeItem> KFields[];
     double FD_L, FD_Dnz;
 };
 

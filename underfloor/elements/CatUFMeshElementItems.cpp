@@ -7,11 +7,10 @@
 ZRG_STREAM_CLASS_INHERITED(TBlachaSizeItem, TCustomUFBoardSizeItem)
 ZRG_STREAM_CLASS(TCatBlachaItem, TCustomCatUFBoardElementItem, 635)
 ZRG_STREAM_CLASS_INHERITED(TSiatkaNetSizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatSiatkaNetItem, TCustomCatUFSystemElementSizesItem, 591)
+ZRG_STREAM_CLASS(TCatSiatkaNetItem, TCustomCatUFDefaultsElementItem, 591)
 
 namespace {
 bool Def(double v) { return !IsUndefinedReal(v); }
-qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
 } // namespace
 
 // ------------------------------------------------------------------ heat sheet
@@ -21,8 +20,7 @@ TBlachaSizeItem::~TBlachaSizeItem() = default;
 
 QString TBlachaSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(GetL()) +
-           QLatin1Char('/') + FloatToGeneral(GetW());
+    return UFRowUniqueSymbol(*this, {GetL(), GetW()});
 }
 
 TCatBlachaItem::TCatBlachaItem() : FLambda(UndefReal) { SetTyp(KTyp); }
@@ -61,22 +59,12 @@ QString TSiatkaNetSizeItem::GetDescription() const { return TCustomElementMatIte
 
 QString TSiatkaNetSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FL) || !Def(FW) || !Def(FT))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FL, FW, FT});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FL * 100, FW * 100, FT * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.0n"), {FL * 1000, FW * 1000, FT * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FL, FW, FT}, "%.2n×%.2n×%.2n", "%.2n×%.2n×%.2n", "%.0n×%.0n×%.0n");
 }
 
 QString TSiatkaNetSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FL) + QLatin1Char('/') +
-           FloatToGeneral(FW);
+    return UFRowUniqueSymbol(*this, {FL, FW});
 }
 
 void TSiatkaNetSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -88,45 +76,36 @@ void TSiatkaNetSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSet
     row.TotalPriceByCountRequired = 0;
 }
 
+const TStreamField<TSiatkaNetSizeItem> TSiatkaNetSizeItem::KFields[] = {
+    &TSiatkaNetSizeItem::FL, &TSiatkaNetSizeItem::FW, &TSiatkaNetSizeItem::FT};
+
 bool TSiatkaNetSizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FW) &&
-           !Def(FT);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TSiatkaNetSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FL = stream.ReadDouble();
-    FW = stream.ReadDouble();
-    FT = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TSiatkaNetSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FL);
-    stream.WriteDouble(FW);
-    stream.WriteDouble(FT);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TSiatkaNetSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TSiatkaNetSizeItem &>(target);
-    t.FL = FL;
-    t.FW = FW;
-    t.FT = FT;
+    CopyFieldTable(*this, static_cast<TSiatkaNetSizeItem &>(target), KFields);
 }
 
-TCatSiatkaNetItem::TCatSiatkaNetItem() { SetTyp(KTyp); }
+TCatSiatkaNetItem::TCatSiatkaNetItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M2, 9, UFUnit::M) {}
 TCatSiatkaNetItem::~TCatSiatkaNetItem() = default;
-
-qint32 TCatSiatkaNetItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M2); }
-qint32 TCatSiatkaNetItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 9); }
-qint32 TCatSiatkaNetItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TSiatkaNetSizeItem *TCatSiatkaNetItem::GetSizeItem(qint32 index) const
 {

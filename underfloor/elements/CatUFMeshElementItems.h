@@ -10,6 +10,8 @@
 // row D_Description (string), D_L, D_W, D_T (8-byte reals, m).
 #include "underfloor/elements/CatUFBoardElementItems.h"
 #include "underfloor/elements/CatUFPipeElementItems.h"
+#include "underfloor/elements/CatUFRoomElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 // ------------------------------------------------------------------ heat sheet (20)
 
@@ -91,20 +93,19 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TSiatkaNetSizeItem> KFields[];
     double FL, FW, FT;
 };
 
-class TCatSiatkaNetItem : public TCustomCatUFSystemElementSizesItem {
+class TCatSiatkaNetItem : public TCustomCatUFDefaultsElementItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 17;
+    // Unit defaults: m2, m2 per m2, metres.
     TCatSiatkaNetItem();
     ~TCatSiatkaNetItem() override;
-    // Defaults: m2, m2 per m2, metres.
-    qint32 GetItemUnit() const override;
-    qint32 GetUsageUnit() const override;
-    qint32 GetUnitSize() const override;
     TSiatkaNetSizeItem *GetSizeItem(qint32 index) const;
     TSiatkaNetSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,

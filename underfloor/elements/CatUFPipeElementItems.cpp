@@ -8,22 +8,17 @@
 #include <cmath>
 
 ZRG_STREAM_CLASS_INHERITED(TUchwytSizeItem, TKlipsDoTakeraSizeItem)
-ZRG_STREAM_CLASS(TCatUchwytItem, TCustomCatUFSystemElementSizesItem, 580)
+ZRG_STREAM_CLASS(TCatUchwytItem, TCustomCatUFDefaultsElementItem, 580)
 ZRG_STREAM_CLASS_INHERITED(TProfilMetalowySizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatProfilMetalowyItem, TCustomCatUFSystemElementSizesItem, 583)
+ZRG_STREAM_CLASS(TCatProfilMetalowyItem, TCustomCatUFDefaultsElementItem, 583)
 ZRG_STREAM_CLASS_INHERITED(TTulejaOchronnaSizeItem, TCustomUFElementSizeItem)
-ZRG_STREAM_CLASS(TCatTulejaOchronnaItem, TCustomCatUFSystemElementSizesItem, 590)
+ZRG_STREAM_CLASS(TCatTulejaOchronnaItem, TCustomCatUFDefaultsElementItem, 590)
 
 namespace {
 constexpr qint64 KNoConsumptionWarning = 199471; // a size row without its own consumption
 constexpr double KDnzTolerance = 0.00001;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
-qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fallback : entered; }
-QString Prefix(const TCustomElementMatItemSize &row)
-{
-    return row.GetElement() ? row.GetElement()->GetUniqueSymbol() : QString();
-}
 } // namespace
 
 // ------------------------------------------------------------------ holder
@@ -31,12 +26,8 @@ QString Prefix(const TCustomElementMatItemSize &row)
 TUchwytSizeItem::TUchwytSizeItem() = default;
 TUchwytSizeItem::~TUchwytSizeItem() = default;
 
-TCatUchwytItem::TCatUchwytItem() { SetTyp(KTyp); }
+TCatUchwytItem::TCatUchwytItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
 TCatUchwytItem::~TCatUchwytItem() = default;
-
-qint32 TCatUchwytItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::Pieces); }
-qint32 TCatUchwytItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 2); }
-qint32 TCatUchwytItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TUchwytSizeItem *TCatUchwytItem::GetSizeItem(qint32 index) const
 {
@@ -93,22 +84,12 @@ double TProfilMetalowySizeItem::GetH() const { return Def(FH) ? FH : FDnzMax; }
 
 QString TProfilMetalowySizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FL) || !Def(FW) || !Def(FD))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.2n×%.2n×%.4n"), {FL, FW, FD});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n×%.2n"), {FL * 100, FW * 100, FD * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n×%.0n"), {FL * 1000, FW * 1000, FD * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FL, FW, FD}, "%.2n×%.2n×%.4n", "%.2n×%.2n×%.2n", "%.0n×%.0n×%.0n");
 }
 
 QString TProfilMetalowySizeItem::GetUniqueSymbol() const
 {
-    return Prefix(*this) + FloatToGeneral(FL) + QLatin1Char('/') + FloatToGeneral(FW) + QLatin1Char('/') +
-           FloatToGeneral(FD);
+    return UFRowUniqueSymbol(*this, {FL, FW, FD});
 }
 
 void TProfilMetalowySizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -116,50 +97,40 @@ void TProfilMetalowySizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByUnits(instance, row, need, FL);
 }
 
+const TStreamField<TProfilMetalowySizeItem> TProfilMetalowySizeItem::KFields[] = {
+    &TProfilMetalowySizeItem::FL, &TProfilMetalowySizeItem::FDnzMax, &TProfilMetalowySizeItem::FDnzMin,
+    &TProfilMetalowySizeItem::FW, &TProfilMetalowySizeItem::FD, &TProfilMetalowySizeItem::FH};
+
 bool TProfilMetalowySizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FDnzMax) &&
-           !Def(FDnzMin) && !Def(FW) && !Def(FD) && !Def(FH);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TProfilMetalowySizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FL = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
-    FDnzMin = stream.ReadDouble();
-    FW = stream.ReadDouble();
-    FD = stream.ReadDouble();
-    FH = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TProfilMetalowySizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    for (double value : {FL, FDnzMax, FDnzMin, FW, FD, FH})
-        stream.WriteDouble(value);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TProfilMetalowySizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TProfilMetalowySizeItem &>(target);
-    t.FL = FL;
-    t.FDnzMax = FDnzMax;
-    t.FDnzMin = FDnzMin;
-    t.FW = FW;
-    t.FD = FD;
-    t.FH = FH;
+    CopyFieldTable(*this, static_cast<TProfilMetalowySizeItem &>(target), KFields);
 }
 
-TCatProfilMetalowyItem::TCatProfilMetalowyItem() : FLambda(UndefReal) { SetTyp(KTyp); }
+TCatProfilMetalowyItem::TCatProfilMetalowyItem()
+    : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 20, UFUnit::M), FLambda(UndefReal)
+{
+}
 TCatProfilMetalowyItem::~TCatProfilMetalowyItem() = default;
-
-qint32 TCatProfilMetalowyItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M); }
-qint32 TCatProfilMetalowyItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 20); }
-qint32 TCatProfilMetalowyItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TProfilMetalowySizeItem *TCatProfilMetalowyItem::GetSizeItem(qint32 index) const
 {
@@ -189,7 +160,7 @@ void TCatProfilMetalowyItem::StoreOwnFields(TObjectStream &stream) { stream.Writ
 
 void TCatProfilMetalowyItem::CopyFieldsTo(TStreamableObject &target)
 {
-    TCustomCatUFSystemElementSizesItem::CopyFieldsTo(target);
+    TCustomCatUFDefaultsElementItem::CopyFieldsTo(target);
     static_cast<TCatProfilMetalowyItem &>(target).FLambda = FLambda;
 }
 
@@ -200,22 +171,12 @@ TTulejaOchronnaSizeItem::~TTulejaOchronnaSizeItem() = default;
 
 QString TTulejaOchronnaSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    if (!Def(FDnzMax) || !Def(FL))
-        return {};
-    switch (GetUnitSize()) {
-    case UFUnit::M: return Format(QString::fromUtf8("%.3n×%.2n"), {FDnzMax, FL});
-    case UFUnit::Cm: return Format(QString::fromUtf8("%.2n×%.2n"), {FDnzMax * 100, FL * 100});
-    case UFUnit::Mm: return Format(QString::fromUtf8("%.0n×%.0n"), {FDnzMax * 1000, FL * 1000});
-    default: return {};
-    }
+    return UFRowSizeText(*this, {FDnzMax, FL}, "%.3n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TTulejaOchronnaSizeItem::GetUniqueSymbol() const
 {
-    return Prefix(*this) + FloatToGeneral(FL) + QLatin1Char('/') + FloatToGeneral(FDnzMin) + QLatin1Char('/') +
-           FloatToGeneral(FDnzMax);
+    return UFRowUniqueSymbol(*this, {FL, FDnzMin, FDnzMax});
 }
 
 void TTulejaOchronnaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -223,45 +184,36 @@ void TTulejaOchronnaSizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByPieces(instance, row, need);
 }
 
+const TStreamField<TTulejaOchronnaSizeItem> TTulejaOchronnaSizeItem::KFields[] = {
+    &TTulejaOchronnaSizeItem::FL, &TTulejaOchronnaSizeItem::FDnzMax, &TTulejaOchronnaSizeItem::FDnzMin};
+
 bool TTulejaOchronnaSizeItem::IsEmpty() const
 {
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) && !Def(FL) && !Def(FDnzMax) &&
-           !Def(FDnzMin);
+    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FL = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
-    FDnzMin = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FL);
-    stream.WriteDouble(FDnzMax);
-    stream.WriteDouble(FDnzMin);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TTulejaOchronnaSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
-    auto &t = static_cast<TTulejaOchronnaSizeItem &>(target);
-    t.FL = FL;
-    t.FDnzMax = FDnzMax;
-    t.FDnzMin = FDnzMin;
+    CopyFieldTable(*this, static_cast<TTulejaOchronnaSizeItem &>(target), KFields);
 }
 
-TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() { SetTyp(KTyp); }
+TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
 TCatTulejaOchronnaItem::~TCatTulejaOchronnaItem() = default;
-
-qint32 TCatTulejaOchronnaItem::GetItemUnit() const { return Or(GetD_ItemUnit(), UFUnit::M); }
-qint32 TCatTulejaOchronnaItem::GetUsageUnit() const { return Or(GetD_UsageUnit(), 10); }
-qint32 TCatTulejaOchronnaItem::GetUnitSize() const { return Or(GetD_UnitSize(), UFUnit::M); }
 
 TTulejaOchronnaSizeItem *TCatTulejaOchronnaItem::GetSizeItem(qint32 index) const
 {

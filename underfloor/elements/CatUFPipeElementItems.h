@@ -11,6 +11,8 @@
 // D_DnzMin (8-byte reals, m). The profile writes Lambda (8-byte real) before its rows.
 #include "lib/numbers/UndefinedValues.h"
 #include "underfloor/elements/CatKlipsDoTakeraItem.h"
+#include "underfloor/elements/CatUFRoomElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 // The row of a pipe diameter among rows with a diameter range: a row takes the diameter within
 // its range (widened by the tolerance; any row when the diameter is undefined); of the rows that
@@ -39,17 +41,14 @@ public:
     ~TUchwytSizeItem() override;
 };
 
-class TCatUchwytItem : public TCustomCatUFSystemElementSizesItem {
+class TCatUchwytItem : public TCustomCatUFDefaultsElementItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 7;
+    // Unit defaults: pieces, pieces per metre, metres.
     TCatUchwytItem();
     ~TCatUchwytItem() override;
-    // Defaults: pieces, pieces per metre, metres.
-    qint32 GetItemUnit() const override;
-    qint32 GetUsageUnit() const override;
-    qint32 GetUnitSize() const override;
     TUchwytSizeItem *GetSizeItem(qint32 index) const;
     // As tacker clips (a strictly narrower later range replaces), SpacingTexts untouched.
     TUchwytSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
@@ -117,25 +116,24 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TProfilMetalowySizeItem> KFields[];
     double FL, FDnzMax, FDnzMin, FW, FD, FH;
 };
 
-class TCatProfilMetalowyItem : public TCustomCatUFSystemElementSizesItem {
+class TCatProfilMetalowyItem : public TCustomCatUFDefaultsElementItem {
     Q_GADGET
     Q_PROPERTY(double D_Lambda READ GetLambda WRITE SetLambda)
     Q_PROPERTY(double Lambda READ GetLambda WRITE SetLambda)
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 10;
+    // Unit defaults: metres, metres per metre of pipe, metres.
     TCatProfilMetalowyItem();
     ~TCatProfilMetalowyItem() override;
     // Thermal conductivity, W/(m·K); undefined in a new element.
     double GetLambda() const { return FLambda; }
     void SetLambda(double value) { FLambda = value; }
-    // Defaults: metres, metres per metre of pipe, metres.
-    qint32 GetItemUnit() const override;
-    qint32 GetUsageUnit() const override;
-    qint32 GetUnitSize() const override;
     TProfilMetalowySizeItem *GetSizeItem(qint32 index) const;
     // Without a diameter the first row; else the innermost range holding it exactly.
     TProfilMetalowySizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
@@ -189,22 +187,21 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TTulejaOchronnaSizeItem> KFields[];
     double FL, FDnzMax, FDnzMin;
 };
 
-class TCatTulejaOchronnaItem : public TCustomCatUFSystemElementSizesItem {
+class TCatTulejaOchronnaItem : public TCustomCatUFDefaultsElementItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 16;
     // Sleeves on each coil: one on the supply, one on the return.
     static constexpr double KPerCoil = 2;
+    // Unit defaults: metres, metres per metre, metres.
     TCatTulejaOchronnaItem();
     ~TCatTulejaOchronnaItem() override;
-    // Defaults: metres, metres per metre, metres.
-    qint32 GetItemUnit() const override;
-    qint32 GetUsageUnit() const override;
-    qint32 GetUnitSize() const override;
     TTulejaOchronnaSizeItem *GetSizeItem(qint32 index) const;
     // The innermost range holding the diameter (0.00001 m tolerance).
     TTulejaOchronnaSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);

@@ -35,15 +35,12 @@ TPeszelSizeItem::~TPeszelSizeItem() = default;
 
 QString TPeszelSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    return UFDimensionsText(GetUnitSize(), {FDnzMax, GetL()}, "%.3n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
+    return UFRowSizeText(*this, {FDnzMax, GetL()}, "%.3n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TPeszelSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(GetL()) +
-           QLatin1Char('/') + FloatToGeneral(FDnzMin) + QLatin1Char('/') + FloatToGeneral(FDnzMax);
+    return UFRowUniqueSymbol(*this, {GetL(), FDnzMin, FDnzMax});
 }
 
 void TPeszelSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -51,31 +48,29 @@ void TPeszelSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetRes
     CalcPackagesByPieces(instance, row, need);
 }
 
+const TStreamField<TPeszelSizeItem> TPeszelSizeItem::KFields[] = {&TPeszelSizeItem::FDnzMax, &TPeszelSizeItem::FDnzMin};
+
 bool TPeszelSizeItem::IsEmpty() const
 {
-    return TCustomUFLengthSizeItem::IsEmpty() && !Def(FDnzMin) && !Def(FDnzMax);
+    return TCustomUFLengthSizeItem::IsEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TPeszelSizeItem::Load(TObjectStream &stream)
 {
     TCustomUFLengthSizeItem::Load(stream);
-    FDnzMax = stream.ReadDouble();
-    FDnzMin = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TPeszelSizeItem::Store(TObjectStream &stream)
 {
     TCustomUFLengthSizeItem::Store(stream);
-    stream.WriteDouble(FDnzMax);
-    stream.WriteDouble(FDnzMin);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TPeszelSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFLengthSizeItem::CopyFieldsTo(target);
-    auto &t = static_cast<TPeszelSizeItem &>(target);
-    t.FDnzMax = FDnzMax;
-    t.FDnzMin = FDnzMin;
+    CopyFieldTable(*this, static_cast<TPeszelSizeItem &>(target), KFields);
 }
 
 TCatPeszelItem::TCatPeszelItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
@@ -107,15 +102,12 @@ TProwadnicaRurySizeItem::~TProwadnicaRurySizeItem() = default;
 
 QString TProwadnicaRurySizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    return UFDimensionsText(GetUnitSize(), {FDnzMin, FDnzMax}, "%.3n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
+    return UFRowSizeText(*this, {FDnzMin, FDnzMax}, "%.3n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TProwadnicaRurySizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FDnzMin) +
-           QLatin1Char('/') + FloatToGeneral(FDnzMax);
+    return UFRowUniqueSymbol(*this, {FDnzMin, FDnzMax});
 }
 
 void TProwadnicaRurySizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -123,30 +115,29 @@ void TProwadnicaRurySizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByPieces(instance, row, need);
 }
 
-bool TProwadnicaRurySizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FDnzMin) && !Def(FDnzMax); }
+const TStreamField<TProwadnicaRurySizeItem> TProwadnicaRurySizeItem::KFields[] = {
+    &TProwadnicaRurySizeItem::FDnzMin, &TProwadnicaRurySizeItem::FDnzMax};
+
+bool TProwadnicaRurySizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TProwadnicaRurySizeItem::Load(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Load(stream);
     SetD_Description(stream.ReadString());
-    FDnzMin = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TProwadnicaRurySizeItem::Store(TObjectStream &stream)
 {
     TCustomElementMatItemSize::Store(stream);
     stream.WriteString(GetD_Description());
-    stream.WriteDouble(FDnzMin);
-    stream.WriteDouble(FDnzMax);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TProwadnicaRurySizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFElementSizeItem::CopyFieldsTo(target);
-    auto &t = static_cast<TProwadnicaRurySizeItem &>(target);
-    t.FDnzMin = FDnzMin;
-    t.FDnzMax = FDnzMax;
+    CopyFieldTable(*this, static_cast<TProwadnicaRurySizeItem &>(target), KFields);
 }
 
 TCatProwadnicaRuryItem::TCatProwadnicaRuryItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M)

@@ -7,6 +7,7 @@
 // Row streams after the base row: conduit D_Description (string), D_L, D_DnzMax, D_DnzMin (8-byte
 // reals, m); pipe guide D_Description, D_DnzMin, D_DnzMax.
 #include "underfloor/elements/CatUFRoomElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 class TPeszelSizeItem : public TCustomUFLengthSizeItem {
     Q_GADGET
@@ -37,6 +38,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TPeszelSizeItem> KFields[];
     double FDnzMax, FDnzMin;
 };
 
@@ -87,6 +90,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TProwadnicaRurySizeItem> KFields[];
     double FDnzMin, FDnzMax;
 };
 

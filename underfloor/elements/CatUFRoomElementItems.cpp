@@ -90,26 +90,6 @@ void CalcPackagesByRolls(IElementSizeItem *instance, TElementMatSetResultItem &r
     row.TotalPriceByCountRequired = row.TotalPrice;
 }
 
-QString UFDimensionsText(qint32 unitSize, std::initializer_list<double> values, const char *metres,
-                         const char *centimetres, const char *millimetres)
-{
-    double scale = 1;
-    const char *format = nullptr;
-    switch (unitSize) {
-    case UFUnit::M: format = metres; break;
-    case UFUnit::Cm: format = centimetres, scale = 100; break;
-    case UFUnit::Mm: format = millimetres, scale = 1000; break;
-    default: return {};
-    }
-    QVariantList args;
-    for (double v : values) {
-        if (!Def(v))
-            return {};
-        args.append(v * scale);
-    }
-    return Format(QString::fromUtf8(format), args);
-}
-
 bool UFBoardSize(const TElementMatSetResultItem &boardRow, double &length, double &width)
 {
     const auto *board = dynamic_cast<const TCustomUFBoardSizeItem *>(boardRow.Link);
@@ -140,14 +120,12 @@ TCustomUFLengthSizeItem::~TCustomUFLengthSizeItem() = default;
 
 QString TCustomUFLengthSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    return UFDimensionsText(GetUnitSize(), {FD_L}, "%.2n", "%.2n", "%.0n");
+    return UFRowSizeText(*this, {FD_L}, "%.2n", "%.2n", "%.0n");
 }
 
 QString TCustomUFLengthSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(FD_L);
+    return UFRowUniqueSymbol(*this, {FD_L});
 }
 
 void TCustomUFLengthSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -182,15 +160,12 @@ TCustomUFStripSizeItem::~TCustomUFStripSizeItem() = default;
 
 QString TCustomUFStripSizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    return UFDimensionsText(GetUnitSize(), {FD_H, GetL()}, "%.2n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
+    return UFRowSizeText(*this, {FD_H, GetL()}, "%.2n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 QString TCustomUFStripSizeItem::GetUniqueSymbol() const
 {
-    return (GetElement() ? GetElement()->GetUniqueSymbol() : QString()) + FloatToGeneral(GetL()) +
-           QLatin1Char('/') + FloatToGeneral(FD_H);
+    return UFRowUniqueSymbol(*this, {GetL(), FD_H});
 }
 
 bool TCustomUFStripSizeItem::IsEmpty() const { return TCustomUFLengthSizeItem::IsEmpty() && !Def(FD_H) && !Def(FD_D); }
@@ -299,9 +274,7 @@ TProfilDylatacyjnySizeItem::~TProfilDylatacyjnySizeItem() = default;
 
 QString TProfilDylatacyjnySizeItem::GetSize() const
 {
-    if (!IsBlankText(GetD_Size()))
-        return GetD_Size();
-    return UFDimensionsText(GetUnitSize(), {GetL(), GetH()}, "%.2n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
+    return UFRowSizeText(*this, {GetL(), GetH()}, "%.2n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 TCatProfilDylatacyjnyItem::TCatProfilDylatacyjnyItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 2, UFUnit::M)

@@ -11,6 +11,7 @@
 // Row streams after the base row: tape and foam roll D_Description (string), D_L (8-byte real, m);
 // edge strip, profile and profile tape D_Description, D_H, D_L, D_D.
 #include "underfloor/elements/CatUFSystemElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 #include <memory>
 
@@ -21,10 +22,6 @@ std::unique_ptr<TElementMatSetResultItem> NewUFElementResultRow(const TCustomCat
 // Rule R (rolls of a length priced per package). A length that is not positive gives one
 // package, nothing delivered and warning 199472.
 void CalcPackagesByRolls(IElementSizeItem *instance, TElementMatSetResultItem &row, double need, double length);
-// The size text of dimensions in UnitSize (m as stored, cm times 100, mm times 1000) with the
-// format of each unit; empty for another unit or an undefined value.
-QString UFDimensionsText(qint32 unitSize, std::initializer_list<double> values, const char *metres,
-                         const char *centimetres, const char *millimetres);
 // The length and width of the board a board result row was made from; false when the row has no
 // board row or the board no positive area (so that nothing is divided by it).
 bool UFBoardSize(const TElementMatSetResultItem &boardRow, double &length, double &width);

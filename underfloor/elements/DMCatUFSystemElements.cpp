@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/items/CatItem.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "project/parts/PartFields.h"
@@ -232,12 +233,7 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
 {
     setObjectName(QStringLiteral("DM_CatUFSystemElements"));
     const QString caption = QString::fromUtf8("Katalog der Elemente für Fußbodenheizungssysteme");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetFileName(QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"));
 
     LUp_Types = NewPartLookUp(this, "LUp_Types", {});
     LUp_NewTypes = NewPartLookUp(this, "LUp_NewTypes", {});

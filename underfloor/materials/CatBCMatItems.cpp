@@ -242,6 +242,13 @@ void TCatBCMatItem::ResetMaterialFields()
     FD = UndefReal;
 }
 
+bool TCatBCMatItem::IsMaterialEmpty() const
+{
+    return TCatBCMatItem::IsEmpty() && GetTyp() == UndefInt && IsBlankText(GetCatSymbol()) &&
+           GetRoughness() == UndefInt && IsUndefinedReal(GetRo()) && IsUndefinedReal(GetCW()) &&
+           IsUndefinedReal(GetD());
+}
+
 qint32 TCatBCMatItem::GetRoughness() const { return ByteToInt(FRoughness); }
 void TCatBCMatItem::SetRoughness(qint32 value) { FRoughness = IntToByte(value); }
 qint32 TCatBCMatItem::GetErrorLevel() const { return ByteToInt(FErrorLevel); }
@@ -326,13 +333,10 @@ double TCatBCMatLamItem::GetRp(qint32, qint32 humCond, double d, TObjectCollecti
     return Positive(delta) ? d / delta * 1000000.0 : UndefReal;
 }
 
-bool TCatBCMatLamItem::IsEmpty() const
-{
-    return TCatBCMatItem::IsEmpty() && GetTyp() == UndefInt && IsBlankText(GetCatSymbol()) &&
-           GetRoughness() == UndefInt && IsUndefinedReal(GetRo()) && IsUndefinedReal(GetCW()) &&
-           IsUndefinedReal(GetD()) && IsUndefinedReal(FLamSW) && IsUndefinedReal(FD_LamW) &&
-           IsUndefinedReal(FDeltaSW) && IsUndefinedReal(FD_DeltaW);
-}
+const TStreamField<TCatBCMatLamItem> TCatBCMatLamItem::KFields[] = {
+    &TCatBCMatLamItem::FLamSW, &TCatBCMatLamItem::FD_LamW, &TCatBCMatLamItem::FDeltaSW, &TCatBCMatLamItem::FD_DeltaW};
+
+bool TCatBCMatLamItem::IsEmpty() const { return IsMaterialEmpty() && FieldTableUndefined(*this, KFields); }
 
 bool TCatBCMatLamItem::CheckData(bool &ok, TCheckCounts &counts)
 {
@@ -354,10 +358,7 @@ bool TCatBCMatLamItem::LocateError(TErrorItem *errorItem)
 void TCatBCMatLamItem::Load(TObjectStream &stream)
 {
     TCatBCMatItem::Load(stream);
-    FLamSW = stream.ReadDouble();
-    FD_LamW = stream.ReadDouble();
-    FDeltaSW = stream.ReadDouble();
-    FD_DeltaW = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
     if (!GetPredefinied())
         SetVisible(true);
 }
@@ -365,8 +366,7 @@ void TCatBCMatLamItem::Load(TObjectStream &stream)
 void TCatBCMatLamItem::Store(TObjectStream &stream)
 {
     TCatBCMatItem::Store(stream);
-    for (double value : {FLamSW, FD_LamW, FDeltaSW, FD_DeltaW})
-        stream.WriteDouble(value);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TCatBCMatLamItem::Load16(TObjectStream &stream)
@@ -397,11 +397,7 @@ void TCatBCMatLamItem::Store16(TObjectStream &stream)
 void TCatBCMatLamItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatBCMatItem::CopyFieldsTo(target);
-    auto &item = static_cast<TCatBCMatLamItem &>(target);
-    item.FLamSW = FLamSW;
-    item.FD_LamW = FD_LamW;
-    item.FDeltaSW = FDeltaSW;
-    item.FD_DeltaW = FD_DeltaW;
+    CopyFieldTable(*this, static_cast<TCatBCMatLamItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatBCMatRItem
@@ -437,13 +433,10 @@ double TCatBCMatRItem::GetRp(qint32, qint32 humCond, double, TObjectCollection *
     return humCond == KHumCondHumid ? GetRPW() : FRPSW;
 }
 
-bool TCatBCMatRItem::IsEmpty() const
-{
-    return TCatBCMatItem::IsEmpty() && GetTyp() == UndefInt && IsBlankText(GetCatSymbol()) &&
-           GetRoughness() == UndefInt && IsUndefinedReal(GetRo()) && IsUndefinedReal(GetCW()) &&
-           IsUndefinedReal(GetD()) && IsUndefinedReal(FRSW) && IsUndefinedReal(FD_RW) && IsUndefinedReal(FRPSW) &&
-           IsUndefinedReal(FD_RPW);
-}
+const TStreamField<TCatBCMatRItem> TCatBCMatRItem::KFields[] = {
+    &TCatBCMatRItem::FRSW, &TCatBCMatRItem::FD_RW, &TCatBCMatRItem::FRPSW, &TCatBCMatRItem::FD_RPW};
+
+bool TCatBCMatRItem::IsEmpty() const { return IsMaterialEmpty() && FieldTableUndefined(*this, KFields); }
 
 bool TCatBCMatRItem::CheckData(bool &ok, TCheckCounts &counts)
 {
@@ -464,17 +457,13 @@ bool TCatBCMatRItem::LocateError(TErrorItem *errorItem)
 void TCatBCMatRItem::Load(TObjectStream &stream)
 {
     TCatBCMatItem::Load(stream);
-    FRSW = stream.ReadDouble();
-    FD_RW = stream.ReadDouble();
-    FRPSW = stream.ReadDouble();
-    FD_RPW = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TCatBCMatRItem::Store(TObjectStream &stream)
 {
     TCatBCMatItem::Store(stream);
-    for (double value : {FRSW, FD_RW, FRPSW, FD_RPW})
-        stream.WriteDouble(value);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TCatBCMatRItem::Load16(TObjectStream &stream)
@@ -503,9 +492,5 @@ void TCatBCMatRItem::Store16(TObjectStream &stream)
 void TCatBCMatRItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatBCMatItem::CopyFieldsTo(target);
-    auto &item = static_cast<TCatBCMatRItem &>(target);
-    item.FRSW = FRSW;
-    item.FD_RW = FD_RW;
-    item.FRPSW = FRPSW;
-    item.FD_RPW = FD_RPW;
+    CopyFieldTable(*this, static_cast<TCatBCMatRItem &>(target), KFields);
 }

@@ -18,6 +18,7 @@
 // ShadingFactor Ro CW D. Lam: doubles LamSW D_LamW DeltaSW D_DeltaW; R: RSW D_RW RPSW D_RPW.
 #include "catalogue/items/CatItemLayers.h"
 #include "underfloor/materials/CatBCModelData.h"
+#include "lib/streams/FieldTable.h"
 
 #include <memory>
 
@@ -232,6 +233,9 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
     // The values of the plain constructor (the 16-bit readers start from them).
     void ResetMaterialFields();
+    // The item's test and no type, order number, roughness, density, heat capacity or thickness:
+    // what a homogeneous material and an inhomogeneous layer add their own values to.
+    bool IsMaterialEmpty() const;
 
 private:
     quint8 FRoughness = 255;
@@ -290,6 +294,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own values in stream order.
+    static const TStreamField<TCatBCMatLamItem> KFields[];
     double FLamSW = -1e17, FD_LamW = -1e17, FDeltaSW = -1e17, FD_DeltaW = -1e17;
 };
 
@@ -337,5 +343,7 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own values in stream order.
+    static const TStreamField<TCatBCMatRItem> KFields[];
     double FRSW = -1e17, FD_RW = -1e17, FRPSW = -1e17, FD_RPW = -1e17;
 };

@@ -1,6 +1,7 @@
 #include "underfloor/materials/DMCatBCMatLam.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/text/TextHelpers.h"
 #include "project/parts/PartFields.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr qint32 KTextLambdaOrder = 460678;
-constexpr double KTolerance = 0.00001;
 constexpr double KStillAirDelta = 720;
 constexpr double KMaxMi = 9999999;
 
@@ -41,14 +41,9 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
 {
     setObjectName(QStringLiteral("DM_CatBCMatLam"));
     const QString caption = QStringLiteral("Katalog homogener Materialien");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetId(10);
-        cat->SetFileName(QStringLiteral("Materialy_Lambda.mla"));
-        cat->SetAllowDuplicates(false);
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Materialy_Lambda.mla"), 10);
+    Cat()->SetAllowDuplicates(false);
+    IndCat()->SetAllowDuplicates(false);
     CatWP = new TCat(this);
     CatWP->setObjectName(QStringLiteral("CatWP"));
     CatWP->SetCaption(QStringLiteral("Luftschichtenkatalog"));
@@ -176,32 +171,6 @@ void TDM_CatBCMatLam::LoadPictureCatalogue()
     CatPictures->RefreshIndex();
 }
 
-TCatBCMatItem0 *TDM_CatBCMatLam::FindMaterialBySymbol(const QString &symbol) const
-{
-    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindBySymbol(symbol, true));
-}
-
-TCatBCMatItem0 *TDM_CatBCMatLam::FindMaterialByDisplaySymbol(const QString &symbol) const
-{
-    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindByDisplaySymbol(symbol, true));
-}
-
-bool CheckHomogeneousLambdas(double lamSW, double lamW, bool report)
-{
-    if (IsUndefinedReal(lamW))
-        lamW = lamSW;
-    if (!IsUndefinedReal(lamSW) && !IsUndefinedReal(lamW) && lamSW - lamW > KTolerance) {
-        TCheckResult &check = LastCheckResult();
-        check.SetMessage(vkFloat, KTextLambdaOrder, {lamSW, lamW});
-        check.Failed = true;
-        if (report)
-            ReportCheckResult();
-        return false;
-    }
-    ClearCheckResult();
-    return true;
-}
-
 double VapourFactorOfDelta(double delta)
 {
     if (IsUndefinedReal(delta))
@@ -216,4 +185,9 @@ double DeltaOfVapourFactor(double mi)
     if (mi <= 1e-12 || mi >= KMaxMi)
         return KStillAirDelta / KMaxMi;
     return KStillAirDelta / mi;
+}
+
+bool CheckHomogeneousLambdas(double lamSW, double lamW, bool report)
+{
+    return CheckHumidValueOrder(lamSW, lamW, true, KTextLambdaOrder, report);
 }

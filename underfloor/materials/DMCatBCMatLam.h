@@ -31,8 +31,6 @@ public:
     void LoadCatalogue(bool sorted) override { LoadCatalogue(sorted, true, false); }
     void LoadPictureCatalogue();
 
-    TCatBCMatItem0 *FindMaterialBySymbol(const QString &symbol) const;
-    TCatBCMatItem0 *FindMaterialByDisplaySymbol(const QString &symbol) const;
     // The picture block of a symbol (none when there is none).
     TLinesItem *FindPicture(const QString &symbol) const;
 

@@ -1,6 +1,7 @@
 #include "underfloor/materials/DMCatBCMatR.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr qint32 KTextResistanceOrder = 460679;
-constexpr double KTolerance = 0.00001;
 
 TLiveInstancesOf<TDM_CatBCMatR> &CurrentModule()
 {
@@ -36,14 +36,9 @@ TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     : TDM_CustomCatBCMat(owner)
 {
     setObjectName(QStringLiteral("DM_CatBCMatR"));
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(QStringLiteral("Katalog inhomogener Schichten"));
-        cat->SetId(10);
-        cat->SetFileName(QStringLiteral("Materialy_R.mr"));
-        cat->SetAllowDuplicates(false);
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, QStringLiteral("Katalog inhomogener Schichten"), QStringLiteral("Materialy_R.mr"), 10);
+    Cat()->SetAllowDuplicates(false);
+    IndCat()->SetAllowDuplicates(false);
 
     PF_RSW = ValueField("PF_RSW", QStringLiteral("Wärmeleitwiderstand R bei mittelfeuchten Bedingungen"), "RSW",
                         nullptr, 0.001, 99, 3);
@@ -91,28 +86,7 @@ TCatItem *TDM_CatBCMatR::CatGetNewItem() const { return new TCatBCMatRItem; }
 
 void TDM_CatBCMatR::LoadCatalogue(bool sorted, bool, bool) { TDM_CustomDatCat::LoadCatalogue(sorted); }
 
-TCatBCMatItem0 *TDM_CatBCMatR::FindMaterialBySymbol(const QString &symbol) const
-{
-    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindBySymbol(symbol, true));
-}
-
-TCatBCMatItem0 *TDM_CatBCMatR::FindMaterialByDisplaySymbol(const QString &symbol) const
-{
-    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindByDisplaySymbol(symbol, true));
-}
-
 bool CheckInhomogeneousResistances(double rSW, double rW, bool report)
 {
-    if (IsUndefinedReal(rW))
-        rW = rSW;
-    if (!IsUndefinedReal(rSW) && !IsUndefinedReal(rW) && rW - rSW > KTolerance) {
-        TCheckResult &check = LastCheckResult();
-        check.SetMessage(vkFloat, KTextResistanceOrder, {rSW, rW});
-        check.Failed = true;
-        if (report)
-            ReportCheckResult();
-        return false;
-    }
-    ClearCheckResult();
-    return true;
+    return CheckHumidValueOrder(rSW, rW, false, KTextResistanceOrder, report);
 }

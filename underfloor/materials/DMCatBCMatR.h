@@ -19,8 +19,6 @@ public:
     void LoadCatalogue(bool sorted, bool unused, bool pictures);
     void LoadCatalogue(bool sorted) override { TDM_CustomDatCat::LoadCatalogue(sorted); }
 
-    TCatBCMatItem0 *FindMaterialBySymbol(const QString &symbol) const;
-    TCatBCMatItem0 *FindMaterialByDisplaySymbol(const QString &symbol) const;
 
     // The value fields of the item record R_CatItem (the humid resistance checked against the
     // medium-humid one).

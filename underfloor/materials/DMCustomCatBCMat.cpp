@@ -290,3 +290,31 @@ bool TDM_CustomCatBCMat::LocateError(TErrorItem *error)
         return true;
     return TD_BCMatItemSizes->GoToErrorItem(error->Row(), -1);
 }
+
+TCatBCMatItem0 *TDM_CustomCatBCMat::FindMaterialBySymbol(const QString &symbol) const
+{
+    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindBySymbol(symbol, true));
+}
+
+TCatBCMatItem0 *TDM_CustomCatBCMat::FindMaterialByDisplaySymbol(const QString &symbol) const
+{
+    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindByDisplaySymbol(symbol, true));
+}
+
+bool CheckHumidValueOrder(double mediumHumid, double humid, bool rising, qint32 text, bool report)
+{
+    constexpr double KTolerance = 0.00001;
+    if (IsUndefinedReal(humid))
+        humid = mediumHumid;
+    if (!IsUndefinedReal(mediumHumid) && !IsUndefinedReal(humid) &&
+        (rising ? mediumHumid - humid : humid - mediumHumid) > KTolerance) {
+        TCheckResult &check = LastCheckResult();
+        check.SetMessage(vkFloat, text, {mediumHumid, humid});
+        check.Failed = true;
+        if (report)
+            ReportCheckResult();
+        return false;
+    }
+    ClearCheckResult();
+    return true;
+}

@@ -13,6 +13,7 @@
 #include <functional>
 
 class TCatBCMatItem;
+class TCatBCMatItem0;
 class TCatItem;
 class TDBTabData;
 class TErrorItem;
@@ -53,6 +54,11 @@ public:
     bool CheckMaterial(TCatBCMatItem &item, qint32 headingMsg, qint32 context, bool &ok, TCheckCounts &counts);
     // Moves the record, else the size table, to the diagnostic's place; true for other objects.
     bool LocateError(TErrorItem *error);
+
+    // The material of a symbol or display symbol in the main catalogue (case ignored); none when
+    // absent.
+    TCatBCMatItem0 *FindMaterialBySymbol(const QString &symbol) const;
+    TCatBCMatItem0 *FindMaterialByDisplaySymbol(const QString &symbol) const;
 
     // The check of the item symbol: the field's own check, then no other item of the current
     // item's catalogue may have it (198931, shown when report is set).
@@ -104,6 +110,11 @@ protected:
 
 private:
 };
+
+// The humid value of a material against its medium-humid one, an undefined humid value standing
+// for the medium-humid one: it must not lie below it (rising) or above it by more than 0.00001. A
+// failure sets the numbered text with both values as the last check result (reported when asked).
+bool CheckHumidValueOrder(double mediumHumid, double humid, bool rising, qint32 text, bool report);
 
 // The number a field's text gives (either decimal separator); undefined for a blank or unreadable text.
 double BCMatTextValue(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/items/CatItem.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
@@ -55,12 +56,7 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
 {
     setObjectName(QStringLiteral("DM_CatUFSystems"));
     const QString caption = QString::fromUtf8("Katalog der Fußbodenheizungssysteme");
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(caption);
-        cat->SetFileName(QStringLiteral("Systemy ogrzewania podlogowego.ufs"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, caption, QStringLiteral("Systemy ogrzewania podlogowego.ufs"));
 
     LUp_Types = NewPartLookUp(this, "LUp_Types",
                               {{QStringLiteral("Tacker"), QStringLiteral("TACKER"), 1, {}},

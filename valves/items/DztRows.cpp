@@ -248,44 +248,28 @@ QString TDztDNItem0::GetSize() const
     return GetSymbol();
 }
 
-bool TDztDNItem0::IsEmpty() const
-{
-    return TDztDNOrPresetItem0::IsEmpty() && IsUndefinedInt(FConn1) && IsUndefinedInt(FConn2) && !Def(FPmin)
-           && !Def(FPmax) && !Def(FWeight) && !Def(FCapacity);
-}
+const TStreamField<TDztDNItem0> TDztDNItem0::KFields[] = {
+    &TDztDNItem0::FConn1, &TDztDNItem0::FConn2, &TDztDNItem0::FPmin, &TDztDNItem0::FPmax, &TDztDNItem0::FWeight,
+    &TDztDNItem0::FCapacity};
+
+bool TDztDNItem0::IsEmpty() const { return TDztDNOrPresetItem0::IsEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TDztDNItem0::Load(TObjectStream &stream)
 {
     TDztDNOrPresetItem0::Load(stream);
-    FConn1 = stream.ReadInteger();
-    FConn2 = stream.ReadInteger();
-    FPmin = stream.ReadDouble();
-    FPmax = stream.ReadDouble();
-    FWeight = stream.ReadDouble();
-    FCapacity = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TDztDNItem0::Store(TObjectStream &stream)
 {
     TDztDNOrPresetItem0::Store(stream);
-    stream.WriteInteger(FConn1);
-    stream.WriteInteger(FConn2);
-    stream.WriteDouble(FPmin);
-    stream.WriteDouble(FPmax);
-    stream.WriteDouble(FWeight);
-    stream.WriteDouble(FCapacity);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TDztDNItem0::CopyFieldsTo(TStreamableObject &target)
 {
     TDztDNOrPresetItem0::CopyFieldsTo(target);
-    auto &t = static_cast<TDztDNItem0 &>(target);
-    t.FConn1 = FConn1;
-    t.FConn2 = FConn2;
-    t.FPmin = FPmin;
-    t.FPmax = FPmax;
-    t.FWeight = FWeight;
-    t.FCapacity = FCapacity;
+    CopyFieldTable(*this, static_cast<TDztDNItem0 &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TDztKvDNItem

@@ -6,6 +6,7 @@
 // bytes a preset, 18 in the 16-bit form). The rows read the valve catalogue's options from
 // ValveCatalogueOptions(). The row readers have the fuzz target valve_rows.
 #include "lib/items/LinesItem.h"
+#include "lib/streams/FieldTable.h"
 
 #include <array>
 #include <memory>
@@ -220,6 +221,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztDNItem0> KFields[];
     qint32 FConn1, FConn2;
     double FPmin, FPmax, FWeight, FCapacity;
 };

@@ -25,9 +25,12 @@ T1PipePresetDztItem::T1PipePresetDztItem()
 {
 }
 
+const TStreamField<T1PipePresetDztItem> T1PipePresetDztItem::KFields[] = {
+    &T1PipePresetDztItem::FBeta, &T1PipePresetDztItem::FKvb, &T1PipePresetDztItem::FKvr};
+
 bool T1PipePresetDztItem::IsEmpty() const
 {
-    return TDztDNOrPresetItem0::IsEmpty() && !Def(FBeta) && !Def(FKvb) && !Def(FKvr);
+    return TDztDNOrPresetItem0::IsEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 bool T1PipePresetDztItem::IsSelectable() const { return TDztDNOrPresetItem0::IsSelectable() && Def(FKvb); }
@@ -35,26 +38,19 @@ bool T1PipePresetDztItem::IsSelectable() const { return TDztDNOrPresetItem0::IsS
 void T1PipePresetDztItem::Load(TObjectStream &stream)
 {
     TDztDNOrPresetItem0::Load(stream);
-    FBeta = stream.ReadDouble();
-    FKvb = stream.ReadDouble();
-    FKvr = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void T1PipePresetDztItem::Store(TObjectStream &stream)
 {
     TDztDNOrPresetItem0::Store(stream);
-    stream.WriteDouble(FBeta);
-    stream.WriteDouble(FKvb);
-    stream.WriteDouble(FKvr);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void T1PipePresetDztItem::CopyFieldsTo(TStreamableObject &target)
 {
     TDztDNOrPresetItem0::CopyFieldsTo(target);
-    auto &copy = static_cast<T1PipePresetDztItem &>(target);
-    copy.FBeta = FBeta;
-    copy.FKvb = FKvb;
-    copy.FKvr = FKvr;
+    CopyFieldTable(*this, static_cast<T1PipePresetDztItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ T1PipePresetDztDNItem

@@ -9,6 +9,7 @@
 // (item size 30: label, Beta, Kvb, Kvr, dPmax in kPa).
 #include "valves/items/TypedPresets.h"
 #include "valves/kinds/CatDztDnItemsItem.h"
+#include "lib/streams/FieldTable.h"
 
 class T1PipePresetDztItem : public TDztDNOrPresetItem0 {
     Q_GADGET
@@ -38,6 +39,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<T1PipePresetDztItem> KFields[];
     double FBeta, FKvb, FKvr;
 };
 

@@ -643,31 +643,27 @@ qint32 TDztManifoldDNItem::GetNmax() const
     return IsUndefinedInt(FD_Nmax) && !IsEmpty() ? 64 : FD_Nmax;
 }
 
-bool TDztManifoldDNItem::IsEmpty() const
-{
-    return TDztKvDNItem::IsEmpty() && IsUndefinedInt(FD_Nmin) && IsUndefinedInt(FD_Nmax);
-}
+const TStreamField<TDztManifoldDNItem> TDztManifoldDNItem::KFields[] = {
+    &TDztManifoldDNItem::FD_Nmin, &TDztManifoldDNItem::FD_Nmax};
+
+bool TDztManifoldDNItem::IsEmpty() const { return TDztKvDNItem::IsEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TDztManifoldDNItem::Load(TObjectStream &stream)
 {
     TDztKvDNItem::Load(stream);
-    FD_Nmin = stream.ReadInteger();
-    FD_Nmax = stream.ReadInteger();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TDztManifoldDNItem::Store(TObjectStream &stream)
 {
     TDztKvDNItem::Store(stream);
-    stream.WriteInteger(FD_Nmin);
-    stream.WriteInteger(FD_Nmax);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TDztManifoldDNItem::CopyFieldsTo(TStreamableObject &target)
 {
     TDztKvDNItem::CopyFieldsTo(target);
-    auto &copy = static_cast<TDztManifoldDNItem &>(target);
-    copy.FD_Nmin = FD_Nmin;
-    copy.FD_Nmax = FD_Nmax;
+    CopyFieldTable(*this, static_cast<TDztManifoldDNItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatDztManifoldItem

@@ -14,6 +14,7 @@
 // of carrying the additional fittings) into additional fittings.
 #include "valves/items/CatDztItem.h"
 #include "valves/items/DztRows.h"
+#include "lib/streams/FieldTable.h"
 
 #include <memory>
 #include <vector>
@@ -156,6 +157,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztManifoldDNItem> KFields[];
     qint32 FD_Nmin, FD_Nmax;
 };
 

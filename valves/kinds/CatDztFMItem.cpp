@@ -102,28 +102,27 @@ double TDztCompensatorDNItem::GetdL() const
     return Def(FdLminus) ? FdLplus + FdLminus : FdLplus;
 }
 
-bool TDztCompensatorDNItem::IsEmpty() const { return TDztKvDNItem::IsEmpty() && !Def(FdLplus) && !Def(FdLminus); }
+const TStreamField<TDztCompensatorDNItem> TDztCompensatorDNItem::KFields[] = {
+    &TDztCompensatorDNItem::FdLplus, &TDztCompensatorDNItem::FdLminus};
+
+bool TDztCompensatorDNItem::IsEmpty() const { return TDztKvDNItem::IsEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TDztCompensatorDNItem::Load(TObjectStream &stream)
 {
     TDztKvDNItem::Load(stream);
-    FdLplus = stream.ReadDouble();
-    FdLminus = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TDztCompensatorDNItem::Store(TObjectStream &stream)
 {
     TDztKvDNItem::Store(stream);
-    stream.WriteDouble(FdLplus);
-    stream.WriteDouble(FdLminus);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TDztCompensatorDNItem::CopyFieldsTo(TStreamableObject &target)
 {
     TDztKvDNItem::CopyFieldsTo(target);
-    auto &copy = static_cast<TDztCompensatorDNItem &>(target);
-    copy.FdLplus = FdLplus;
-    copy.FdLminus = FdLminus;
+    CopyFieldTable(*this, static_cast<TDztCompensatorDNItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TDztPRegDNItem
@@ -135,34 +134,27 @@ TDztPRegDNItem::TDztPRegDNItem()
 {
 }
 
-bool TDztPRegDNItem::IsEmpty() const
-{
-    return TDztKvDNItem::IsEmpty() && !Def(FQmaxIndustry) && !Def(FPoutmin) && !Def(FPoutmax);
-}
+const TStreamField<TDztPRegDNItem> TDztPRegDNItem::KFields[] = {
+    &TDztPRegDNItem::FQmaxIndustry, &TDztPRegDNItem::FPoutmin, &TDztPRegDNItem::FPoutmax};
+
+bool TDztPRegDNItem::IsEmpty() const { return TDztKvDNItem::IsEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TDztPRegDNItem::Load(TObjectStream &stream)
 {
     TDztKvDNItem::Load(stream);
-    FQmaxIndustry = stream.ReadDouble();
-    FPoutmin = stream.ReadDouble();
-    FPoutmax = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TDztPRegDNItem::Store(TObjectStream &stream)
 {
     TDztKvDNItem::Store(stream);
-    stream.WriteDouble(FQmaxIndustry);
-    stream.WriteDouble(FPoutmin);
-    stream.WriteDouble(FPoutmax);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TDztPRegDNItem::CopyFieldsTo(TStreamableObject &target)
 {
     TDztKvDNItem::CopyFieldsTo(target);
-    auto &copy = static_cast<TDztPRegDNItem &>(target);
-    copy.FQmaxIndustry = FQmaxIndustry;
-    copy.FPoutmin = FPoutmin;
-    copy.FPoutmax = FPoutmax;
+    CopyFieldTable(*this, static_cast<TDztPRegDNItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatDztFMItem

@@ -13,6 +13,7 @@
 // number; the compensator one array (item size 51) of kv, dLplus, dLminus, dPmax (kPa), price and
 // order number. The pressure regulator has none of its own.
 #include "valves/kinds/CatDztDnItemsItem.h"
+#include "lib/streams/FieldTable.h"
 
 class TDztFMDNItem : public TDztKvDNItem {
     Q_GADGET
@@ -90,6 +91,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztCompensatorDNItem> KFields[];
     double FdLplus, FdLminus;
 };
 
@@ -121,6 +124,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztPRegDNItem> KFields[];
     double FQmaxIndustry, FPoutmin, FPoutmax;
 };
 

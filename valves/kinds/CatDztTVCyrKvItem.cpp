@@ -51,28 +51,27 @@ TTVCyrDztDNItem::TTVCyrDztDNItem()
 {
 }
 
-bool TTVCyrDztDNItem::IsEmpty() const { return TDztDNPresetItem::IsEmpty() && !Def(FKvdismin) && !Def(FKvdis); }
+const TStreamField<TTVCyrDztDNItem> TTVCyrDztDNItem::KFields[] = {
+    &TTVCyrDztDNItem::FKvdismin, &TTVCyrDztDNItem::FKvdis};
+
+bool TTVCyrDztDNItem::IsEmpty() const { return TDztDNPresetItem::IsEmpty() && FieldTableUndefined(*this, KFields); }
 
 void TTVCyrDztDNItem::Load(TObjectStream &stream)
 {
     TDztDNPresetItem::Load(stream);
-    FKvdismin = stream.ReadDouble();
-    FKvdis = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TTVCyrDztDNItem::Store(TObjectStream &stream)
 {
     TDztDNPresetItem::Store(stream);
-    stream.WriteDouble(FKvdismin);
-    stream.WriteDouble(FKvdis);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TTVCyrDztDNItem::CopyFieldsTo(TStreamableObject &target)
 {
     TDztDNPresetItem::CopyFieldsTo(target);
-    auto &copy = static_cast<TTVCyrDztDNItem &>(target);
-    copy.FKvdismin = FKvdismin;
-    copy.FKvdis = FKvdis;
+    CopyFieldTable(*this, static_cast<TTVCyrDztDNItem &>(target), KFields);
 }
 
 // ------------------------------------------------------------------ TCatDztTVCyrKvItem

@@ -13,6 +13,7 @@
 // forms are the parents'.
 #include "valves/items/TypedPresets.h"
 #include "valves/kinds/CatDztDnItemsItem.h"
+#include "lib/streams/FieldTable.h"
 
 // A temperature row: the row record and one temperature (8-byte real).
 class TDztTemperatureRowItem0 : public TDztDNOrPresetOrTcyrItem0 {
@@ -65,6 +66,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TTVCyrDztDNItem> KFields[];
     double FKvdismin, FKvdis;
 };
 

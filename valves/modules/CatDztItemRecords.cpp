@@ -37,6 +37,7 @@
 #include "valves/kinds/CatDztTVCyrKvItem.h"
 #include "valves/modules/CatFittModule.h"
 #include "valves/items/DztRows.h"
+#include "valves/AddFittItemsTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -774,29 +775,10 @@ void TCatDztItemRecords::BuildAddFittRecords()
     TD_AddFittItems = new TDBTabData(this);
     TD_AddFittItems->setObjectName(QStringLiteral("TD_AddFittItems"));
     // Orifices carry none.
-    const auto list = [this]() -> TObjectCollection * {
-        return FItem && !dynamic_cast<const TCatDztOrificeItem *>(FItem) ? FItem->GetAddFittItems() : nullptr;
-    };
-    TD_AddFittItems->OnGetCount = [list](QObject *, qint32 &rows) { rows = list() ? list()->Count() : 0; };
-    TD_AddFittItems->OnGetRecordLinkedObject = [list](QObject *, qint32 row, TStreamableObject *&object) {
-        TObjectCollection *fittings = list();
-        object = fittings && row >= 0 && row < fittings->Count() ? fittings->At(row) : nullptr;
-    };
-    TD_AddFittItems->OnInsRow = [this, list](QObject *, qint32 row, bool &isOk) {
-        TObjectCollection *fittings = list();
-        isOk = FMode == KEditMode && fittings;
-        if (!isOk)
-            return;
-        auto *added = new TAddFittItem();
-        added->SetOwnerItem(FItem);
-        fittings->InsertAt(std::clamp(row, 0, fittings->Count()), added);
-    };
-    TD_AddFittItems->OnDelRow = [this, list](QObject *, qint32 row, bool &isOk) {
-        TObjectCollection *fittings = list();
-        isOk = FMode == KEditMode && fittings && row >= 0 && row < fittings->Count();
-        if (isOk)
-            fittings->FreeAt(row);
-    };
+    BindAddFittItemsTable(
+        TD_AddFittItems,
+        [this]() -> TCatDztOrFittItem0 * { return dynamic_cast<const TCatDztOrificeItem *>(FItem) ? nullptr : FItem; },
+        [this] { return FMode == KEditMode; });
     TD_AddFittItems->SetQXDBRecord(R_AddFittItem);
 }
 

@@ -25,6 +25,7 @@
 #include "valves/fittings/CatFittGroups.h"
 #include "valves/fittings/CatFittItems.h"
 #include "valves/modules/CatFittModule.h"
+#include "valves/AddFittItemsTable.h"
 
 #include <QHash>
 
@@ -511,35 +512,9 @@ void TCatFittItemRecords::BuildFittingTables()
     addN->SetMinValue(1);
     addN->OnGetText = EmptyWhenNoCount;
     TD_AddFittItems = NewTable("TD_AddFittItems", R_AddFittItem);
-    const auto additional = [this]() -> TObjectCollection * {
-        const TCatFittItem00 *fitting = CurrentFitting();
-        return fitting ? fitting->GetAddFittItems() : nullptr;
-    };
-    TD_AddFittItems->OnGetCount = [additional](QObject *, qint32 &count) {
-        count = additional() ? additional()->Count() : 0;
-    };
-    TD_AddFittItems->OnGetRecordLinkedObject = [additional](QObject *, qint32 row, TStreamableObject *&object) {
-        TObjectCollection *list = additional();
-        object = list && row >= 0 && row < list->Count() ? list->At(row) : nullptr;
-    };
-    WireRows(
-        TD_AddFittItems, this,
-        [this, additional](int row) {
-            TObjectCollection *list = additional();
-            if (!list)
-                return false;
-            auto *added = new TAddFittItem();
-            added->SetOwnerItem(CurrentFitting());
-            list->InsertAt(std::clamp(row, 0, list->Count()), added);
-            return true;
-        },
-        [additional](int row) {
-            TObjectCollection *list = additional();
-            if (!list || row < 0 || row >= list->Count())
-                return false;
-            list->FreeAt(row);
-            return true;
-        });
+    BindAddFittItemsTable(
+        TD_AddFittItems, [this]() -> TCatDztOrFittItem0 * { return CurrentFitting(); },
+        [this] { return Mode() == KEditMode; });
 
     R_FittSetItem = NewPartRecord(this, "R_FittSetItem");
     AddComponentFields(R_FittSetItem, "PF_FittSetItem", nullptr);

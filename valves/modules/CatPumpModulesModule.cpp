@@ -1,6 +1,7 @@
 #include "valves/modules/CatPumpModulesModule.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/ModuleCatalogueNames.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "project/parts/PartFields.h"
@@ -75,12 +76,7 @@ TDM_CatPumpModules::TDM_CatPumpModules(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner)
 {
     setObjectName(QStringLiteral("DM_CatPumpModules"));
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
-        cat->SetCaption(QString::fromUtf8("Katalog modułów pompowych"));
-        cat->SetFileName(QStringLiteral("Moduly pompowe.mpo"));
-    }
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    NameModuleCatalogues(*this, QString::fromUtf8("Katalog modułów pompowych"), QStringLiteral("Moduly pompowe.mpo"));
 
     LUp_Types = NewPartLookUp(this, "LUp_Types", {});
     AddKinds(LUp_Types, KBasicKinds, std::size(KBasicKinds));

@@ -49,7 +49,7 @@ TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, 
 TDM_DatDZTCommon *DM_DatDZTCommon() { return CurrentModule().Current(); }
 
 TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
-    : TDM_CustomDatItem(owner)
+    : TDM_CustomDatSettingsItem(owner)
     , FDefState(UndefInt)
     , FMaxDnReduction(UndefInt)
 {
@@ -145,9 +145,7 @@ TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
     };
     PF_DefState->OnGetDefaultValue = [this](TCustomQXField *, qint32 &value) { value = GetDefaultState(); };
     FinishPartRecord(R_DefData);
-    for (TQXDBRecord *record : {R_CalcData, R_DefData})
-        for (int i = 0; i < record->GetFieldCount(); ++i)
-            record->GetField(i)->SetRequired(false);
+    AllowEmptySettings();
     CurrentModule().Add(this);
     ClearData(0);
 }
@@ -169,14 +167,7 @@ TDM_DatDZTCommon::~TDM_DatDZTCommon()
 
 double TDM_DatDZTCommon::GetMinAuthorityTV() const { return PF_MinAuthorityTV->GetAsFloat(); }
 
-qint32 TDM_DatDZTCommon::GetDefaultState() const
-{
-    if (!IsUndefinedInt(FDefState))
-        return FDefState;
-    const TDM_Dat *root = DM_Dat();
-    const auto *settings = root ? qobject_cast<TDM_DatCOCommon *>(root->PartAt(TProjectPartPlace::COCommon)) : nullptr;
-    return settings && settings->IsRegulateExisting() ? 1 : 0;
-}
+qint32 TDM_DatDZTCommon::GetDefaultState() const { return DefaultItemState(FDefState); }
 
 double TDM_DatDZTCommon::GetMinDpOnBalancingValves() const { return PF_MindpOnBalancingV->GetAsFloat(); }
 
@@ -241,10 +232,8 @@ void StoreEmptyModuleSettings(TObjectStream &stream)
 
 } // namespace
 
-void TDM_DatDZTCommon::LoadPart(TObjectStream &stream)
+void TDM_DatDZTCommon::LoadOwnPart(TObjectStream &stream)
 {
-    R_CalcData->LoadFieldValues(stream);
-    R_DefData->LoadFieldValues(stream);
     PassOptions();
     if (!ModuleSettingsFollow(stream))
         return;
@@ -258,12 +247,8 @@ void TDM_DatDZTCommon::LoadPart(TObjectStream &stream)
         SkipModuleSettings(stream);
 }
 
-void TDM_DatDZTCommon::StorePart(TObjectStream &stream)
+void TDM_DatDZTCommon::StoreOwnPart(TObjectStream &stream)
 {
-    for (TQXDBRecord *record : {R_CalcData, R_DefData})
-        record->PostControlEdits();
-    R_CalcData->StoreFieldValues(stream);
-    R_DefData->StoreFieldValues(stream);
     if (TDM_CatDzt *valves = DM_CatDzt())
         valves->StoreProjectSettings(stream);
     else
@@ -287,13 +272,9 @@ void TDM_DatDZTCommon::PassOptions() const
     options.DztNoTVKvReduction = FNoTVKvReduction;
 }
 
-void TDM_DatDZTCommon::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
-
 void TDM_DatDZTCommon::ClearData(quint8 flag)
 {
-    TDM_CustomDatItem::ClearData(flag);
-    for (TQXDBRecord *record : {R_CalcData, R_DefData})
-        record->ClearFields(true, false);
+    TDM_CustomDatSettingsItem::ClearData(flag);
     PF_SelectDZTDnAsPipe->SetAsBoolean(true);
     FDefState = UndefInt;
     FMaxDnReduction = UndefInt;
@@ -307,18 +288,9 @@ void TDM_DatDZTCommon::ClearData(quint8 flag)
     PassOptions();
 }
 
-void TDM_DatDZTCommon::RecalculateFormulas()
-{
-    TDM_CustomDatItem::RecalculateFormulas();
-    for (TQXDBRecord *record : {R_CalcData, R_DefData})
-        record->RecalculateFormulas();
-}
-
 qint32 TDM_DatDZTCommon::CheckData()
 {
     bool passed = TDM_CustomDatItem::CheckData() != 0;
-    const QString param = QStringLiteral("~~");
-    passed = R_DefData->CheckFieldData(KCheckPrefix, KCheckPage, param, true, true) && passed;
-    passed = R_CalcData->CheckFieldData(KCheckPrefix, KCheckPage, param, true, true) && passed;
+    passed = CheckPartRecords(KCheckPrefix, KCheckPage, true, true) && passed;
     return passed ? 1 : 0;
 }

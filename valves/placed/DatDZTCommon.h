@@ -15,6 +15,7 @@
 // modules' settings were part of it ends after R_DefData; it is read as it is. The result pass
 // holds the result values of R_CalcData.
 #include "project/document/CustomDatItem.h"
+#include "project/DatSettingsPart.h"
 
 class TCustomQXField;
 class TDataBooleanField;
@@ -26,7 +27,7 @@ class TEventLookUpField;
 class TLookUp;
 class TQXDBRecord;
 
-class TDM_DatDZTCommon : public TDM_CustomDatItem {
+class TDM_DatDZTCommon : public TDM_CustomDatSettingsItem {
     Q_OBJECT
 public:
     static constexpr qint32 KCheckPage = 400;
@@ -36,11 +37,7 @@ public:
     explicit TDM_DatDZTCommon(QObject *owner = nullptr);
     ~TDM_DatDZTCommon() override;
 
-    void LoadPart(TObjectStream &stream) override;
-    void StorePart(TObjectStream &stream) override;
-    void StoreResultPart(TObjectStream &stream) override;
     void ClearData(quint8 flag) override;
-    void RecalculateFormulas() override;
     // The field checks on page 400; non-zero when all passed.
     qint32 CheckData() override;
 
@@ -56,8 +53,6 @@ public:
     bool GetDnOptimisation() const { return FDnOptimisation; }
     bool GetNoTVKvReduction() const { return FNoTVKvReduction; }
 
-    TQXDBRecord *R_CalcData = nullptr;
-    TQXDBRecord *R_DefData = nullptr;
     TLookUp *LUp_ItemState = nullptr;
 
     TDataFloatField *PF_MindpOnTV = nullptr;
@@ -77,6 +72,11 @@ public:
 
     // Hands the values the valve items read to ValveCatalogueOptions().
     void PassOptions() const;
+
+protected:
+    // The options passed on, then the catalogue modules' settings when the file has them.
+    void LoadOwnPart(TObjectStream &stream) override;
+    void StoreOwnPart(TObjectStream &stream) override;
 
 private:
     qint32 FDefState;

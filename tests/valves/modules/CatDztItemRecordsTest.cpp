@@ -28,6 +28,7 @@
 #include "valves/kinds/CatDztSeriesItem.h"
 #include "valves/kinds/CatDztTVCyrKvItem.h"
 #include "valves/items/DztRows.h"
+#include "valves/items/AddFittItem.h"
 #include "valves/ValvesRegistration.h"
 
 #include <functional>
@@ -680,6 +681,32 @@ TEST_F(CatDztItemRecordsTest, RowsOfTheTablesComeAndGoOnlyWhileEditing)
             Records.BindItem(nullptr);
         }
     }
+}
+
+TEST_F(CatDztItemRecordsTest, AdditionalFittingsBelongToTheItemAndOrificesHaveNone)
+{
+    TDBTabData *table = Records.TD_AddFittItems;
+    Records.SetMode(TCatDztItemRecords::KEditMode);
+    TCatDztKvItem valve;
+    Records.BindItem(&valve);
+    ASSERT_TRUE(table->InsertRow(5));
+    ASSERT_TRUE(table->InsertRow(0));
+    ASSERT_EQ(valve.GetAddFittItems()->Count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const auto *added = dynamic_cast<const TAddFittItem *>(table->RowObject(row));
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetOwnerItem(), &valve);
+    }
+    EXPECT_FALSE(table->DeleteRow(2));
+    // An orifice lists no additional fittings and takes none.
+    TCatDztOrificeItem orifice;
+    Records.BindItem(&orifice);
+    qint32 count = -1;
+    table->OnGetCount(table, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(table->InsertRow(0));
+    Records.BindItem(nullptr);
+    EXPECT_FALSE(table->InsertRow(0));
 }
 
 TEST_F(CatDztItemRecordsTest, TheDnTableShowsTheDnRecordsOfEachRow)

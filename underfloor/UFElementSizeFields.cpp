@@ -1,0 +1,46 @@
+#include "underfloor/UFElementSizeFields.h"
+
+#include "lib/text/TextFormat.h"
+
+#include <QVariantList>
+
+QString UFDimensionsText(qint32 unitSize, std::initializer_list<double> values, const char *metres,
+                         const char *centimetres, const char *millimetres)
+{
+    double scale = 1;
+    const char *format = nullptr;
+    switch (unitSize) {
+    case UFUnit::M: format = metres; break;
+    case UFUnit::Cm: format = centimetres, scale = 100; break;
+    case UFUnit::Mm: format = millimetres, scale = 1000; break;
+    default: return {};
+    }
+    QVariantList args;
+    for (double v : values) {
+        if (IsUndefinedReal(v))
+            return {};
+        args.append(v * scale);
+    }
+    return Format(QString::fromUtf8(format), args);
+}
+
+QString UFRowSizeText(const TCustomElementMatItemSize &row, std::initializer_list<double> values, const char *metres,
+                      const char *centimetres, const char *millimetres)
+{
+    if (!IsBlankText(row.GetD_Size()))
+        return row.GetD_Size();
+    return UFDimensionsText(row.GetUnitSize(), values, metres, centimetres, millimetres);
+}
+
+QString UFRowUniqueSymbol(const TCustomElementMatItemSize &row, std::initializer_list<double> values)
+{
+    QString symbol = row.GetElement() ? row.GetElement()->GetUniqueSymbol() : QString();
+    bool first = true;
+    for (double v : values) {
+        if (!first)
+            symbol += QLatin1Char('/');
+        symbol += FloatToGeneral(v);
+        first = false;
+    }
+    return symbol;
+}
