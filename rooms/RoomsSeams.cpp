@@ -3,6 +3,7 @@
 #include "lib/system/SeamList.h"
 #include "rooms/ManifoldOutletsSeam.h"
 #include "rooms/ConnectionSizingSeam.h"
+#include "rooms/DatRoomGroups.h"
 #include "rooms/ProjectResultsSeam.h"
 #include "rooms/RadiatorCatalogueSeam.h"
 #include "rooms/RadiatorMaterialsSeam.h"
@@ -26,4 +27,5 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectResults, Clear);
     ZRG_SEAM(list, ProjectResults, Collect);
     list.Add("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr);
+    list.Add("RoomGroupSelectLists", "ShowSelectList", bool(TDM_DatRoomGroups::DefaultSelectList()));
 }

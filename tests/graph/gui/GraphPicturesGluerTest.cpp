@@ -4,6 +4,11 @@
 #include "graph/DM_GraphPictureManager.h"
 #include "graph/DM_GraphPicturesGluer.h"
 #include "graph/PictureForGlueObject.h"
+#include "controls/gui/QXRuler.h"
+#include "graph/DrawConfig.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+#include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/GlueResult.h"
 #include "graph/gui/GraphPicturesGluer.h"
 #include "MessageCapture.h"
@@ -96,15 +101,77 @@ TEST_F(GraphPicturesGluerTest, CommandPanelShowsTheCommandsParameter)
     // Turning right runs at once.
     CommandButton(gcRotateRight, window)->click();
     EXPECT_DOUBLE_EQ(Gluer.Sheet(0)->Turn, 120);
-    // A glue line drawn with the mouse on the drawing.
+    // Glue lines drawn with the mouse in the drawing window land on the command layer; drawing
+    // line 1 again keeps line 2.
+    QWidget *view = window.DrawWnd->viewport();
+    const auto drawLine = [view](QPoint from, QPoint to) {
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    };
     CommandButton(gcGlueLine1, window)->click();
     EXPECT_TRUE(window.P_Command->isVisible());
-    QTest::mousePress(window.DrawWnd, Qt::LeftButton, {}, QPoint(50, 50));
-    QTest::mouseMove(window.DrawWnd, QPoint(120, 90));
-    QTest::mouseRelease(window.DrawWnd, Qt::LeftButton, {}, QPoint(120, 90));
-    EXPECT_EQ(Gluer.CommandLines.size(), 1u);
+    drawLine(QPoint(50, 50), QPoint(120, 90));
+    ASSERT_EQ(Gluer.CommandLines().size(), 1u);
+    const QPoint start = window.DrawWnd->Tools().ClientToDrawing(QPoint(50, 50));
+    EXPECT_EQ(Gluer.CommandLines()[0].p1().toPoint(), start);
+    EXPECT_GT(Gluer.CommandLines()[0].length(), 0);
+    CommandButton(gcGlueLine2, window)->click();
+    drawLine(QPoint(60, 150), QPoint(130, 170));
+    CommandButton(gcGlueLine1, window)->click();
+    drawLine(QPoint(40, 40), QPoint(100, 60));
+    ASSERT_EQ(Gluer.CommandLines().size(), 2u);
+    EXPECT_EQ(Gluer.CommandLines()[0].p1().toPoint(), window.DrawWnd->Tools().ClientToDrawing(QPoint(40, 40)));
+    EXPECT_EQ(Gluer.CommandLines()[1].p1().toPoint(), window.DrawWnd->Tools().ClientToDrawing(QPoint(60, 150)));
+    QApplication::processEvents();
+    EXPECT_TRUE(window.Btn_Execute->isEnabled());
     window.CancelCommand();
-    EXPECT_TRUE(Gluer.CommandLines.empty());
+    EXPECT_TRUE(Gluer.CommandLines().empty());
+    window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, TheDrawingWindowShowsTheGluingDrawingAndAPressPicksASheet)
+{
+    TPictureForGlueObject *base = Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(base && next);
+    TF_GraphPicturesGluer window(&Gluer);
+    window.resize(1000, 600);
+    window.show();
+    window.ZoomAll();
+    QApplication::processEvents();
+    ASSERT_EQ(window.DrawWnd->GetPicture(), Gluer.VectPicture());
+    EXPECT_EQ(window.DrawWnd->GetDrawConfig(), Gluer.DrawWndConfig());
+    EXPECT_TRUE(window.F_DrawWnd->RulerH->isVisible());
+    EXPECT_TRUE(window.F_DrawWnd->RulerV->isVisible());
+    // The grid button switches the gluer's grid.
+    EXPECT_FALSE(window.F_DrawWnd->Btn_Grid->isChecked());
+    window.F_DrawWnd->Btn_Grid->click();
+    EXPECT_TRUE(Gluer.DrawWndConfig()->GetShowGrid());
+    window.F_DrawWnd->Btn_Grid->click();
+    // The sheets are painted: the yellow room of each sheet shows in the window.
+    const QImage shown = window.DrawWnd->viewport()->grab().toImage();
+    qint64 yellow = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 140;
+        }
+    EXPECT_GT(yellow, 100);
+    // A press on the second sheet selects its line in the list; the sheets themselves stay put.
+    window.SelectEntry(2);
+    const auto clientOf = [&](const QPoint &drawing) {
+        const QPoint origin = window.DrawWnd->Tools().ClientToDrawing(QPoint(0, 0));
+        const QPoint unit = window.DrawWnd->Tools().ClientToDrawing(QPoint(100, 100)) - origin;
+        return QPoint((drawing.x() - origin.x()) * 100 / unit.x(), (drawing.y() - origin.y()) * 100 / unit.y());
+    };
+    const QPoint inside = clientOf(QPoint(next->GetX() + next->GetDX() / 2, next->GetY() + next->GetDY() / 2));
+    QTest::mouseClick(window.DrawWnd->viewport(), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(window.LB_Pictures->currentRow(), 1);
+    QTest::mouseClick(window.DrawWnd->viewport(), Qt::LeftButton, {},
+                      clientOf(QPoint(base->GetX() + 20, base->GetY() + 20)));
+    EXPECT_EQ(window.LB_Pictures->currentRow(), 0);
+    EXPECT_EQ(next->GetX(), base->GetX() + base->GetDX() + 500);
     window.close();
 }
 
@@ -138,8 +205,8 @@ TEST_F(GraphPicturesGluerTest, ScreenshotsOfTheGluerAndTheResult)
     TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
     ASSERT_TRUE(base && next);
     Gluer.CommandCode = gcGlueLine2;
-    Gluer.CommandLines = {QLineF(next->GetX() + 5, next->GetY() + 110, 295, 110),
-                          QLineF(next->GetX() + 5, next->GetY() + 215, 295, 215)};
+    Gluer.SetCommandLines({QLineF(next->GetX() + 5, next->GetY() + 110, 295, 110),
+                           QLineF(next->GetX() + 5, next->GetY() + 215, 295, 215)});
     TF_GraphPicturesGluer window(&Gluer);
     window.resize(1100, 560);
     window.show();
