@@ -213,11 +213,11 @@ TF_GraphPicturesGluer::~TF_GraphPicturesGluer()
 bool TF_GraphPicturesGluer::eventFilter(QObject *watched, QEvent *event)
 {
     if (FModule && watched == DrawWnd->viewport()) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
         // Outside a command a press on a sheet selects its line in the list.
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
-            FModule->CommandCode == gcNone) {
-            const QPoint at = DrawWnd->Tools().ClientToDrawing(mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FModule->CommandCode == gcNone) {
+            const QPoint at =
+                DrawWnd->Tools().ClientToDrawing(static_cast<QMouseEvent *>(event)->position().toPoint());
             if (TPictureForGlueObject *sheet = FModule->SheetAt(at); sheet && sheet->Entry())
                 SelectEntry(int(FModule->IndexOf(sheet->Entry())));
         }

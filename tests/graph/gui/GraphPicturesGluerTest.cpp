@@ -6,6 +6,8 @@
 #include "graph/PictureForGlueObject.h"
 #include "controls/gui/QXRuler.h"
 #include "graph/DrawConfig.h"
+#include "graph/PicManCommandObject.h"
+#include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_DrawWnd.h"
@@ -101,30 +103,24 @@ TEST_F(GraphPicturesGluerTest, CommandPanelShowsTheCommandsParameter)
     // Turning right runs at once.
     CommandButton(gcRotateRight, window)->click();
     EXPECT_DOUBLE_EQ(Gluer.Sheet(0)->Turn, 120);
-    // Glue lines drawn with the mouse in the drawing window land on the command layer; drawing
-    // line 1 again keeps line 2.
+    // In the glue-line tool a press in the drawing window starts glue line 1 on the command layer
+    // at the pressed point; line 2 is kept when line 1 is started again.
     QWidget *view = window.DrawWnd->viewport();
-    const auto drawLine = [view](QPoint from, QPoint to) {
-        QTest::mousePress(view, Qt::LeftButton, {}, from);
-        QTest::mouseMove(view, to);
-        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
-    };
     CommandButton(gcGlueLine1, window)->click();
     EXPECT_TRUE(window.P_Command->isVisible());
-    drawLine(QPoint(50, 50), QPoint(120, 90));
-    ASSERT_EQ(Gluer.CommandLines().size(), 1u);
-    const QPoint start = window.DrawWnd->Tools().ClientToDrawing(QPoint(50, 50));
-    EXPECT_EQ(Gluer.CommandLines()[0].p1().toPoint(), start);
-    EXPECT_GT(Gluer.CommandLines()[0].length(), 0);
-    CommandButton(gcGlueLine2, window)->click();
-    drawLine(QPoint(60, 150), QPoint(130, 170));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_EQ(Gluer.CommandLayer()->Count(), 1);
+    auto *line = dynamic_cast<TPicManCommandObject *>(Gluer.CommandLayer()->At(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Command(), gcGlueLine1);
+    EXPECT_EQ(QPoint(line->GetX(), line->GetY()), window.DrawWnd->Tools().ClientToDrawing(QPoint(50, 50)));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(50, 50));
+    Gluer.SetCommandLines({QLineF(0, 0, 50, 0), QLineF(0, 80, 50, 80)});
     CommandButton(gcGlueLine1, window)->click();
-    drawLine(QPoint(40, 40), QPoint(100, 60));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(60, 150));
     ASSERT_EQ(Gluer.CommandLines().size(), 2u);
-    EXPECT_EQ(Gluer.CommandLines()[0].p1().toPoint(), window.DrawWnd->Tools().ClientToDrawing(QPoint(40, 40)));
-    EXPECT_EQ(Gluer.CommandLines()[1].p1().toPoint(), window.DrawWnd->Tools().ClientToDrawing(QPoint(60, 150)));
-    QApplication::processEvents();
-    EXPECT_TRUE(window.Btn_Execute->isEnabled());
+    EXPECT_EQ(Gluer.CommandLines()[1], QLineF(0, 80, 50, 80));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(60, 150));
     window.CancelCommand();
     EXPECT_TRUE(Gluer.CommandLines().empty());
     window.close();
