@@ -1,7 +1,11 @@
 #include "graph/DM_GraphPicturesGluer.h"
 
 #include "graph/CatPictureForGlueBlockItem.h"
+#include "graph/DrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/PicManCommandObject.h"
 #include "graph/PictureForGlueObject.h"
+#include "graph/VectPicture.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -16,6 +20,7 @@ constexpr qint32 KPlaceGap = 500;
 constexpr qint32 KLimit = 32000;
 constexpr qint64 KScaleHShortText = 2712, KScaleVShortText = 2713, KScaleHImpreciseText = 2710,
                  KScaleVImpreciseText = 2711, KScaleLimitText = 2714;
+constexpr qint64 KSheetLayerText = 2708, KCommandLayerText = 2707;
 constexpr qint64 KAlignHShortText = 2703, KAlignVShortText = 2704, KAlignHImpreciseText = 2705,
                  KAlignVImpreciseText = 2706;
 
@@ -31,19 +36,60 @@ QRect RectOf(const TPictureObject &picture)
 TDM_GraphPicturesGluer::TDM_GraphPicturesGluer(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DM_GraphPicturesGluer"));
+    FVectPicture = std::make_unique<TVectPicture>();
+    FVectPicture->setObjectName(QStringLiteral("VectPicture"));
+    FVectPicture->SetUndoEnabled(false);
+    FVectPicture->SetStoreViews(false);
+    FVectPicture->SetXLimit(TPictureObject::KLimit);
+    FVectPicture->SetYLimit(TPictureObject::KLimit);
+    // The sheets do not take the mouse: a press on one selects its line in the sheet list.
+    FSheetLayer = new TLayer();
+    FSheetLayer->SetName(LoadNumberedText(KSheetLayerText));
+    FSheetLayer->SetFrozen(true);
+    FVectPicture->AddLayer(FSheetLayer);
+    FCommandLayer = new TLayer();
+    FCommandLayer->SetName(LoadNumberedText(KCommandLayerText));
+    FCommandLayer->SetPenColor(0);
+    FCommandLayer->SetPenWidth(0);
+    FCommandLayer->SetPenStyle(2);
+    FVectPicture->AddLayer(FCommandLayer);
+    FVectPicture->SetCurLayer(FCommandLayer);
+
+    FDrawWndConfig = std::make_unique<TDrawWndConfig>();
+    FDrawWndConfig->setObjectName(QStringLiteral("DrawWndConfig"));
+    FDrawWndConfig->SetScale(80);
+    FDrawWndConfig->SetGrid_cm(10);
+    FDrawWndConfig->SetSnap_cm(5);
+    FDrawWndConfig->SetShowGrid(false);
+    FDrawWndConfig->SetHRulerVisible(true);
+    FDrawWndConfig->SetVRulerVisible(true);
+    FDrawWndConfig->SetShowCords(true);
+    FDrawWndConfig->SetSnapOn(false);
+    FDrawWndConfig->SetGrayPrevPicture(false);
+    FDrawWndConfig->SetSynchroPrevPicture(true);
 }
 
 TDM_GraphPicturesGluer::~TDM_GraphPicturesGluer()
 {
-    FPlaced.clear();
+    // The placed sheets go before the entries they refer to.
+    ClearCommandLines();
+    FreePlaced();
     FSheets.clear();
+    FVectPicture.reset();
+}
+
+void TDM_GraphPicturesGluer::FreePlaced()
+{
+    FVectPicture->DeselectAll(nullptr, false);
+    for (TPictureForGlueObject *sheet : Placed())
+        delete sheet;
 }
 
 void TDM_GraphPicturesGluer::Clear()
 {
-    CommandLines.clear();
+    ClearCommandLines();
     CommandCode = gcNone;
-    FPlaced.clear();
+    FreePlaced();
     FSheets.clear();
     HDimMetres = VDimMetres = 1;
     Angle = 0;
@@ -152,25 +198,89 @@ bool TDM_GraphPicturesGluer::DeleteSheets(std::vector<qsizetype> indexes)
 
 // ------------------------------------------------------------------ the gluing drawing
 
-std::vector<TPictureForGlueObject *> TDM_GraphPicturesGluer::PlacedSheets() const
+std::vector<TPictureForGlueObject *> TDM_GraphPicturesGluer::Placed() const
 {
     std::vector<TPictureForGlueObject *> list;
-    for (const auto &sheet : FPlaced)
-        list.push_back(sheet.get());
+    for (qint32 i = 0; i < FSheetLayer->Count(); ++i)
+        if (auto *sheet = dynamic_cast<TPictureForGlueObject *>(FSheetLayer->At(i)))
+            list.push_back(sheet);
     return list;
+}
+
+TPictureForGlueObject *TDM_GraphPicturesGluer::SheetAt(const QPointF &point) const
+{
+    const std::vector<TPictureForGlueObject *> sheets = Placed();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it)
+        if ((*it)->ContainsPoint(point))
+            return *it;
+    return nullptr;
 }
 
 QRect TDM_GraphPicturesGluer::Extents() const
 {
     QRect rect;
-    for (const auto &sheet : FPlaced)
+    for (TPictureForGlueObject *sheet : Placed())
         rect = rect.united(RectOf(*sheet));
     return rect;
 }
 
 qsizetype TDM_GraphPicturesGluer::GluedCount() const
 {
-    return std::count_if(FPlaced.begin(), FPlaced.end(), [](const auto &sheet) { return sheet->Glued(); });
+    const std::vector<TPictureForGlueObject *> sheets = Placed();
+    return std::count_if(sheets.begin(), sheets.end(), [](const auto *sheet) { return sheet->Glued(); });
+}
+
+// ------------------------------------------------------------------ command lines
+
+std::vector<QLineF> TDM_GraphPicturesGluer::CommandLines() const
+{
+    std::vector<QLineF> lines, second;
+    for (qint32 i = 0; i < FCommandLayer->Count(); ++i)
+        if (const auto *line = dynamic_cast<const TPicManCommandObject *>(FCommandLayer->At(i)))
+            (line->Command() == gcGlueLine2 ? second : lines)
+                .push_back(QLineF(line->GetX(), line->GetY(), line->GetX() + line->GetDX(),
+                                  line->GetY() + line->GetDY()));
+    lines.insert(lines.end(), second.begin(), second.end());
+    return lines;
+}
+
+void TDM_GraphPicturesGluer::ClearCommandLines()
+{
+    if (!FCommandLayer)
+        return;
+    FVectPicture->DeselectAll(nullptr, false);
+    for (TGraphObject *object : FCommandLayer->Snapshot())
+        delete object;
+}
+
+void TDM_GraphPicturesGluer::SetCommandLines(const std::vector<QLineF> &lines)
+{
+    ClearCommandLines();
+    const bool glue = CommandCode >= gcGlueLine1 && CommandCode <= gcGlue;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const quint8 code = i > 0 ? quint8(gcGlueLine2)
+                            : glue || CommandCode < gcScaleH || CommandCode > gcAlignV ? quint8(gcGlueLine1)
+                                                                                       : quint8(CommandCode);
+        const QLine line = lines[i].toLine();
+        FCommandLayer->AddObject(new TPicManCommandObject(line.x1(), line.y1(), line.x2(), line.y2(), code));
+    }
+}
+
+TPicManCommandObject *TDM_GraphPicturesGluer::NewCommandLine(const QPoint &point, qint32 code)
+{
+    const bool glueLine = code == gcGlueLine1 || code == gcGlueLine2;
+    if (!glueLine && (code < gcScaleH || code > gcAlignV))
+        return nullptr;
+    FVectPicture->DeselectAll(nullptr, false);
+    for (TGraphObject *object : FCommandLayer->Snapshot()) {
+        const auto *line = dynamic_cast<const TPicManCommandObject *>(object);
+        // A glue line keeps the other glue line.
+        if (glueLine && line && line->Command() != code &&
+            (line->Command() == gcGlueLine1 || line->Command() == gcGlueLine2))
+            continue;
+        delete object;
+    }
+    return new TPicManCommandObject(point.x(), point.y(), point.x(), point.y(), quint8(code));
 }
 
 TPictureForGlueObject *TDM_GraphPicturesGluer::Place(TCatPictureForGlueBlockItem *entry)
@@ -178,16 +288,18 @@ TPictureForGlueObject *TDM_GraphPicturesGluer::Place(TCatPictureForGlueBlockItem
     if (!entry || entry->State() != TCatPictureForGlueBlockItem::gsUnglued || !entry->FullSheet())
         return nullptr;
     const QRect extents = Extents();
+    const bool first = Placed().empty();
     auto sheet = std::make_unique<TPictureForGlueObject>(entry);
     CopyPictureInto(*entry->FullSheet(), *sheet);
-    sheet->SetX(FPlaced.empty() ? 0 : extents.right() + 1 + KPlaceGap);
-    sheet->SetY(FPlaced.empty() ? 0 : extents.top());
+    sheet->SetX(first ? 0 : extents.right() + 1 + KPlaceGap);
+    sheet->SetY(first ? 0 : extents.top());
     if (GluedCount() == 0)
         sheet->SetGlued(true);
+    if (!FSheetLayer->AddObject(sheet.get()))
+        return nullptr;
     entry->SetPlaced(sheet.get());
-    FPlaced.push_back(std::move(sheet));
     emit Changed();
-    return FPlaced.back().get();
+    return sheet.release();
 }
 
 void TDM_GraphPicturesGluer::TakeOff(TCatPictureForGlueBlockItem *entry)
@@ -195,11 +307,11 @@ void TDM_GraphPicturesGluer::TakeOff(TCatPictureForGlueBlockItem *entry)
     if (!entry || !entry->Placed() || !Ask(KTakeOffText))
         return;
     entry->ResetTransform();
-    TPictureForGlueObject *placed = entry->Placed();
-    FPlaced.erase(std::remove_if(FPlaced.begin(), FPlaced.end(), [&](const auto &p) { return p.get() == placed; }),
-                  FPlaced.end());
-    if (FPlaced.size() == 1 && !FPlaced.front()->Glued())
-        FPlaced.front()->SetGlued(true);
+    FVectPicture->DeselectAll(nullptr, false);
+    delete entry->Placed();
+    const std::vector<TPictureForGlueObject *> left = Placed();
+    if (left.size() == 1 && !left.front()->Glued())
+        left.front()->SetGlued(true);
     emit Changed();
 }
 
@@ -214,17 +326,19 @@ QPointF TDM_GraphPicturesGluer::UnionCentre() const
 void TDM_GraphPicturesGluer::MoveToOrigin()
 {
     QRectF extents = QRectF(Extents());
-    for (const QLineF &line : CommandLines)
+    for (const QLineF &line : CommandLines())
         extents = extents.united(QRectF(line.p1(), line.p2()).normalized());
     const qint32 dx = -qint32(std::floor(extents.left())), dy = -qint32(std::floor(extents.top()));
     if (dx == 0 && dy == 0)
         return;
-    for (const auto &sheet : FPlaced) {
+    for (TPictureForGlueObject *sheet : Placed()) {
         sheet->SetX(sheet->GetX() + dx);
         sheet->SetY(sheet->GetY() + dy);
     }
-    for (QLineF &line : CommandLines)
-        line.translate(dx, dy);
+    for (TGraphObject *line : FCommandLayer->Snapshot()) {
+        line->SetX(line->GetX() + dx);
+        line->SetY(line->GetY() + dy);
+    }
 }
 
 TGlueTransform TDM_GraphPicturesGluer::GlueTransformOf(const std::vector<QLineF> &orientedLines)
@@ -260,10 +374,10 @@ qint64 TDM_GraphPicturesGluer::Glue(const std::vector<QLineF> &lines)
             return KGlueLinesText;
         }
     TPictureForGlueObject *sheet = nullptr;
-    for (const auto &placed : FPlaced)
+    for (TPictureForGlueObject *placed : Placed())
         if (placed->GroupState() == 1 &&
             (placed->ContainsPoint(lines[0].p1()) || placed->ContainsPoint(lines[0].p2()))) {
-            sheet = placed.get();
+            sheet = placed;
             break;
         }
     std::vector<QLineF> oriented;
@@ -303,27 +417,28 @@ qint64 TDM_GraphPicturesGluer::Glue(const std::vector<QLineF> &lines)
 void TDM_GraphPicturesGluer::TurnSet(double degrees)
 {
     const QPointF c = UnionCentre();
-    for (const auto &sheet : FPlaced)
+    for (TPictureForGlueObject *sheet : Placed())
         sheet->RotateAbout(c.x(), c.y(), degrees);
 }
 
 void TDM_GraphPicturesGluer::FlipSet()
 {
     const QPointF c = UnionCentre();
-    for (const auto &sheet : FPlaced)
+    for (TPictureForGlueObject *sheet : Placed())
         sheet->ScaleYAbout(c.y(), -1);
 }
 
 void TDM_GraphPicturesGluer::MirrorSet()
 {
     const QPointF c = UnionCentre();
-    for (const auto &sheet : FPlaced)
+    for (TPictureForGlueObject *sheet : Placed())
         sheet->ScaleXAbout(c.x(), -1);
 }
 
 qint64 TDM_GraphPicturesGluer::ScaleSet(const QLineF &line, bool horizontal, double metres, bool proportional)
 {
-    if (FPlaced.empty())
+    const std::vector<TPictureForGlueObject *> sheets = Placed();
+    if (sheets.empty())
         return -1;
     const double extent = std::abs(horizontal ? line.dx() : line.dy());
     if (extent <= 1) {
@@ -331,7 +446,7 @@ qint64 TDM_GraphPicturesGluer::ScaleSet(const QLineF &line, bool horizontal, dou
         ErrorBox(text);
         return text;
     }
-    const TPictureForGlueObject &first = *FPlaced.front();
+    const TPictureForGlueObject &first = *sheets.front();
     if (extent < 0.2 * std::abs(horizontal ? first.GetDX() : first.GetDY())) {
         const qint64 text = horizontal ? KScaleHImpreciseText : KScaleVImpreciseText;
         if (!Ask(text))
@@ -339,7 +454,7 @@ qint64 TDM_GraphPicturesGluer::ScaleSet(const QLineF &line, bool horizontal, dou
     }
     const double f = metres * 100.0 / extent;
     const QPointF c = UnionCentre();
-    for (const auto &sheet : FPlaced) {
+    for (TPictureForGlueObject *sheet : sheets) {
         const bool scalesX = horizontal || proportional, scalesY = !horizontal || proportional;
         const double w = std::abs(std::lround(sheet->GetDX() * f)), h = std::abs(std::lround(sheet->GetDY() * f));
         if ((scalesX && w > KLimit) || (scalesY && h > KLimit)) {
@@ -356,7 +471,8 @@ qint64 TDM_GraphPicturesGluer::ScaleSet(const QLineF &line, bool horizontal, dou
 
 qint64 TDM_GraphPicturesGluer::StraightenSet(const QLineF &line, bool horizontal)
 {
-    if (FPlaced.empty())
+    const std::vector<TPictureForGlueObject *> sheets = Placed();
+    if (sheets.empty())
         return -1;
     const double dx = line.dx(), dy = line.dy(), length = line.length();
     if (length < 2) {
@@ -364,7 +480,7 @@ qint64 TDM_GraphPicturesGluer::StraightenSet(const QLineF &line, bool horizontal
         ErrorBox(text);
         return text;
     }
-    const TPictureForGlueObject &first = *FPlaced.front();
+    const TPictureForGlueObject &first = *sheets.front();
     if (length < 0.2 * std::abs(horizontal ? first.GetDX() : first.GetDY())) {
         const qint64 text = horizontal ? KAlignHImpreciseText : KAlignVImpreciseText;
         if (!Ask(text))
@@ -378,35 +494,36 @@ qint64 TDM_GraphPicturesGluer::StraightenSet(const QLineF &line, bool horizontal
         const double b = Degrees(std::asin(std::min(1.0, std::abs(dy) / length)));
         turn = dx * dy >= 0 ? 90 - b : b - 90;
     }
-    for (const auto &sheet : FPlaced)
+    for (TPictureForGlueObject *sheet : sheets)
         sheet->RotateAbout(line.x1(), line.y1(), turn);
     return 0;
 }
 
 void TDM_GraphPicturesGluer::RebuildAll()
 {
-    for (const auto &sheet : FPlaced)
+    for (TPictureForGlueObject *sheet : Placed())
         sheet->Rebuild();
 }
 
 qint64 TDM_GraphPicturesGluer::Execute()
 {
-    if (FPlaced.empty())
+    if (Placed().empty())
         return -1;
     MoveToOrigin();
-    const bool hasLine = !CommandLines.empty();
+    const std::vector<QLineF> lines = CommandLines();
+    const bool hasLine = !lines.empty();
     qint64 result = -1;
     switch (CommandCode) {
     case gcScaleH:
     case gcScaleV:
         if (hasLine)
-            result = ScaleSet(CommandLines.front(), CommandCode == gcScaleH,
+            result = ScaleSet(lines.front(), CommandCode == gcScaleH,
                               CommandCode == gcScaleH ? HDimMetres : VDimMetres, ScaleProp);
         break;
     case gcAlignH:
     case gcAlignV:
         if (hasLine)
-            result = StraightenSet(CommandLines.front(), CommandCode == gcAlignH);
+            result = StraightenSet(lines.front(), CommandCode == gcAlignH);
         break;
     case gcFlip:
         FlipSet();
@@ -433,14 +550,14 @@ qint64 TDM_GraphPicturesGluer::Execute()
     case gcGlueLine1:
     case gcGlueLine2:
     case gcGlue:
-        result = Glue(CommandLines);
+        result = Glue(lines);
         break;
     default:
         break;
     }
     if (result != 0)
         return result;
-    CommandLines.clear();
+    ClearCommandLines();
     CommandCode = gcNone;
     RebuildAll();
     emit Changed();

@@ -1,8 +1,10 @@
 #pragma once
-// The sheet gluer's data module: the sheet list, the gluing drawing (placed sheets, the glue
-// group and the command lines) and the commands on the whole set. Every command works on the
-// placed sheets' frames; afterwards each sheet is rebuilt from its entry's full sheet. Checks
-// report with numbered texts and change nothing.
+// The sheet gluer's data module: the sheet list, the gluing drawing (VectPicture: the placed
+// sheets on its sheet layer, the glue and command lines on its command layer; no undo, no stored
+// views) with the settings of the window that shows it (DrawWndConfig), and the commands on the
+// whole set. The sheet layer owns the placed sheets. Every command works on the placed sheets'
+// frames; afterwards each sheet is rebuilt from its entry's full sheet. Checks report with
+// numbered texts and change nothing.
 #include <QImage>
 #include <QLineF>
 #include <QObject>
@@ -15,6 +17,10 @@
 
 class TCatPictureForGlueBlockItem;
 class TDM_GraphPictureManager;
+class TDrawWndConfig;
+class TLayer;
+class TPicManCommandObject;
+class TVectPicture;
 class TPictureForGlueObject;
 class TPictureObject;
 
@@ -61,8 +67,15 @@ public:
     bool DeleteSheets(std::vector<qsizetype> indexes);
 
     // ---- the gluing drawing
-    const std::vector<std::unique_ptr<TPictureForGlueObject>> &Placed() const { return FPlaced; }
-    std::vector<TPictureForGlueObject *> PlacedSheets() const;
+    TVectPicture *VectPicture() const { return FVectPicture.get(); }
+    TDrawWndConfig *DrawWndConfig() const { return FDrawWndConfig.get(); }
+    TLayer *SheetLayer() const { return FSheetLayer; }
+    TLayer *CommandLayer() const { return FCommandLayer; }
+    // The placed sheets in the order they were placed.
+    std::vector<TPictureForGlueObject *> Placed() const;
+    std::vector<TPictureForGlueObject *> PlacedSheets() const { return Placed(); }
+    // The placed sheet under a drawing point (the last placed first); none over empty space.
+    TPictureForGlueObject *SheetAt(const QPointF &point) const;
     // Right of the drawing's extents + 500, at their top; the first placed sheet is the base.
     TPictureForGlueObject *Place(TCatPictureForGlueBlockItem *entry);
     // Turn and scales reset, the placed copy deleted; a single placed sheet left outside the
@@ -75,8 +88,17 @@ public:
 
     // ---- commands
     qint32 CommandCode = gcNone;
-    // The command lines in drawing units: glue lines 1 and 2, or the line of a set command.
-    std::vector<QLineF> CommandLines;
+    // The command lines in drawing units: glue line 1 then glue line 2, or the line of a set
+    // command (the command objects of the command layer).
+    std::vector<QLineF> CommandLines() const;
+    // The lines as command objects: the first with the current code (glue line 1 for the glue
+    // codes), a second as glue line 2.
+    void SetCommandLines(const std::vector<QLineF> &lines);
+    // A new command object of the code from the point, taking the place of the command objects
+    // it replaces: glue line 1 or 2 keeps the other glue line, another line code clears the
+    // layer. None for a code without a line. The caller adds it to CommandLayer().
+    TPicManCommandObject *NewCommandLine(const QPoint &point, qint32 code);
+    void ClearCommandLines();
     // Parameters of the command panel.
     double HDimMetres = 1, VDimMetres = 1, Angle = 0;
     bool ScaleProp = true;
@@ -110,6 +132,11 @@ private:
     void MoveToOrigin();
     bool Ask(qint64 text) const { return Confirm ? Confirm(text) : true; }
 
+    void FreePlaced();
+
     std::vector<std::unique_ptr<TCatPictureForGlueBlockItem>> FSheets;
-    std::vector<std::unique_ptr<TPictureForGlueObject>> FPlaced;
+    std::unique_ptr<TVectPicture> FVectPicture;
+    std::unique_ptr<TDrawWndConfig> FDrawWndConfig;
+    TLayer *FSheetLayer = nullptr;
+    TLayer *FCommandLayer = nullptr;
 };

@@ -992,7 +992,9 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                 LinkStep(Picture->InPlaceObject);
         }
         // An object placed by a single click is in place now.
-        if (FJustPlaced && FCurrent && FCurrent != g.GetDrawingObject() && FCurrent->GetObjClass() != 40 &&
+        // (It may have gone already: a line drawn to nothing deletes itself when the drag ends.)
+        if (FJustPlaced && FCurrent && Picture->ContainsObject(FCurrent) && FCurrent != g.GetDrawingObject() &&
+            FCurrent->GetObjClass() != 40 &&
             (FCurrent->GetObjOptions() & TGraphObject::goInserting)) {
             TGraphObject *placed = FCurrent;
             FCurrent = nullptr;

@@ -2198,6 +2198,10 @@ void TVectPicture::EndMoveSelection()
             object->AddToUpdateRegion(region);
             object->AfterInsert();
         }
+        // A line drawn to nothing deletes itself in AfterInsert.
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [this](const TGraphObject *object) { return !ContainsObject(object); }),
+                      objects.end());
         if (objects.size() == 1)
             objects.front()->MoveFinished();
         ClearMoving();

@@ -8,6 +8,7 @@
 #include "rooms/radiators/RadiatorSettingsSeam.h"
 #include "rooms/radiators/SettingsCatalogueSeam.h"
 #include "rooms/room/ProjectResultsSeam.h"
+#include "rooms/groups/DatRoomGroups.h"
 
 void ListRoomsSeams(TSeamList &list)
 {
@@ -26,4 +27,5 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectResults, Clear);
     ZRG_SEAM(list, ProjectResults, Collect);
     list.Add("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr);
+    list.Add("RoomGroupSelectLists", "ShowSelectList", bool(TDM_DatRoomGroups::DefaultSelectList()));
 }

@@ -1543,7 +1543,8 @@ void TCustomCat::ListSymbols(QStringList &list, const TIntSet *types, const QStr
                 continue;
             if (types && !types->IsEmpty() && !types->Contains(item->GetCaptionTyp()))
                 continue;
-            if (producers && !producers->contains(item->GetDisplayProducer()))
+            // Producers match with case ignored.
+            if (producers && !producers->contains(item->GetDisplayProducer().trimmed(), Qt::CaseInsensitive))
                 continue;
             list.append(item->GetDisplaySymbol());
         }

@@ -48,6 +48,10 @@ class TQtDrawingKeyboard : public TDrawingKeyboard {
 public:
     bool IsKeyDown(TDrawKey key) const override
     {
+        // Modules parented to the application save their settings (and so read key-dependent
+        // values) after the application has gone: no key is down then.
+        if (key == TDrawKey::F3 || !QGuiApplication::instance())
+            return false;
         const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
         switch (key) {
         case TDrawKey::LeftAlt: return m & Qt::AltModifier;

@@ -2,9 +2,13 @@
 
 #include "graph/CatPictureForGlueBlockItem.h"
 #include "graph/DM_GraphPicturesGluer.h"
-#include "graph/DrawingPrimitives.h"
+#include "graph/DrawConfig.h"
+#include "graph/PicManCommandObject.h"
 #include "graph/PictureForGlueObject.h"
 #include "graph/RIPLibrary.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+#include "graph/gui/F_DrawWnd.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
@@ -24,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,125 +64,10 @@ QIcon PreviewIcon(const TCatPictureForGlueBlockItem &entry)
     return QIcon(pixmap);
 }
 
-// The gluing drawing: the placed sheets fitted into the window, the command lines over them.
-class TGlueCanvas : public QWidget {
-public:
-    TGlueCanvas(TF_GraphPicturesGluer *form, QWidget *parent) : QWidget(parent), FForm(form)
-    {
-        setMinimumSize(480, 360);
-        setMouseTracking(true);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-    }
-
-    void ZoomAll()
-    {
-        TDM_GraphPicturesGluer *m = FForm->Module();
-        QRectF rect = m ? QRectF(m->Extents()) : QRectF();
-        if (m)
-            for (const QLineF &line : m->CommandLines)
-                rect = rect.united(QRectF(line.p1(), line.p2()).normalized());
-        if (rect.isEmpty())
-            rect = QRectF(0, 0, 1000, 750);
-        const double margin = 0.02;
-        FScale = std::max(rect.width() / (width() * (1 - 2 * margin)), rect.height() / (height() * (1 - 2 * margin)));
-        FCentre = rect.center();
-        update();
-    }
-    QPointF ToDrawing(const QPointF &pixel) const
-    {
-        return FCentre + (pixel - QPointF(width() / 2.0, height() / 2.0)) * FScale;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { ZoomAll(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        TDM_GraphPicturesGluer *m = FForm->Module();
-        if (!m)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(width() / 2.0, height() / 2.0);
-        p.scale(1 / FScale, 1 / FScale);
-        p.translate(-FCentre);
-        TDrawDevice device(p);
-        for (const auto &sheet : m->Placed()) {
-            sheet->GluerOpen = true;
-            sheet->Draw(device, FScale);
-        }
-        p.setRenderHint(QPainter::Antialiasing);
-        for (size_t i = 0; i < m->CommandLines.size(); ++i)
-            DrawLine(p, m->CommandLines[i], i == 0 ? QColor(220, 0, 0) : QColor(0, 150, 0));
-        if (FDragging)
-            DrawLine(p, FDrag, QColor(255, 128, 0));
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        TDM_GraphPicturesGluer *m = FForm->Module();
-        if (!m || event->button() != Qt::LeftButton)
-            return;
-        const QPointF at = ToDrawing(event->position());
-        if (m->CommandCode == gcNone) {
-            for (const auto &sheet : m->Placed())
-                if (sheet->ContainsPoint(at) && sheet->Entry())
-                    FForm->SelectEntry(int(m->IndexOf(sheet->Entry())));
-            return;
-        }
-        FDragging = true;
-        FDrag = QLineF(at, at);
-    }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (!FDragging)
-            return;
-        FDrag.setP2(ToDrawing(event->position()));
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        TDM_GraphPicturesGluer *m = FForm->Module();
-        if (!FDragging || !m)
-            return;
-        FDragging = false;
-        FDrag.setP2(ToDrawing(event->position()));
-        QLineF line(FDrag.p1().toPoint(), FDrag.p2().toPoint());
-        if (m->CommandCode == gcGlueLine2 && !m->CommandLines.empty()) {
-            m->CommandLines.resize(1);
-            m->CommandLines.push_back(line);
-        } else if (m->CommandCode == gcGlueLine1 && m->CommandLines.size() == 2) {
-            m->CommandLines[0] = line;
-        } else {
-            m->CommandLines = {line};
-        }
-        FForm->RefreshAll();
-    }
-
-private:
-    void DrawLine(QPainter &p, const QLineF &line, const QColor &colour) const
-    {
-        p.setPen(QPen(colour, 2 * FScale));
-        p.drawLine(line);
-        const double r = 4 * FScale;
-        p.drawEllipse(line.p1(), r, r);
-        p.setBrush(colour);
-        p.drawEllipse(line.p2(), r, r);
-        p.setBrush(Qt::NoBrush);
-    }
-
-    TF_GraphPicturesGluer *FForm;
-    QPointF FCentre;
-    double FScale = 1;
-    bool FDragging = false;
-    QLineF FDrag;
-};
-
 } // namespace
 
 TF_GraphPicturesGluer::TF_GraphPicturesGluer(TDM_GraphPicturesGluer *module, QObject *owner)
-    : TdxBar_Form(owner), FModule(module)
+    : TdxBar_Form(owner), FModule(module), FToolState(std::make_unique<TDrawToolStateScope>())
 {
     setObjectName(QStringLiteral("F_GraphPicturesGluer"));
     setWindowTitle(Text(47182));
@@ -254,8 +144,28 @@ TF_GraphPicturesGluer::TF_GraphPicturesGluer(TDM_GraphPicturesGluer *module, QOb
     command->addStretch(1);
     connect(Btn_Execute, &QPushButton::clicked, this, [this] { ExecuteClick(); });
     centre->addWidget(P_Command);
-    DrawWnd = Named(new TGlueCanvas(this, this), "DrawWnd");
-    centre->addWidget(DrawWnd, 1);
+    // The gluing drawing in the program's drawing window: rulers, grid, zoom and scroll bars.
+    auto *host = Named(new QWidget(this), "P_DrawWnd");
+    host->setMinimumSize(480, 360);
+    F_DrawWnd = new TF_DrawWnd(host);
+    F_DrawWnd->EmbedInto(host);
+    DrawWnd = F_DrawWnd->DrawWindow;
+    if (FModule) {
+        DrawWnd->SetDrawConfig(FModule->DrawWndConfig());
+        DrawWnd->SetPicture(FModule->VectPicture());
+        F_DrawWnd->Btn_Grid->setChecked(FModule->DrawWndConfig()->GetShowGrid());
+    }
+    // In the command tool the mouse draws the command's line on the command layer.
+    DrawWnd->Tools().OnGetNewGraphObject = [this](TVectPicture *, quint8 selMode, QPoint point, TLayer *&layer,
+                                                  TGraphObject *&object, bool &extended) {
+        extended = false;
+        object = FModule && selMode == KCommandToolMode ? FModule->NewCommandLine(point, FModule->CommandCode)
+                                                        : nullptr;
+        layer = object ? FModule->CommandLayer() : nullptr;
+    };
+    DrawWnd->viewport()->installEventFilter(this);
+    GlobalDrawConfig().SetSelMode(TGlobalDrawConfig::smSelect);
+    centre->addWidget(host, 1);
     L_Status = Named(new QLabel(this), "L_Status");
     centre->addWidget(L_Status);
     body->addLayout(centre, 1);
@@ -293,8 +203,29 @@ TF_GraphPicturesGluer::TF_GraphPicturesGluer(TDM_GraphPicturesGluer *module, QOb
 TF_GraphPicturesGluer::~TF_GraphPicturesGluer()
 {
     if (FModule)
-        for (const auto &sheet : FModule->Placed())
+        for (TPictureForGlueObject *sheet : FModule->Placed())
             sheet->GluerOpen = false;
+    DrawWnd->viewport()->removeEventFilter(this);
+    DrawWnd->SetPicture(nullptr);
+    DrawWnd->SetDrawConfig(nullptr);
+}
+
+bool TF_GraphPicturesGluer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FModule && watched == DrawWnd->viewport()) {
+        // Outside a command a press on a sheet selects its line in the list.
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FModule->CommandCode == gcNone) {
+            const QPoint at =
+                DrawWnd->Tools().ClientToDrawing(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (TPictureForGlueObject *sheet = FModule->SheetAt(at); sheet && sheet->Entry())
+                SelectEntry(int(FModule->IndexOf(sheet->Entry())));
+        }
+        // A line drawn: the panel and the execute button follow once the tool has finished it.
+        if (event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, this, [this] { UpdateCommandPanel(); });
+    }
+    return TdxBar_Form::eventFilter(watched, event);
 }
 
 int TF_GraphPicturesGluer::SelectedRow() const { return LB_Pictures->currentRow(); }
@@ -327,14 +258,16 @@ void TF_GraphPicturesGluer::RefreshAll()
     L_Status->setText(LB_Pictures->count() ? QStringLiteral("%1 : %2").arg(LB_Pictures->currentRow() + 1).arg(
                                                  LB_Pictures->count())
                                            : QString());
+    for (TPictureForGlueObject *sheet : FModule->Placed())
+        sheet->GluerOpen = true;
     UpdateCommandPanel();
-    DrawWnd->update();
+    DrawWnd->Repaint();
 }
 
 void TF_GraphPicturesGluer::UpdateCommandPanel()
 {
     const qint32 code = FModule ? FModule->CommandCode : gcNone;
-    const bool hasLine = FModule && !FModule->CommandLines.empty();
+    const bool hasLine = FModule && !FModule->CommandLines().empty();
     for (QToolButton *b : CommandButtons)
         b->setChecked(b->isCheckable() && b->objectName() == QStringLiteral("BB_Command%1").arg(code));
     P_Command->setVisible(code == gcRotate || code >= gcGlueLine1 || hasLine);
@@ -427,16 +360,17 @@ void TF_GraphPicturesGluer::StartCommand(qint32 code)
         // The other glue line stays.
         const bool wasGlue = FModule->CommandCode == gcGlueLine1 || FModule->CommandCode == gcGlueLine2;
         if (!wasGlue)
-            FModule->CommandLines.clear();
+            FModule->ClearCommandLines();
     } else {
-        FModule->CommandLines.clear();
+        FModule->ClearCommandLines();
     }
     FModule->CommandCode = code;
     if (code == gcFlip || code == gcMirror || code == gcRotateLeft || code == gcRotateRight) {
         ExecuteClick();
         return;
     }
-    setCursor(Qt::CrossCursor);
+    GlobalDrawConfig().SetSelMode(KCommandToolMode);
+    DrawWnd->viewport()->setCursor(Qt::CrossCursor);
     RefreshAll();
 }
 
@@ -444,9 +378,10 @@ void TF_GraphPicturesGluer::CancelCommand()
 {
     if (!FModule)
         return;
-    FModule->CommandLines.clear();
+    FModule->ClearCommandLines();
     FModule->CommandCode = gcNone;
-    unsetCursor();
+    GlobalDrawConfig().SetSelMode(TGlobalDrawConfig::smSelect);
+    DrawWnd->viewport()->unsetCursor();
     RefreshAll();
 }
 
@@ -456,13 +391,14 @@ void TF_GraphPicturesGluer::ExecuteClick()
         return;
     FModule->Confirm = [](qint64 text) { return ConfirmBox(text) == mrYes; };
     if (FModule->Execute() == 0) {
-        unsetCursor();
+        GlobalDrawConfig().SetSelMode(TGlobalDrawConfig::smSelect);
+        DrawWnd->viewport()->unsetCursor();
         ZoomAll();
     }
     RefreshAll();
 }
 
-void TF_GraphPicturesGluer::ZoomAll() { static_cast<TGlueCanvas *>(DrawWnd)->ZoomAll(); }
+void TF_GraphPicturesGluer::ZoomAll() { DrawWnd->ZoomToExtents(0.02); }
 
 bool TF_GraphPicturesGluer::CloseQuery()
 {

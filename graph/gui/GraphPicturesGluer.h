@@ -1,11 +1,14 @@
 #pragma once
 // The sheet gluer window (TF_GraphPicturesGluer) on the gluer's data module: the sheet list with
-// previews in the legend's state colours, the gluing drawing with the placed sheets and the
-// command lines drawn with the mouse, the command buttons and the parameter panel. OK hands the
-// placed sheets to the result dialog (TF_GlueResult, GlueResult.h).
+// previews in the legend's state colours, the gluing drawing in the program's drawing window
+// (rulers, grid, zoom, scroll bars) with the placed sheets and the command lines drawn with the
+// mouse in the command tool, the command buttons and the parameter panel. OK hands the placed
+// sheets to the result dialog (TF_GlueResult, GlueResult.h). The drawing tool state is restored
+// when the window goes.
 #include "controls/gui/forms/BarForm.h"
 
 #include <QPointer>
+#include <memory>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -14,6 +17,9 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class TDrawToolStateScope;
+class TDrawWnd;
+class TF_DrawWnd;
 #include "graph/DM_GraphPicturesGluer.h"
 
 class TF_GraphPicturesGluer : public TdxBar_Form {
@@ -22,8 +28,12 @@ public:
     explicit TF_GraphPicturesGluer(TDM_GraphPicturesGluer *module, QObject *owner = nullptr);
     ~TF_GraphPicturesGluer() override;
 
+    // The tool mode in which the mouse draws command lines.
+    static constexpr quint8 KCommandToolMode = 25;
+
     QListWidget *LB_Pictures = nullptr;
-    QWidget *DrawWnd = nullptr;
+    TF_DrawWnd *F_DrawWnd = nullptr;
+    TDrawWnd *DrawWnd = nullptr;
     QLabel *L_Status = nullptr;
     QWidget *P_Command = nullptr;
     QLabel *L_Command = nullptr;
@@ -50,16 +60,18 @@ public:
     void StartCommand(qint32 code);
     void CancelCommand();
     void ExecuteClick();
-    // The canvas zooms to the whole drawing (margin 0.02).
+    // The drawing window zooms to the whole drawing (margin 0.02).
     void ZoomAll();
     bool CloseQuery() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void UpdateCommandPanel();
 
     QPointer<TDM_GraphPicturesGluer> FModule;
+    std::unique_ptr<TDrawToolStateScope> FToolState;
     bool FClosingAsked = false;
 };

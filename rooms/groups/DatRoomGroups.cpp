@@ -66,9 +66,16 @@ const TResultField KResultFields[] = {
 
 TDM_DatRoomGroups *DM_DatRoomGroups() { return GRoomGroups.data(); }
 
+TDM_DatRoomGroups::TSelectListRunner &TDM_DatRoomGroups::DefaultSelectList()
+{
+    static TSelectListRunner runner;
+    return runner;
+}
+
 TDM_DatRoomGroups::TDM_DatRoomGroups(QObject *owner) : TDM_CustomDatItem(owner)
 {
     setObjectName(QStringLiteral("DM_DatRoomGroups"));
+    ShowSelectList = DefaultSelectList();
     LUp_Types = NewPartLookUp(this, "LUp_Types", {{QStringLiteral("Gruppe"), {}, 0, {}}});
 
     R_CatItem = NewPartRecord(this, "R_CatItem");
@@ -121,10 +128,11 @@ TDM_DatRoomGroups::TDM_DatRoomGroups(QObject *owner) : TDM_CustomDatItem(owner)
         if (result == 0 && !IsBlankText(text))
             CheckItemProducer(ItemOfKind(skAutomation, text), true, show, result);
     };
-    PF_UFAutomationSystemDisplaySymbol->OnPullDown = [this](QObject *, const TCustomQXField::TSetTextEvent &,
-                                                            const QString &, int, int, int, int) {
+    PF_UFAutomationSystemDisplaySymbol->OnPullDown = [this](QObject *control,
+                                                            const TCustomQXField::TSetTextEvent &setText,
+                                                            const QString &text, int, int, int, int) {
         if (ShowSelectList)
-            ShowSelectList(PF_UFAutomationSystemDisplaySymbol, skAutomation, QString());
+            ShowSelectList(PF_UFAutomationSystemDisplaySymbol, skAutomation, QString(), control, setText, text);
     };
     const auto change = [this](TCustomQXField *) { OnChangeCheckCurrentItem(); };
     for (TQXDBRecord *record : {R_CatItem, R_DatAtomationSystem})
@@ -170,10 +178,11 @@ TPropertyStringField *TDM_DatRoomGroups::NewSymbolField(const char *name, const 
         if (result == 0 && !IsBlankText(text))
             CheckItemProducer(ItemOfKind(kind, text), IsUnderfloorKind(kind), show, result);
     };
-    field->OnPullDown = [this, kind, field](QObject *, const TCustomQXField::TSetTextEvent &, const QString &, int, int,
-                                            int, int) {
+    field->OnPullDown = [this, kind, field](QObject *control, const TCustomQXField::TSetTextEvent &setText,
+                                            const QString &text, int, int, int, int) {
         if (ShowSelectList)
-            ShowSelectList(field, kind, IsUnderfloorKind(kind) ? UnderfloorProducer() : RadiatorProducer());
+            ShowSelectList(field, kind, IsUnderfloorKind(kind) ? UnderfloorProducer() : RadiatorProducer(), control,
+                           setText, text);
     };
     return field;
 }

@@ -62,8 +62,14 @@ public:
 
     // Shows the select list of a catalogue for a field (the kind: 0 radiator manifold, 1 radiator
     // cabinet, 2 underfloor manifold, 3 underfloor cabinet, 4 automation system) limited to the
-    // producer; the catalogue windows install it, without them nothing is shown.
-    std::function<void(TCustomQXField *field, qint32 kind, const QString &producer)> ShowSelectList;
+    // producer, dropped down under the control; the chosen symbol goes to setText. A new module
+    // starts with DefaultSelectList(), which the catalogue layers install; without it nothing is
+    // shown.
+    using TSelectListRunner =
+        std::function<void(TCustomQXField *field, qint32 kind, const QString &producer, QObject *control,
+                           const std::function<void(const QString &)> &setText, const QString &text)>;
+    TSelectListRunner ShowSelectList;
+    static TSelectListRunner &DefaultSelectList();
 
     // Pass 1 of the project file. Files written before this layout hold the base's list alone; they
     // are told apart by the look-up group's tag after the field values (see HoldsCalcParams).

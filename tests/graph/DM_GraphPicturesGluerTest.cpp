@@ -1,6 +1,9 @@
 #include "graph/CatPictureForGlueBlockItem.h"
 #include "graph/DM_GraphPicturesGluer.h"
 #include "graph/GraphRegistration.h"
+#include "graph/Layer.h"
+#include "graph/PicManCommandObject.h"
+#include "graph/VectPicture.h"
 #include "graph/Metafile.h"
 #include "graph/PictureForGlueObject.h"
 #include "graph/RIPLibrary.h"
@@ -240,7 +243,7 @@ TEST_F(DM_GraphPicturesGluerTest, ScalingTheSetKeepsTheCentreOfTheUnion)
 {
     PlaceNew(200, 100);
     PlaceNew(300, 150);
-    Gluer.CommandLines = {QLineF(0, 0, 100, 0)};
+    Gluer.SetCommandLines({QLineF(0, 0, 100, 0)});
     Gluer.CommandCode = gcScaleH;
     Gluer.HDimMetres = 2;
     Gluer.ScaleProp = true;
@@ -331,6 +334,52 @@ TEST_F(DM_GraphPicturesGluerTest, DestroyingAPlacedSheetClearsTheEntrysLink)
     Gluer.TakeOff(entry);
     EXPECT_EQ(entry->Placed(), nullptr);
     EXPECT_TRUE(entry->CanEditEntry());
+}
+
+TEST_F(DM_GraphPicturesGluerTest, PlacedSheetsAndCommandLinesLiveOnTheGluingDrawing)
+{
+    TPictureForGlueObject *base = PlaceNew();
+    TPictureForGlueObject *sheet = PlaceNew();
+    ASSERT_TRUE(base && sheet);
+    EXPECT_EQ(base->GetLayer(), Gluer.SheetLayer());
+    EXPECT_EQ(Gluer.SheetLayer()->GetVectPicture(), Gluer.VectPicture());
+    EXPECT_EQ(Gluer.Placed(), (std::vector<TPictureForGlueObject *>{base, sheet}));
+    EXPECT_EQ(Gluer.SheetAt(QPointF(sheet->GetX() + 5, sheet->GetY() + 5)), sheet);
+    EXPECT_EQ(Gluer.SheetAt(QPointF(base->GetEndX() + 100, 5)), nullptr);
+    EXPECT_FALSE(Gluer.VectPicture()->GetUndoEnabled());
+
+    // A glue line drawn anew takes the place of its own kind and keeps the other; another command
+    // line clears both.
+    const auto draw = [&](qint32 code, QPoint at) {
+        TPicManCommandObject *line = Gluer.NewCommandLine(at, code);
+        if (!line)
+            return false;
+        line->SetDX(40);
+        return Gluer.CommandLayer()->AddObject(line);
+    };
+    EXPECT_TRUE(draw(gcGlueLine2, QPoint(10, 20)));
+    EXPECT_TRUE(draw(gcGlueLine1, QPoint(30, 40)));
+    EXPECT_TRUE(draw(gcGlueLine1, QPoint(50, 60)));
+    ASSERT_EQ(Gluer.CommandLines().size(), 2u);
+    EXPECT_EQ(Gluer.CommandLines()[0], QLineF(50, 60, 90, 60));
+    EXPECT_EQ(Gluer.CommandLines()[1], QLineF(10, 20, 50, 20));
+    EXPECT_FALSE(draw(gcRotate, QPoint(0, 0)));
+    EXPECT_TRUE(draw(gcScaleH, QPoint(5, 5)));
+    EXPECT_EQ(Gluer.CommandLines(), (std::vector<QLineF>{QLineF(5, 5, 45, 5)}));
+
+    // Executing moves the lines with the sheets and removes them afterwards.
+    Gluer.CommandCode = gcGlueLine2;
+    Gluer.SetCommandLines({QLineF(sheet->GetX() + 5, 10, 150, 10), QLineF(sheet->GetX() + 5, 90, 150, 90)});
+    EXPECT_EQ(Gluer.Execute(), 0);
+    EXPECT_EQ(Gluer.CommandLayer()->Count(), 0);
+    EXPECT_TRUE(sheet->Glued());
+
+    // Taking off frees the placed copy from the drawing; clearing empties the drawing.
+    Gluer.TakeOff(sheet->Entry());
+    EXPECT_EQ(Gluer.SheetLayer()->Count(), 1);
+    Gluer.Clear();
+    EXPECT_EQ(Gluer.SheetLayer()->Count(), 0);
+    EXPECT_TRUE(Gluer.Sheets().empty());
 }
 
 } // namespace

@@ -184,9 +184,6 @@ void TDM_CatDzt::BuildLookUps()
     LUp_TypesExt->setObjectName(QStringLiteral("LUp_TypesExt"));
     ValveTypesExt().FillLookUp(*LUp_TypesExt);
     LUp_Dn = NewPartLookUp(this, "LUp_Dn", {});
-    LUp_SelectPullDown = new TCatLookUp(this);
-    LUp_SelectPullDown->setObjectName(QStringLiteral("LUp_SelectPullDown"));
-    LUp_SelectPullDown->SetCat(IndCat());
     for (const TValveTypeFamily &family : ValveTypeFamilies()) {
         auto *sub = new TSubLookUp(this);
         SetUpFamilySubLookUp(*sub, LUp_Types, family);
@@ -355,41 +352,12 @@ TCatItem *TDM_CatDzt::FindCatItemEx(const QString &symbol, const QString &pipeSy
 
 TCustomLookUp *TDM_CatDzt::FindSelectionLookUp(qint32 typ) const { return LUpG_AllSelections()->FindLookUpWithId(typ); }
 
-void TDM_CatDzt::FillSelectPullDown(const QSet<qint32> &types, const QString &producer)
+void TDM_CatDzt::ShowSelectPullDown(QObject *control, const QString &text, const QList<qint32> &types,
+                                    const QString &producer, const TSymbolCallback &setText, quint32 excluded,
+                                    quint32 required)
 {
-    QList<const TCatItem *> typed;
-    for (TFieldCatalogue *cat = IndCat(); cat; cat = cat->GetNextCat())
-        for (qint32 i = 0; i < cat->GetCount(); ++i)
-            if (const auto *item = dynamic_cast<const TCatItem *>(cat->GetCatItem(i));
-                item && types.contains(item->GetTyp()))
-                typed.append(item);
-    const QString wanted = producer.trimmed();
-    const auto ofProducer = [&wanted](const TCatItem *item) {
-        return item->GetDisplayProducer().trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
-    };
-    const bool producerHasItems = !wanted.isEmpty() && std::any_of(typed.begin(), typed.end(), ofProducer);
-    LUp_SelectPullDown->ClearSelection();
-    for (const TCatItem *item : typed)
-        if (!producerHasItems || ofProducer(item))
-            LUp_SelectPullDown->AddCatItem(item);
-    // An empty selection would list the whole catalogue.
-    if (LUp_SelectPullDown->Selection().isEmpty())
-        LUp_SelectPullDown->Clear();
-    else
-        LUp_SelectPullDown->FillFromSelection();
-}
-
-void TDM_CatDzt::ShowSelectPullDown(QObject *control, const QString &text, const QSet<qint32> &types,
-                                    const QString &producer, const std::function<void(const QString &)> &setText)
-{
-    FillSelectPullDown(types, producer);
-    LUp_SelectPullDown->PullDown(
-        control, TReturnStr::rsCaption,
-        [setText](QObject *, const QString &chosen, const QString &) {
-            if (setText)
-                setText(chosen);
-        },
-        text, nullptr);
+    // An empty fill with the producer fills again for every producer.
+    PopupSelectListForTypes(control, 0, producer, excluded, required, setText, types, text);
 }
 
 QString TDM_CatDzt::GetPipeManifoldDisplaySymbol()

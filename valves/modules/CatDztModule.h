@@ -95,15 +95,12 @@ public:
     TCatItem *FindCatItemEx(const QString &symbol, const QString &pipeSymbol) const;
     // The member of the selections that holds the type; none when no member does.
     TCustomLookUp *FindSelectionLookUp(qint32 typ) const;
-    // The pick list of ShowSelectPullDown, over IndCat.
-    TCatLookUp *LUp_SelectPullDown = nullptr;
-    // Fills LUp_SelectPullDown with the items of IndCat (and its chain) whose type is among Types:
-    // the producer's when it has any, else those of every producer; empty when no item has such a
-    // type.
-    void FillSelectPullDown(const QSet<qint32> &types, const QString &producer);
-    // Fills the pick list and drops it down under the control; the chosen symbol goes to SetText.
-    void ShowSelectPullDown(QObject *control, const QString &text, const QSet<qint32> &types,
-                            const QString &producer, const std::function<void(const QString &)> &setText);
+    // The module's pull-down (LUp_SelectPullDown of the base) with the items of IndCat's chain
+    // whose type is among the types (any when none) and which pass the flag filters: the
+    // producer's when it has any, else those of every producer. The chosen symbol goes to setText.
+    void ShowSelectPullDown(QObject *control, const QString &text, const QList<qint32> &types,
+                            const QString &producer, const TSymbolCallback &setText, quint32 excluded = 0,
+                            quint32 required = 0);
     // The display symbol of the item "ROZDZIEL RUR", looked up once while it is found.
     QString GetPipeManifoldDisplaySymbol();
 

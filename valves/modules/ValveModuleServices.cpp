@@ -11,6 +11,9 @@
 #include "valves/modules/CatFittItemRecords.h"
 #include "valves/modules/CatFittModule.h"
 #include "valves/placed/PlacedValveServices.h"
+#include "rooms/groups/DatRoomGroups.h"
+#include "underfloor/automation/DMCatAutomationSystems.h"
+#include "valves/items/ValveTypes.h"
 
 namespace {
 
@@ -110,8 +113,38 @@ TPlacedValveServices &ValveModulesPlacedServices()
     return services;
 }
 
+QList<qint32> ManifoldFlat2Types()
+{
+    QList<qint32> types;
+    for (const TValveTypeFamily &family : ValveTypeFamilies())
+        if (family.Name == QLatin1String("SLUp_RozdzielaczeMieszk") ||
+            family.Name == QLatin1String("SLUp_RozdzielaczePara"))
+            types.append(QList<qint32>(family.Codes.begin(), family.Codes.end()));
+    return types;
+}
+
+void ShowRoomGroupSelectList(TCustomQXField *, qint32 kind, const QString &producer, QObject *control,
+                             const std::function<void(const QString &)> &setText, const QString &text)
+{
+    switch (kind) {
+    case 0: // radiator manifold
+    case 2: // underfloor manifold
+        if (TDM_CatDzt *valves = DM_CatDzt())
+            valves->ShowSelectPullDown(control, text, ManifoldFlat2Types(), producer, setText);
+        break;
+    case 4: // automation system: no type restriction
+        if (TDM_CatAutomationSystems *systems = DM_CatAutomationSystems())
+            systems->PopupSelectList(control, 0, producer, 0, 0, setText, nullptr, text);
+        break;
+    default: // cabinets: the types of their pick list are not known here
+        break;
+    }
+}
+
 void InstallValveModuleServices()
 {
+    if (!TDM_DatRoomGroups::DefaultSelectList())
+        TDM_DatRoomGroups::DefaultSelectList() = ShowRoomGroupSelectList;
     // Slots already filled (a test's doubles) are left as they are.
     if (!PipeValveModules())
         SetPipeValveModules(&ValveModulesForPipes());

@@ -427,6 +427,7 @@ TEST_F(CatDataModuleTest, ThePullDownListTakesTheIndexedItemsThatPassTheFilter)
     ASSERT_EQ(module.IndCat()->GetCount(), 3);
     TIntSet typeOne;
     typeOne.Include(1);
+    const TIntSet noType;
     struct TCase {
         const char *Name;
         qint32 FullCount;
@@ -435,10 +436,12 @@ TEST_F(CatDataModuleTest, ThePullDownListTakesTheIndexedItemsThatPassTheFilter)
         const TIntSet *Types;
         QStringList Symbols;
     } const cases[] = {{"producer", 99, "ALFA", 0, 0, nullptr, {"A", "C"}},
+                       {"producer with case and blanks of its own", 99, " alfa", 0, 0, nullptr, {"A", "C"}},
                        {"producer and type", 99, "ALFA", 0, 0, &typeOne, {"A"}},
                        {"excluded flag", 99, "", cfRemoved, 0, nullptr, {"A", "B"}},
                        {"required flag", 99, "", 0, cfRemoved, nullptr, {"C"}},
                        {"nothing passes", 99, "GAMMA", 0, 0, nullptr, {}},
+                       {"an empty type set restricts nothing", 99, "", 0, 0, &noType, {"A", "B", "C"}},
                        {"as many as the full count: every producer", 2, "ALFA", 0, 0, nullptr, {"A", "B", "C"}}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);

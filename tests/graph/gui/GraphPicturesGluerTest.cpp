@@ -4,6 +4,13 @@
 #include "graph/DM_GraphPictureManager.h"
 #include "graph/DM_GraphPicturesGluer.h"
 #include "graph/PictureForGlueObject.h"
+#include "controls/gui/panes/QXRuler.h"
+#include "graph/DrawConfig.h"
+#include "graph/PicManCommandObject.h"
+#include "graph/Layer.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+#include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/GlueResult.h"
 #include "graph/gui/GraphPicturesGluer.h"
 #include "MessageCapture.h"
@@ -96,15 +103,71 @@ TEST_F(GraphPicturesGluerTest, CommandPanelShowsTheCommandsParameter)
     // Turning right runs at once.
     CommandButton(gcRotateRight, window)->click();
     EXPECT_DOUBLE_EQ(Gluer.Sheet(0)->Turn, 120);
-    // A glue line drawn with the mouse on the drawing.
+    // In the glue-line tool a press in the drawing window starts glue line 1 on the command layer
+    // at the pressed point; line 2 is kept when line 1 is started again.
+    QWidget *view = window.DrawWnd->viewport();
     CommandButton(gcGlueLine1, window)->click();
     EXPECT_TRUE(window.P_Command->isVisible());
-    QTest::mousePress(window.DrawWnd, Qt::LeftButton, {}, QPoint(50, 50));
-    QTest::mouseMove(window.DrawWnd, QPoint(120, 90));
-    QTest::mouseRelease(window.DrawWnd, Qt::LeftButton, {}, QPoint(120, 90));
-    EXPECT_EQ(Gluer.CommandLines.size(), 1u);
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_EQ(Gluer.CommandLayer()->Count(), 1);
+    auto *line = dynamic_cast<TPicManCommandObject *>(Gluer.CommandLayer()->At(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Command(), gcGlueLine1);
+    EXPECT_EQ(QPoint(line->GetX(), line->GetY()), window.DrawWnd->Tools().ClientToDrawing(QPoint(50, 50)));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(50, 50));
+    Gluer.SetCommandLines({QLineF(0, 0, 50, 0), QLineF(0, 80, 50, 80)});
+    CommandButton(gcGlueLine1, window)->click();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(60, 150));
+    ASSERT_EQ(Gluer.CommandLines().size(), 2u);
+    EXPECT_EQ(Gluer.CommandLines()[1], QLineF(0, 80, 50, 80));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(60, 150));
     window.CancelCommand();
-    EXPECT_TRUE(Gluer.CommandLines.empty());
+    EXPECT_TRUE(Gluer.CommandLines().empty());
+    window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, TheDrawingWindowShowsTheGluingDrawingAndAPressPicksASheet)
+{
+    TPictureForGlueObject *base = Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(base && next);
+    TF_GraphPicturesGluer window(&Gluer);
+    window.resize(1000, 600);
+    window.show();
+    window.ZoomAll();
+    QApplication::processEvents();
+    ASSERT_EQ(window.DrawWnd->GetPicture(), Gluer.VectPicture());
+    EXPECT_EQ(window.DrawWnd->GetDrawConfig(), Gluer.DrawWndConfig());
+    EXPECT_TRUE(window.F_DrawWnd->RulerH->isVisible());
+    EXPECT_TRUE(window.F_DrawWnd->RulerV->isVisible());
+    // The grid button switches the gluer's grid.
+    EXPECT_FALSE(window.F_DrawWnd->Btn_Grid->isChecked());
+    window.F_DrawWnd->Btn_Grid->click();
+    EXPECT_TRUE(Gluer.DrawWndConfig()->GetShowGrid());
+    window.F_DrawWnd->Btn_Grid->click();
+    // The sheets are painted: the yellow room of each sheet shows in the window.
+    const QImage shown = window.DrawWnd->viewport()->grab().toImage();
+    qint64 yellow = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            yellow += c.red() > 200 && c.green() > 200 && c.blue() < 140;
+        }
+    EXPECT_GT(yellow, 100);
+    // A press on the second sheet selects its line in the list; the sheets themselves stay put.
+    window.SelectEntry(2);
+    const auto clientOf = [&](const QPoint &drawing) {
+        const QPoint origin = window.DrawWnd->Tools().ClientToDrawing(QPoint(0, 0));
+        const QPoint unit = window.DrawWnd->Tools().ClientToDrawing(QPoint(100, 100)) - origin;
+        return QPoint((drawing.x() - origin.x()) * 100 / unit.x(), (drawing.y() - origin.y()) * 100 / unit.y());
+    };
+    const QPoint inside = clientOf(QPoint(next->GetX() + next->GetDX() / 2, next->GetY() + next->GetDY() / 2));
+    QTest::mouseClick(window.DrawWnd->viewport(), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(window.LB_Pictures->currentRow(), 1);
+    QTest::mouseClick(window.DrawWnd->viewport(), Qt::LeftButton, {},
+                      clientOf(QPoint(base->GetX() + 20, base->GetY() + 20)));
+    EXPECT_EQ(window.LB_Pictures->currentRow(), 0);
+    EXPECT_EQ(next->GetX(), base->GetX() + base->GetDX() + 500);
     window.close();
 }
 
@@ -138,8 +201,8 @@ TEST_F(GraphPicturesGluerTest, ScreenshotsOfTheGluerAndTheResult)
     TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
     ASSERT_TRUE(base && next);
     Gluer.CommandCode = gcGlueLine2;
-    Gluer.CommandLines = {QLineF(next->GetX() + 5, next->GetY() + 110, 295, 110),
-                          QLineF(next->GetX() + 5, next->GetY() + 215, 295, 215)};
+    Gluer.SetCommandLines({QLineF(next->GetX() + 5, next->GetY() + 110, 295, 110),
+                           QLineF(next->GetX() + 5, next->GetY() + 215, 295, 215)});
     TF_GraphPicturesGluer window(&Gluer);
     window.resize(1100, 560);
     window.show();

@@ -487,7 +487,8 @@ TEST_F(DatRoomGroupTest, PullDownsOfferTheProducersItemsOrAllWhenItHasNone)
     ChooseProducers();
     QString producer;
     qint32 kind = -1;
-    Groups->ShowSelectList = [&](TCustomQXField *, qint32 k, const QString &p) {
+    Groups->ShowSelectList = [&](TCustomQXField *, qint32 k, const QString &p, QObject *,
+                                 const std::function<void(const QString &)> &, const QString &) {
         kind = k;
         producer = p;
     };

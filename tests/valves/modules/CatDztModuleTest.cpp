@@ -16,6 +16,7 @@
 #include "valves/modules/CatDztItemRecords.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/lookups/LookUpListOpener.h"
 #include "records/lookups/SubLookUp.h"
 #include "valves/fittings/CatConnItems.h"
 #include "valves/kinds/CatDztDnItemsItem.h"
@@ -31,6 +32,7 @@
 #include "valves/items/ValveCatalogueOptions.h"
 #include "valves/modules/ValveDrawingServices.h"
 #include "valves/ValvesRegistration.h"
+#include "rooms/groups/DatRoomGroups.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,7 +225,7 @@ TEST_F(CatDztModuleTest, SelectPullDownListsTheTypesOfTheProducerElseOfEveryProd
     Valves->LoadCatalogues(true);
 
     const struct {
-        QSet<qint32> Types;
+        QList<qint32> Types;
         const char *Producer;
         QStringList Expected;
     } cases[] = {
@@ -235,14 +237,67 @@ TEST_F(CatDztModuleTest, SelectPullDownListsTheTypesOfTheProducerElseOfEveryProd
         // No item of the types: an empty list, not the whole catalogue.
         {{77}, "Hersteller", {}},
     };
+    // The list drops down through the module's one look-up, and the choice comes back.
+    TLookUpListRequest seen;
+    int opened = 0;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            ++opened;
+                            seen = request;
+                        }));
+    EXPECT_EQ(Valves->findChildren<TCatLookUp *>(QStringLiteral("LUp_SelectPullDown")).size(), 1);
+    QObject control;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Producer);
-        Valves->FillSelectPullDown(c.Types, QString::fromUtf8(c.Producer));
+        QString chosen;
+        Valves->ShowSelectPullDown(&control, QString(), c.Types, QString::fromUtf8(c.Producer),
+                                   [&](const QString &symbol) { chosen = symbol; });
+        EXPECT_EQ(seen.LookUp, Valves->LUp_SelectPullDown());
         QStringList captions;
-        for (int i = 0; i < Valves->LUp_SelectPullDown->Count(); ++i)
-            captions << Valves->LUp_SelectPullDown->GetItem(i)->GetCaption();
+        for (int i = 0; i < Valves->LUp_SelectPullDown()->Count(); ++i)
+            captions << Valves->LUp_SelectPullDown()->GetItem(i)->GetCaption();
         captions.sort(Qt::CaseInsensitive);
         EXPECT_EQ(captions, c.Expected);
+        ASSERT_TRUE(bool(seen.OnSetText));
+        seen.OnSetText(&control, QStringLiteral("KUGEL B"), QString());
+        EXPECT_EQ(chosen, QStringLiteral("KUGEL B"));
+    }
+    EXPECT_EQ(opened, 5);
+}
+
+TEST_F(CatDztModuleTest, RoomGroupsManifoldPullDownsListTheFlatManifoldsOfTheValveCatalogue)
+{
+    TCat cat;
+    cat.SetSorted(false);
+    for (const auto &[symbol, typ] : {std::pair{"WV 4", 31}, std::pair{"WV 6 MIT VENTILEN", 32},
+                                      std::pair{"PAAR WV 8", 185}, std::pair{"ROHRVERTEILER", 33},
+                                      std::pair{"ZAWÓR A", 1}})
+        cat.AddItem(KvValve(QString::fromUtf8(symbol), typ, 1).release(), false);
+    ASSERT_TRUE(cat.StoreToFile(DataFile(QStringLiteral("Armatura.dzt")), &ValveCatalogueVerInfo(), true));
+    Valves->LoadCatalogues(true);
+
+    TLookUpListRequest seen;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            seen = request;
+                        }));
+    // A room groups module made after the registration shows the valve catalogue's list.
+    TDM_DatRoomGroups groups;
+    ASSERT_TRUE(bool(groups.ShowSelectList));
+    QObject control;
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(groups.PF_ManifofdDisplaySymbol),
+                                  static_cast<TCustomQXField *>(groups.PF_UFManifofdDisplaySymbol)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        seen = {};
+        QString chosen;
+        field->OnPullDown(&control, [&](const QString &symbol) { chosen = symbol; }, QString(), 0, 0, 0, 0);
+        ASSERT_EQ(seen.LookUp, Valves->LUp_SelectPullDown());
+        QStringList captions;
+        for (int i = 0; i < seen.LookUp->Count(); ++i)
+            captions << seen.LookUp->GetItem(i)->GetCaption();
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("PAAR WV 8"), QStringLiteral("WV 4"),
+                                         QStringLiteral("WV 6 MIT VENTILEN")}));
+        seen.OnSetText(&control, QStringLiteral("WV 4"), QString());
+        EXPECT_EQ(chosen, QStringLiteral("WV 4"));
     }
 }
 
