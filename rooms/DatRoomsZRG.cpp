@@ -42,6 +42,7 @@
 #include "platform/WaitCursor.h"
 #include "project/ProjectHooks.h"
 #include "rooms/ProjectResultsSeam.h"
+#include "underfloor/DMCatBCMat.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatUFSystemItem.h"
@@ -494,6 +495,7 @@ TCatItem *TDM_DatRoomsZRG::CatGetNewItem(qint32 type)
 void TDM_DatRoomsZRG::CheckAllRooms(bool withResults)
 {
     const TTreeParentsScope parents(FCat);
+    const TMaterialFindsScope materials;
     for (qint32 i = 0; i < FCat->GetCount(); ++i) {
         TCatItem *item = FCat->GetCatItem(i);
         if (!item)
@@ -1128,8 +1130,10 @@ void TDM_DatRoomsZRG::CalculateProject()
 {
     if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
         constructions->RecalculateFormulas();
-    // The building tree does not change while the project is calculated and collected.
+    // The building tree and the material catalogues do not change while the project is calculated
+    // and collected.
     const TTreeParentsScope parents(FCat);
+    const TMaterialFindsScope materials;
     CalcAllBuildingItems();
     ProjectResults().ClearResults();
     BuildRoomGroupList();
