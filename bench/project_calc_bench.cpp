@@ -7,6 +7,8 @@
 // time(2,000)/time(504) at most 4.4 (504 rooms, whole groups of 8, make the ratio the stricter).
 // The exit code is 0 only when every goal is met. For information, the calculation is also timed in
 // the processor time of the thread (a busy machine stretches the clock time, not that).
+// With a room count as its argument (`zrg_bench_projectcalc 2000`) it only runs that size, for a
+// profiler, and prints its times.
 // Only one house is alive at a time: the project modules are reached through the program-wide
 // accessors, which name the house made last.
 #include "ProjectTestHouse.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -95,6 +98,19 @@ int main(int argc, char **argv)
     const QString file = folder.filePath(QStringLiteral("Haus.zrg"));
 
     constexpr int KRounds = 3;
+    if (argc > 1) {
+        const int n = std::atoi(argv[1]);
+        if (n <= 0)
+            return 2;
+        TTimes times;
+        int roomCount = 0;
+        for (int round = 0; round < KRounds; ++round)
+            if (!Round(n, file, roomCount, times))
+                return 2;
+        std::printf("%d rooms, best of %d rounds: open %.3f s, calculate %.3f s (thread %.3f s), save %.3f s\n",
+                    roomCount, KRounds, times.Open, times.Calculate, times.CalculateCpu, times.Save);
+        return 0;
+    }
     const int sizes[] = {500, 1000, 2000};
     std::map<int, TTimes> best;
     std::map<int, int> rooms;

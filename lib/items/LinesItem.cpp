@@ -85,7 +85,7 @@ QMetaProperty TLinesItem::PublishedProperty(const QString &name) const
         QString Name;
         QMetaProperty Property;
     };
-    constexpr size_t KRecent = 64;
+    constexpr size_t KRecent = 512;
     thread_local std::array<TRecent, KRecent> recent;
     const QMetaObject *meta = ItemMetaObject();
     TRecent &slot = recent[((quintptr(meta) >> 4) ^ (quintptr(name.constData()) >> 3)) % KRecent];

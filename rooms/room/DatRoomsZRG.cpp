@@ -46,8 +46,8 @@
 #include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/systems/DatUFRadSystem.h"
+#include "underfloor/materials/DMCatBCMat.h"
 #include "records/groups/FieldGroups.h"
-#include "lib/messages/CheckResult.h"
 
 #include <QHash>
 #include <QPointer>
@@ -494,6 +494,7 @@ TCatItem *TDM_DatRoomsZRG::CatGetNewItem(qint32 type)
 void TDM_DatRoomsZRG::CheckAllRooms(bool withResults)
 {
     const TTreeParentsScope parents(FCat);
+    const TMaterialFindsScope materials;
     for (qint32 i = 0; i < FCat->GetCount(); ++i) {
         TCatItem *item = FCat->GetCatItem(i);
         if (!item)
@@ -1128,8 +1129,10 @@ void TDM_DatRoomsZRG::CalculateProject()
 {
     if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
         constructions->RecalculateFormulas();
-    // The building tree does not change while the project is calculated and collected.
+    // The building tree and the material catalogues do not change while the project is calculated
+    // and collected.
     const TTreeParentsScope parents(FCat);
+    const TMaterialFindsScope materials;
     CalcAllBuildingItems();
     ProjectResults().ClearResults();
     BuildRoomGroupList();

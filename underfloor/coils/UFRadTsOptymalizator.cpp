@@ -253,7 +253,15 @@ bool TUFRadOptymalizatorItem::ZoneCall(double spacing, double thetaFMax, TUFCons
     if (!construction || !ContextOptymalizator() || !Def(ts) || !Def(FdT) || FdT <= 0 || !Def(FTitop) ||
         !(ts - FdT > FTitop))
         return false;
-    CalcUFConstruction(construction, ZoneInput(*this, GetDnIndex(), ts, spacing, thetaFMax, false, false), r);
+    const qint32 dnIndex = GetDnIndex();
+    const TUFConstructionInput input = ZoneInput(*this, dnIndex, ts, spacing, thetaFMax, false, false);
+    // Inside a search the construction data its binding prepared serve while they are the same.
+    const TUFRadBinding *binding = FSearchBinding;
+    if (binding && binding->Bound && binding->Prepared.Construction == construction &&
+        binding->Prepared.FloorCovering == GetFloorCovering() && binding->Prepared.DnIndex == input.DnIndex)
+        CalcUFConstruction(binding->Prepared, input, r);
+    else
+        CalcUFConstruction(construction, input, r);
     return true;
 }
 

@@ -21,6 +21,9 @@
 #include "underfloor/materials/DatBCMatLayer.h"
 #include "lib/system/LiveInstances.h"
 
+#include <QHash>
+#include <utility>
+
 namespace {
 constexpr qint64 TextMaterialsCatalogue = 67459; // "Baumaterialienkatalog"
 constexpr qint32 KDefaultUNorm = 1;
@@ -344,13 +347,63 @@ qint32 TDM_CatBCMat::UNorm() const
     return standards ? standards->PF_UNorm->GetAsInteger() : KDefaultUNorm;
 }
 
+namespace {
+
+// The finds of the outermost TMaterialFindsScope alive, by module and display symbol.
+using TMaterialFinds = QHash<std::pair<const TDM_CatBCMat *, QString>, TCatBCMatItem0 *>;
+
+TMaterialFinds *&ActiveMaterialFinds()
+{
+    thread_local TMaterialFinds *finds = nullptr;
+    return finds;
+}
+
+quint64 &MaterialFindsSerial()
+{
+    thread_local quint64 serial = 0;
+    return serial;
+}
+
+quint64 &ActiveMaterialFindsSerial()
+{
+    thread_local quint64 serial = 0;
+    return serial;
+}
+
+} // namespace
+
+TMaterialFindsScope::TMaterialFindsScope() : FOutermost(!ActiveMaterialFinds())
+{
+    if (FOutermost) {
+        ActiveMaterialFinds() = new TMaterialFinds;
+        ActiveMaterialFindsSerial() = ++MaterialFindsSerial();
+    }
+}
+
+TMaterialFindsScope::~TMaterialFindsScope()
+{
+    if (FOutermost) {
+        delete ActiveMaterialFinds();
+        ActiveMaterialFinds() = nullptr;
+        ActiveMaterialFindsSerial() = 0;
+    }
+}
+
+quint64 TMaterialFindsScope::Current() { return ActiveMaterialFindsSerial(); }
+
 TCatBCMatItem0 *TDM_CatBCMat::FindMaterial(const QString &displaySymbol) const
 {
+    TMaterialFinds *finds = ActiveMaterialFinds();
+    if (finds)
+        if (const auto it = finds->constFind({this, displaySymbol}); it != finds->cend())
+            return it.value();
     TCatBCMatItem0 *found = nullptr;
     if (FLam)
         found = FLam->FindMaterialByDisplaySymbol(displaySymbol);
     if (!found && FR && (!FLam || !FLam->Cat()->GetNextCat()))
         found = FR->FindMaterialByDisplaySymbol(displaySymbol);
+    if (finds)
+        finds->insert({this, displaySymbol}, found);
     return found;
 }
 

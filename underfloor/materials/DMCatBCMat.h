@@ -116,6 +116,24 @@ private:
     QPointer<TDM_DatStandards> FStandards;
 };
 
+// While alive, the modules' finds of a material by its display symbol (FindMaterial) are
+// remembered, misses included: whole-project passes ask the same few symbols for every layer of
+// every room, and a layer without a material asks again for each of its values. The material
+// catalogues must not change meanwhile. Scopes nest; the outermost one keeps the finds.
+class TMaterialFindsScope {
+public:
+    TMaterialFindsScope();
+    ~TMaterialFindsScope();
+    TMaterialFindsScope(const TMaterialFindsScope &) = delete;
+    TMaterialFindsScope &operator=(const TMaterialFindsScope &) = delete;
+
+    // The number of the outermost scope alive (each one gets a new number), 0 when none is.
+    static quint64 Current();
+
+private:
+    bool FOutermost;
+};
+
 // The module made last (none when there is none).
 TDM_CatBCMat *DM_CatBCMat();
 // The start-up of the building materials: the homogeneous and the inhomogeneous catalogue modules

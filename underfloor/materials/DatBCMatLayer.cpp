@@ -62,8 +62,11 @@ qint32 TDatBCMatLayer::IndexInList() const { return FLayerList ? FLayerList->Ind
 
 TCatBCMatItem0 *TDatBCMatLayer::GetMaterial() const
 {
-    if (!FMaterial)
-        const_cast<TDatBCMatLayer *>(this)->LinkCatalogueItem();
+    if (!FMaterial) {
+        const quint64 scope = TMaterialFindsScope::Current();
+        if (scope == 0 || scope != FMissedInScope || FModel || FD_DisplaySymbol != FMissedSymbol)
+            const_cast<TDatBCMatLayer *>(this)->LinkCatalogueItem();
+    }
     return FMaterial;
 }
 
@@ -98,8 +101,11 @@ bool TDatBCMatLayer::LinkCatalogueItem()
         }
     }
     SetMaterial(found);
-    if (!FMaterial)
+    if (!FMaterial) {
+        FMissedInScope = TMaterialFindsScope::Current();
+        FMissedSymbol = GetD_DisplaySymbol();
         return false;
+    }
     SetTyp(FMaterial->GetTyp());
     if (FMaterial->HasThickness()) {
         FD_D = FMaterial->GetThickness(FD_D);

@@ -63,7 +63,8 @@ public:
     qint32 GetHumCond() const;
 
     // ---- material
-    // The link; linked by symbol first when there is none.
+    // The link; linked by symbol first when there is none (inside a TMaterialFindsScope a symbol
+    // without a material is looked for once).
     TCatBCMatItem0 *GetMaterial() const;
     void SetMaterial(TCatBCMatItem0 *material);
     bool LinkCatalogueItem() override;
@@ -126,6 +127,10 @@ private:
     void MarkMaterialStored();
 
     mutable TCatBCMatItem0 *FMaterial = nullptr;
+    // A symbol without a material and the material-finds scope in which it was missed: asked
+    // again only in another scope or outside any.
+    QString FMissedSymbol;
+    quint64 FMissedInScope = 0;
     std::unique_ptr<TDatBCMatLayerModelData> FModel;
     double FD_D = -1e17;
     QString FD_ForD;

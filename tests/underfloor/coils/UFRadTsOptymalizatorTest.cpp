@@ -12,6 +12,8 @@
 #include "underfloor/systems/DatUFRadSystemDnItem.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -324,6 +326,49 @@ TEST_F(UFRadTsOptymalizatorTest, LengthAreasAndStoredBytes)
     EXPECT_EQ(Item.GetDnIndex(), 1);
     Item.SetDn(25);
     EXPECT_EQ(Item.GetDnIndex(), 0);
+}
+
+// Zone values asked inside a search take the construction data the search prepared only while
+// the item's construction, covering kind and DN row are the prepared ones; else they answer as
+// outside a search.
+TEST_F(UFRadTsOptymalizatorTest, ZoneValuesInsideASearchAnswerAsOutside)
+{
+    auto thicker = Floor.NewConstruction(0.09);
+    struct TCase {
+        const char *What;
+        std::function<void(TUFRadOptymalizatorItem &)> Change;
+        bool Differs; // the change itself gives other values
+    };
+    const TCase cases[] = {
+        {"as prepared", [](TUFRadOptymalizatorItem &) {}, false},
+        {"other covering kind", [](TUFRadOptymalizatorItem &i) { i.SetFloorCovering(3); }, true},
+        {"other DN", [](TUFRadOptymalizatorItem &i) { i.SetDn(20); }, true},
+        {"other construction", [&](TUFRadOptymalizatorItem &i) { i.SetConstruction(thicker.get()); }, true},
+    };
+    auto values = [](TUFRadOptymalizatorItem &item) {
+        item.ClearResults();
+        return std::vector<double>{item.GetQrIntensity(), item.GetQrBottomIntensity(), item.GetTf(), item.GetM()};
+    };
+    Item.SetT(0.15);
+    Item.SetdT(8);
+    const std::vector<double> prepared = values(Item);
+    ASSERT_FALSE(Undef(prepared[0]));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        TUFRadOptymalizatorItem item;
+        Prepare(item);
+        item.SetT(0.15);
+        item.SetdT(8);
+        TUFRadBinding binding;
+        binding.Bind(item);
+        c.Change(item);
+        const std::vector<double> outside = values(item);
+        EXPECT_EQ(outside != prepared, c.Differs);
+        item.SetSearchBinding(&binding);
+        const std::vector<double> inside = values(item);
+        item.SetSearchBinding(nullptr);
+        EXPECT_EQ(inside, outside);
+    }
 }
 
 TEST_F(UFRadTsOptymalizatorTest, NextLowerSpacingWalksTheOfferedSpacings)

@@ -1090,6 +1090,59 @@ TEST_F(LayerTest, CheckNeedsAKnownMaterialUnlessTheLayerIsEmpty)
     EXPECT_FALSE(ok);
 }
 
+// Whole-project passes remember the finds of materials by symbol: inside the scope (nested too)
+// every find answers as it does outside, whatever the letter case and the catalogue.
+TEST_F(LayerTest, FindsInsideAMaterialFindsScopeAnswerAsOutside)
+{
+    const QStringList symbols = {QStringLiteral("HOLZ"), QStringLiteral("holz"), QStringLiteral(" Holz "),
+                                 QStringLiteral("trocken"), QStringLiteral("NICHTDA"), QString()};
+    QList<TCatBCMatItem0 *> outside;
+    for (const QString &symbol : symbols)
+        outside << Mat->FindMaterial(symbol);
+    ASSERT_NE(outside[0], nullptr);
+    ASSERT_NE(outside[3], nullptr);
+    EXPECT_EQ(TMaterialFindsScope::Current(), 0u);
+    const TMaterialFindsScope scope;
+    const quint64 number = TMaterialFindsScope::Current();
+    EXPECT_NE(number, 0u);
+    for (int round = 0; round < 2; ++round) {
+        // An inner scope ends without taking the outer one's finds along.
+        const TMaterialFindsScope inner;
+        EXPECT_EQ(TMaterialFindsScope::Current(), number);
+        for (qsizetype i = 0; i < symbols.size(); ++i)
+            EXPECT_EQ(Mat->FindMaterial(symbols[i]), outside[i]) << symbols[i].toStdString() << " round " << round;
+    }
+    for (qsizetype i = 0; i < symbols.size(); ++i)
+        EXPECT_EQ(Mat->FindMaterial(symbols[i]), outside[i]) << symbols[i].toStdString();
+}
+
+// A layer without a material looks for it once per scope and symbol: a new symbol is looked for
+// at once, and after the scope a material added meanwhile is found.
+TEST_F(LayerTest, MissingMaterialIsLookedForAgainUnderAnotherSymbolOrAfterTheScope)
+{
+    auto layer = Layer(QStringLiteral("NEU"), QStringLiteral("0.05"));
+    auto other = Layer(QStringLiteral("NICHTDA"), QStringLiteral("0.05"));
+    {
+        const TMaterialFindsScope scope;
+        EXPECT_TRUE(IsUndefinedReal(layer->GetR()));
+        EXPECT_TRUE(IsUndefinedReal(other->GetR()));
+        other->SetD_DisplaySymbol(QStringLiteral("holz"));
+        EXPECT_DOUBLE_EQ(other->GetR(), 0.25);
+        ASSERT_GE(Lam->Cat()->AddItem(Homogeneous(QStringLiteral("NEU"), 0.5).release(), false), 0);
+    }
+    EXPECT_DOUBLE_EQ(layer->GetR(), 0.1);
+    EXPECT_EQ(layer->GetDisplaySymbol(), QStringLiteral("NEU"));
+    // A new scope asks again as well.
+    auto late = Layer(QStringLiteral("SPAET"), QStringLiteral("0.05"));
+    {
+        const TMaterialFindsScope scope;
+        EXPECT_TRUE(IsUndefinedReal(late->GetR()));
+    }
+    ASSERT_GE(Lam->Cat()->AddItem(Homogeneous(QStringLiteral("SPAET"), 0.25).release(), false), 0);
+    const TMaterialFindsScope scope;
+    EXPECT_DOUBLE_EQ(late->GetR(), 0.2);
+}
+
 TEST_F(LayerTest, HintEndsWithTheCorrectedResistanceUnlessThereAreRemarks)
 {
     auto layer = Layer(QStringLiteral("HOLZ"), QStringLiteral("0.05"));
