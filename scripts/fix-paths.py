@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Repairs file paths after units move between theme folders.
 
-Every path written as <folder>/.../<Name>.<h|cpp> (include lines, CMake lists, scripts, the docs)
+Every path written as <folder>/.../<Name>.<h|cpp> or, for a unit, <folder>/.../<Name> (include lines, CMake lists, scripts, the docs)
 that names no file any more is replaced by the one file of that name under the same top folder
 (tests/<layer>/... by the one under tests/<layer>). A name found twice, or not at all, is
 reported and left as it stands.
@@ -35,6 +35,10 @@ tops = sorted({t for t, _ in by_name}, key=len, reverse=True)
 pattern = re.compile(r"(?<![\w/.])((?:%s)/(?:[\w]+/)*[\w]+\.(?:h|cpp))\b" %
                      "|".join(re.escape(t) for t in tops))
 
+# A unit named without its extension (in comments and docs): folders are lower case, units not.
+unit_pattern = re.compile(r"(?<![\w/.])((?:%s)/(?:[a-z]\w*/)*[A-Z]\w*)\b(?![./])" %
+                          "|".join(re.escape(t) for t in tops))
+
 TEXT = (".h", ".cpp", ".cmake", ".txt", ".sh", ".md", ".py")
 check = "--check" in sys.argv
 changed = 0
@@ -55,7 +59,18 @@ for f in files:
         problems.add("%s: %s (%s)" % (f, path, "twice" if candidates else "no such file"))
         return path
 
+    def repl_unit(match):
+        path = match.group(1)
+        if any(path + ext in existing or "tests/" + path + ext in existing for ext in (".h", ".cpp")):
+            return path
+        found = {c[: -len(ext)] for ext in (".h", ".cpp")
+                 for c in by_name.get((top_of(path), os.path.basename(path) + ext), [])}
+        if len(found) == 1:
+            return found.pop()
+        return path
+
     new = pattern.sub(repl, text)
+    new = unit_pattern.sub(repl_unit, new)
     if new != text:
         changed += 1
         if check:

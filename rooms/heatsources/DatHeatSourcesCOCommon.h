@@ -9,7 +9,7 @@
 // its default cooling is 5 K and the return is warmer than the supply.
 //
 // Pass 1 of the project file holds the field values of R_CalcData, R_DefData and R_DrawData, then
-// the heat-source catalogue's project part (rooms/CatHeatSourcesModule).
+// the heat-source catalogue's project part (rooms/heatsources/CatHeatSourcesModule).
 #include "project/DatSettingsPart.h"
 
 class TCustomQXField;
