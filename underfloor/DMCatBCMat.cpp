@@ -70,7 +70,7 @@ double ReadPart(const QString &text)
 }
 } // namespace
 
-TDM_CatBCMat *DM_CatBCMat() { return CurrentModule().Current(); }
+TDM_CatBCMat *DM_CatBCMat() { return CurrentModule().Ready(); }
 
 qint32 CurrentUNorm()
 {

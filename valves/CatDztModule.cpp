@@ -82,7 +82,7 @@ TFileVerInfo &ValveCatalogueVerInfo()
     return info;
 }
 
-TDM_CatDzt *DM_CatDzt() { return CurrentModule().Current(); }
+TDM_CatDzt *DM_CatDzt() { return CurrentModule().Ready(); }
 
 std::function<void(TDM_CatDzt &)> &TDM_CatDzt::FormsInstaller()
 {

@@ -63,7 +63,7 @@ void AddKinds(TLookUp *lookUp, const TKind *kinds, size_t count)
 }
 } // namespace
 
-TDM_CatPumpModules *DM_CatPumpModules() { return CurrentModule().Current(); }
+TDM_CatPumpModules *DM_CatPumpModules() { return CurrentModule().Ready(); }
 
 std::function<void(TDM_CatPumpModules &)> &TDM_CatPumpModules::FormsInstaller()
 {

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 QStringList &MainBlockSteps()
 {
@@ -52,6 +53,31 @@ int StartFailed(const QString &message)
     }
     return 1;
 }
+
+// Finishes the start put off (ProgramModules) once the window has painted for the first time.
+class TFinishAfterFirstPaint : public QObject {
+public:
+    explicit TFinishAfterFirstPaint(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        watched->removeEventFilter(this);
+        // After the paint's own turn of the message loop.
+        QTimer::singleShot(0, qApp, [] {
+            try {
+                FinishDeferredStart();
+            } catch (const EStartupModule &e) {
+                StartFailed(e.Message());
+                QCoreApplication::exit(1);
+            }
+        });
+        deleteLater();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -124,7 +150,7 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallGluerWindows();
         InstallUFRadiatorPictureWindows();
         current = QStringLiteral("data modules");
-        CreateProgramModules(&application);
+        CreateProgramModules(&application, options.DeferCatalogues);
         if (DM_Graph() && DM_Graph()->ZoomLookUp)
             DM_Actions()->FillZoomLookUp(*DM_Graph()->ZoomLookUp);
         steps.append(StartupOrderLog().Modules);
@@ -135,6 +161,10 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         auto *main = new TF_Main(&application);
         main->FormCreate();
         step("TF_Main");
+        // A report run makes every module, as it always has, before it ends.
+        current = QStringLiteral("data modules");
+        if (!options.AppDataReport && TAppDataReport().IsRun(false))
+            FinishDeferredStart();
         const bool report = options.AppDataReport ? options.AppDataReport() : AppDataReport();
         if (report) {
             delete main;
@@ -146,6 +176,8 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         if (const QScreen *screen = main->screen())
             main->setGeometry(screen->availableGeometry());
         main->setWindowState(Qt::WindowMaximized);
+        if (HasDeferredStart())
+            new TFinishAfterFirstPaint(main);
         main->show();
         if (SplashWindow())
             SplashWindow()->raise();
