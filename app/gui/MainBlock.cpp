@@ -67,10 +67,17 @@ protected:
         watched->removeEventFilter(this);
         // After the paint's own turn of the message loop.
         QTimer::singleShot(0, qApp, [] {
+            // As a failure while the start made them: the program ends with exit code 1.
             try {
                 FinishDeferredStart();
             } catch (const EStartupModule &e) {
                 StartFailed(e.Message());
+                QCoreApplication::exit(1);
+            } catch (const Exception &e) {
+                StartFailed(QStringLiteral("data modules: ") + e.Message());
+                QCoreApplication::exit(1);
+            } catch (const std::exception &e) {
+                StartFailed(QStringLiteral("data modules: ") + QString::fromLocal8Bit(e.what()));
                 QCoreApplication::exit(1);
             }
         });

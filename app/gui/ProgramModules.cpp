@@ -46,6 +46,8 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
+#include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/DMUFRadTsOpt.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
@@ -120,6 +122,37 @@ template <class M> void FinishOnFirstAsk(M *(*accessor)())
     accessor(); // the module's list of instances exists from its first ask
     if (TLiveInstancesOf<M> *instances = TLiveInstancesOf<M>::Registered())
         instances->Defer([] { FinishDeferredStart(); });
+}
+
+// The systems and elements catalogues, which their modules install for the lower layers, while
+// those modules wait: the first look into either finishes the start, and the module made then
+// takes the seam's place.
+class TWaitingUFSystemCatalogue : public TUFSystemCatalogue {
+public:
+    TCatUFSystemItem *FindSystem(const QString &displaySymbol) override
+    {
+        TDM_CatUFSystems *systems = DM_CatUFSystems();
+        return systems ? systems->FindSystem(displaySymbol) : nullptr;
+    }
+};
+
+class TWaitingUFSystemElementCatalogue : public TUFSystemElementCatalogue {
+public:
+    TCustomCatElementMatItem *FindElement(const QString &symbol) override
+    {
+        TDM_CatUFSystemElements *elements = DM_CatUFSystemElements();
+        return elements ? elements->FindElement(symbol) : nullptr;
+    }
+};
+
+void InstallWaitingCatalogues()
+{
+    static TWaitingUFSystemCatalogue systems;
+    static TWaitingUFSystemElementCatalogue elements;
+    if (!UFSystemCatalogue())
+        SetUFSystemCatalogue(&systems);
+    if (!UFSystemElementCatalogue())
+        SetUFSystemElementCatalogue(&elements);
 }
 
 void ArmFirstAsks()
@@ -351,8 +384,10 @@ void CreateProgramModules(QObject *owner, bool deferCatalogues)
                 root->SetPart(TPlace(maker.Part), state.Parts[size_t(maker.Part)]);
         } else if (deferCatalogues && IsDeferrable(maker.Name)) {
             // From now on the first ask of any of them makes those put off so far.
-            if (deferred.Makers.isEmpty())
+            if (deferred.Makers.isEmpty()) {
                 ArmFirstAsks();
+                InstallWaitingCatalogues();
+            }
             deferred.Makers.append(&maker);
         } else {
             maker.Make(owner);
