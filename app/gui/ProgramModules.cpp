@@ -2,6 +2,7 @@
 
 #include "app/DiagnosticsShell.h"
 #include "app/SettingsCataloguesInstaller.h"
+#include "app/Startup.h"
 #include "app/UFSettingsCataloguesInstaller.h"
 #include "catalogue/CatVarModule.h"
 #include "catalogue/CatDocItems.h"
@@ -354,8 +355,12 @@ void FinishDeferredStart()
         start.After.clear();
         return;
     }
-    while (!start.Makers.isEmpty())
-        MakeModule(*start.Makers.takeFirst(), start.Owner);
+    if (!start.Makers.isEmpty()) {
+        while (!start.Makers.isEmpty())
+            MakeModule(*start.Makers.takeFirst(), start.Owner);
+        // As after the modules made at once: the groups they name their members in are resolved.
+        ResolveDataModuleGroups();
+    }
     while (!start.After.empty()) {
         std::function<void()> work = std::move(start.After.front());
         start.After.erase(start.After.begin());
