@@ -109,6 +109,8 @@ struct TDeferredStart {
     QList<const TModuleMaker *> Makers;
     std::vector<std::function<void()>> After; // catalogue reading, in the order it was put off
     bool Running = false;
+    bool Created = false; // the modules made at once exist: groups may be resolved
+
 };
 
 TDeferredStart &DeferredStart()
@@ -358,8 +360,10 @@ void FinishDeferredStart()
     if (!start.Makers.isEmpty()) {
         while (!start.Makers.isEmpty())
             MakeModule(*start.Makers.takeFirst(), start.Owner);
-        // As after the modules made at once: the groups they name their members in are resolved.
-        ResolveDataModuleGroups();
+        // As after the modules made at once: the groups they name their members in are resolved,
+        // though not before the start's own modules exist (their groups name each other's fields).
+        if (start.Created)
+            ResolveDataModuleGroups();
     }
     while (!start.After.empty()) {
         std::function<void()> work = std::move(start.After.front());
@@ -380,6 +384,7 @@ void CreateProgramModules(QObject *owner, bool deferCatalogues)
     deferred.After.clear();
     deferred.Owner = owner;
     deferred.OwnerGiven = owner != nullptr;
+    deferred.Created = false;
     const auto make = [owner, &state, &deferred, deferCatalogues](const TModuleMaker &maker) {
         if (maker.Part >= 0) {
             TDM_Dat *root = DM_Dat();
@@ -441,6 +446,7 @@ void CreateProgramModules(QObject *owner, bool deferCatalogues)
                        state.UFRadiators);
     for (const TDM_CustomResItem *set : sets->Sets())
         log.Sets.append(set->objectName());
+    deferred.Created = true;
     // The pipes, made now, have their catalogues read with the others': armed once the modules
     // made now have taken what they need of them.
     if (deferCatalogues)
