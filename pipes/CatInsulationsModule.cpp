@@ -81,7 +81,7 @@ TPropertyIntegerField *IntField(QObject *owner, TQXDBRecord *record, const char 
 
 } // namespace
 
-TDM_CatInsulations *DM_CatInsulations() { return CurrentModule().Ready(); }
+TDM_CatInsulations *DM_CatInsulations() { return CurrentModule().Current(); }
 
 TDM_CatInsulations::TDM_CatInsulations(QObject *owner)
     : TDM_CustomDatCat(owner)

@@ -147,7 +147,7 @@ void InstallInsulationCheck(TCustomQXField *field)
 
 } // namespace
 
-TDM_CatPipes *DM_CatPipes() { return CurrentModule().Ready(); }
+TDM_CatPipes *DM_CatPipes() { return CurrentModule().Current(); }
 
 void InstallPipeProjectServices()
 {

@@ -31,7 +31,7 @@ QString NotUpdatedHint()
     return QString::fromUtf8("Hersteller aktualisiert die Katalogdaten für seine Produkte nicht.") + QStringLiteral("\n ");
 }
 
-TDM_CatPumps *DM_CatPumps() { return CurrentModule().Ready(); }
+TDM_CatPumps *DM_CatPumps() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatPumps &)> &TDM_CatPumps::FormsInstaller()
 {

@@ -21,7 +21,7 @@ TLiveInstancesOf<TDM_CatWaterSources> &CurrentModule()
 
 } // namespace
 
-TDM_CatWaterSources *DM_CatWaterSources() { return CurrentModule().Ready(); }
+TDM_CatWaterSources *DM_CatWaterSources() { return CurrentModule().Current(); }
 
 TDM_CatWaterSources::TDM_CatWaterSources(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner)

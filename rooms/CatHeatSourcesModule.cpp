@@ -65,7 +65,7 @@ TPropertyIntegerField *NewItemInteger(QObject *owner, TQXDBRecord *record, const
 
 } // namespace
 
-TDM_CatHeatSourcesCO *DM_CatHeatSourcesCO() { return CurrentModule().Ready(); }
+TDM_CatHeatSourcesCO *DM_CatHeatSourcesCO() { return CurrentModule().Current(); }
 
 TDM_CatHeatSourcesCO::TDM_CatHeatSourcesCO(QObject *owner)
     : TDM_CustomDatCat(owner)

@@ -30,7 +30,7 @@ TLiveInstancesOf<TDM_CatRadiatorFamilies> &CurrentModule()
 
 } // namespace
 
-TDM_CatRadiatorFamilies *DM_CatRadiatorFamilies() { return CurrentModule().Ready(); }
+TDM_CatRadiatorFamilies *DM_CatRadiatorFamilies() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatRadiatorFamiliesVerInfo()
 {

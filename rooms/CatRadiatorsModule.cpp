@@ -109,7 +109,7 @@ QString LengthText(double length) { return FormatReal(0, 3, length).trimmed(); }
 
 } // namespace
 
-TDM_CatRadiators *DM_CatRadiators() { return CurrentModule().Ready(); }
+TDM_CatRadiators *DM_CatRadiators() { return CurrentModule().Current(); }
 
 TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     : TDM_CustomDatCat(owner)

@@ -24,7 +24,7 @@ TLiveInstancesOf<TDM_CatAutomationSystems> &CurrentModule()
 
 } // namespace
 
-TDM_CatAutomationSystems *DM_CatAutomationSystems() { return CurrentModule().Ready(); }
+TDM_CatAutomationSystems *DM_CatAutomationSystems() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatAutomationSystemsVerInfo()
 {

@@ -33,7 +33,7 @@ TPropertyLookUpField *LookUpField(QObject *owner, TQXDBRecord *record, const cha
 }
 } // namespace
 
-TDM_CatAutomationSystemsElements *DM_CatAutomationSystemsElements() { return CurrentModule().Ready(); }
+TDM_CatAutomationSystemsElements *DM_CatAutomationSystemsElements() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatAutomationSystemsElementsVerInfo()
 {

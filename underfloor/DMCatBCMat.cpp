@@ -70,7 +70,7 @@ double ReadPart(const QString &text)
 }
 } // namespace
 
-TDM_CatBCMat *DM_CatBCMat() { return CurrentModule().Ready(); }
+TDM_CatBCMat *DM_CatBCMat() { return CurrentModule().Current(); }
 
 qint32 CurrentUNorm()
 {

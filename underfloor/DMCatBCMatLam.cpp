@@ -34,7 +34,7 @@ TFileVerInfo &CatBCMatLamVerInfo()
     return info;
 }
 
-TDM_CatBCMatLam *DM_CatBCMatLam() { return CurrentModule().Ready(); }
+TDM_CatBCMatLam *DM_CatBCMatLam() { return CurrentModule().Current(); }
 
 TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
     : TDM_CustomCatBCMat(owner)

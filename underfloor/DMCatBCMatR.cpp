@@ -30,7 +30,7 @@ TFileVerInfo &CatBCMatRVerInfo()
     return info;
 }
 
-TDM_CatBCMatR *DM_CatBCMatR() { return CurrentModule().Ready(); }
+TDM_CatBCMatR *DM_CatBCMatR() { return CurrentModule().Current(); }
 
 TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     : TDM_CustomCatBCMat(owner)

@@ -42,7 +42,7 @@ TPropertyFloatField *FloatField(QObject *owner, TQXDBRecord *record, const char 
 }
 } // namespace
 
-TDM_CatUFPlates *DM_CatUFPlates() { return CurrentModule().Ready(); }
+TDM_CatUFPlates *DM_CatUFPlates() { return CurrentModule().Current(); }
 
 TDM_CatUFPlates::TDM_CatUFPlates(QObject *owner) : TDM_CatCustomWithPic(owner)
 {

@@ -249,7 +249,7 @@ TFileVerInfo &CatUFRadiatorsVerInfo()
     return info;
 }
 
-TDM_CatUFRadiators *DM_CatUFRadiators() { return CurrentModule().Ready(); }
+TDM_CatUFRadiators *DM_CatUFRadiators() { return CurrentModule().Current(); }
 
 TDatUFRadSystem *TDM_CatUFRadiators::RecordSystem(const TQXDBRecord *record)
 {

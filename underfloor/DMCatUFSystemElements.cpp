@@ -220,7 +220,7 @@ QStringList UFSizeRowKeys(qint32 typ)
     return table ? table->Keys : QStringList();
 }
 
-TDM_CatUFSystemElements *DM_CatUFSystemElements() { return CurrentModule().Ready(); }
+TDM_CatUFSystemElements *DM_CatUFSystemElements() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatUFSystemElements &)> &TDM_CatUFSystemElements::FormsInstaller()
 {

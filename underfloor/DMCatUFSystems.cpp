@@ -48,7 +48,7 @@ TDBTabData *NewTable(QObject *owner, const char *name)
 }
 } // namespace
 
-TDM_CatUFSystems *DM_CatUFSystems() { return CurrentModule().Ready(); }
+TDM_CatUFSystems *DM_CatUFSystems() { return CurrentModule().Current(); }
 
 TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner), FOwnGroup(std::make_unique<TZRGSingleGroupResult>())

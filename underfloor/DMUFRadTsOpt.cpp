@@ -179,7 +179,7 @@ void MakeItemField(TDM_UFRadTsOpt *module, const TItemField &entry)
 
 } // namespace
 
-TDM_UFRadTsOpt *DM_UFRadTsOpt() { return CurrentModule().Ready(); }
+TDM_UFRadTsOpt *DM_UFRadTsOpt() { return CurrentModule().Current(); }
 
 TDM_UFRadTsOpt::TDM_UFRadTsOpt(QObject *owner) : QObject(owner), FOptymalizator(std::make_unique<TUFRadTsOptymalizator>())
 {

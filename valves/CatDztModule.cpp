@@ -82,7 +82,7 @@ TFileVerInfo &ValveCatalogueVerInfo()
     return info;
 }
 
-TDM_CatDzt *DM_CatDzt() { return CurrentModule().Ready(); }
+TDM_CatDzt *DM_CatDzt() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatDzt &)> &TDM_CatDzt::FormsInstaller()
 {

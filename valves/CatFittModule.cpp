@@ -102,7 +102,7 @@ TFileVerInfo &SetCatalogueVerInfo()
     return info;
 }
 
-TDM_CatFitt *DM_CatFitt() { return CurrentModule().Ready(); }
+TDM_CatFitt *DM_CatFitt() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatFitt &)> &TDM_CatFitt::FormsInstaller()
 {

@@ -63,7 +63,7 @@ void AddKinds(TLookUp *lookUp, const TKind *kinds, size_t count)
 }
 } // namespace
 
-TDM_CatPumpModules *DM_CatPumpModules() { return CurrentModule().Ready(); }
+TDM_CatPumpModules *DM_CatPumpModules() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatPumpModules &)> &TDM_CatPumpModules::FormsInstaller()
 {

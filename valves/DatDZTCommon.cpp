@@ -29,13 +29,6 @@ TLiveInstancesOf<TDM_DatDZTCommon> &CurrentModule()
     return module;
 }
 
-// A catalogue module as made so far: asking does not make one whose making waits.
-template <class M> M *Made()
-{
-    TLiveInstancesOf<M> *instances = TLiveInstancesOf<M>::Registered();
-    return instances ? instances->Current() : nullptr;
-}
-
 TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                          const QString &units, double defaultValue, double min, double max, double step, int decimals)
 {
@@ -306,11 +299,10 @@ void TDM_DatDZTCommon::ClearData(quint8 flag)
     FMaxDnReduction = UndefInt;
     FDnOptimisation = false;
     FNoTVKvReduction = false;
-    // The catalogue modules' parts go with the project: a new project starts from their defaults
-    // (a module still to be made starts from them anyway).
-    if (TDM_CatDzt *valves = Made<TDM_CatDzt>())
+    // The catalogue modules' parts go with the project: a new project starts from their defaults.
+    if (TDM_CatDzt *valves = DM_CatDzt())
         valves->ClearProjectSettings();
-    if (TDM_CatFitt *fittings = Made<TDM_CatFitt>())
+    if (TDM_CatFitt *fittings = DM_CatFitt())
         fittings->ClearProjectSettings();
     PassOptions();
 }

@@ -33,7 +33,6 @@
 #include <QScreen>
 #include <QApplication>
 #include <QTextStream>
-#include <QTimer>
 
 QStringList &MainBlockSteps()
 {
@@ -53,38 +52,6 @@ int StartFailed(const QString &message)
     }
     return 1;
 }
-
-// Finishes the start put off (ProgramModules) once the window has painted for the first time.
-class TFinishAfterFirstPaint : public QObject {
-public:
-    explicit TFinishAfterFirstPaint(QWidget *window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        watched->removeEventFilter(this);
-        // After the paint's own turn of the message loop.
-        QTimer::singleShot(0, qApp, [] {
-            // As a failure while the start made them: the program ends with exit code 1.
-            try {
-                FinishDeferredStart();
-            } catch (const EStartupModule &e) {
-                StartFailed(e.Message());
-                QCoreApplication::exit(1);
-            } catch (const Exception &e) {
-                StartFailed(QStringLiteral("data modules: ") + e.Message());
-                QCoreApplication::exit(1);
-            } catch (const std::exception &e) {
-                StartFailed(QStringLiteral("data modules: ") + QString::fromLocal8Bit(e.what()));
-                QCoreApplication::exit(1);
-            }
-        });
-        deleteLater();
-        return false;
-    }
-};
 
 } // namespace
 
@@ -157,7 +124,7 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallGluerWindows();
         InstallUFRadiatorPictureWindows();
         current = QStringLiteral("data modules");
-        CreateProgramModules(&application, options.DeferCatalogues);
+        CreateProgramModules(&application);
         if (DM_Graph() && DM_Graph()->ZoomLookUp)
             DM_Actions()->FillZoomLookUp(*DM_Graph()->ZoomLookUp);
         steps.append(StartupOrderLog().Modules);
@@ -168,10 +135,6 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         auto *main = new TF_Main(&application);
         main->FormCreate();
         step("TF_Main");
-        // A report run makes every module, as it always has, before it ends.
-        current = QStringLiteral("data modules");
-        if (!options.AppDataReport && TAppDataReport().IsRun(false))
-            FinishDeferredStart();
         const bool report = options.AppDataReport ? options.AppDataReport() : AppDataReport();
         if (report) {
             delete main;
@@ -183,8 +146,6 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         if (const QScreen *screen = main->screen())
             main->setGeometry(screen->availableGeometry());
         main->setWindowState(Qt::WindowMaximized);
-        if (HasDeferredStart())
-            new TFinishAfterFirstPaint(main);
         main->show();
         if (SplashWindow())
             SplashWindow()->raise();

@@ -19,9 +19,6 @@ struct TMainBlockOptions {
     bool RunLoop = true;
     // Shows the splash window.
     bool Splash = true;
-    // Makes the catalogue modules the main window's first paint does not use (and reads their
-    // catalogues) once it has painted, or at the first ask through one of their accessors before.
-    bool DeferCatalogues = true;
 };
 
 // The steps of the last run of the main block, in order.

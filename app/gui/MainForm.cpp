@@ -1,5 +1,4 @@
 #include "app/gui/MainForm.h"
-#include "app/gui/ProgramModules.h"
 
 #include "app/AutoUpdate.h"
 #include "app/ProgramEnvironment.h"
@@ -236,10 +235,7 @@ void TF_Main::FormCreate()
 {
     GMain = this;
     TF_CustomMainWithData::FormCreate();
-    LoadProducersCatalogue();
-    // The other catalogues are read with their modules when those wait for the first paint.
-    if (!DeferAfterCatalogueModules([] { LoadModuleCatalogues(); }))
-        LoadModuleCatalogues();
+    LoadProductCatalogues();
     F_ZRG = new TF_ZRG(this);
     F_ZRG->EmbedInto(P_Main);
     SetDesignWindow(F_ZRG);
@@ -257,17 +253,7 @@ void TF_Main::FormClose()
 
 void TF_Main::LoadProductCatalogues()
 {
-    LoadProducersCatalogue();
-    LoadModuleCatalogues();
-}
-
-void TF_Main::LoadProducersCatalogue()
-{
     LoadStep("Producenci.pro", [] { TDM_CatProducers::Instance().OpenCatalogues(CatalogueDataFolder(), true); });
-}
-
-void TF_Main::LoadModuleCatalogues()
-{
     LoadStep("Rury.pipe", [] {
         if (DM_CatPipes())
             DM_CatPipes()->LoadCatalogues(true);

@@ -33,9 +33,6 @@ public:
     // The product catalogues from the catalogue data folder, in the program's order; a catalogue
     // that cannot be read leaves its module empty.
     static void LoadProductCatalogues();
-    // Its two parts: the producers first, then the modules' catalogues with their pictures and blocks.
-    static void LoadProducersCatalogue();
-    static void LoadModuleCatalogues();
     // The picture and block catalogues of the product catalogues, each loaded in full when its
     // file is there and it is not loaded yet; those whose file is missing are named in one warning
     // (519923) and answered.

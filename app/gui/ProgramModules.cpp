@@ -2,7 +2,6 @@
 
 #include "app/DiagnosticsShell.h"
 #include "app/SettingsCataloguesInstaller.h"
-#include "app/Startup.h"
 #include "app/UFSettingsCataloguesInstaller.h"
 #include "catalogue/CatVarModule.h"
 #include "catalogue/CatDocItems.h"
@@ -15,7 +14,6 @@
 #include "graph/DM_Graph.h"
 #include "graph/DM_GraphAppl.h"
 #include "graph/ProjectDrawings.h"
-#include "lib/system/LiveInstances.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipesModule.h"
 #include "project/CatStMeteoNew.h"
@@ -47,15 +45,12 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
-#include "underfloor/UFSystemCatalogueSeam.h"
-#include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/DMUFRadTsOpt.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
 
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSet>
 #include <array>
 #include <functional>
 
@@ -99,83 +94,6 @@ struct TMakeState {
 };
 
 TMakeState *GState = nullptr;
-
-// The catalogue modules the first window does not need: with the start put off, they keep their
-// places in the order but are made (and their catalogues read) once the window is painted, or
-// earlier on the first ask through any of their accessors, all of them at once in their order.
-struct TDeferredStart {
-    QPointer<QObject> Owner;
-    bool OwnerGiven = false;
-    QList<const TModuleMaker *> Makers;
-    std::vector<std::function<void()>> After; // catalogue reading, in the order it was put off
-    bool Running = false;
-    bool Created = false; // the modules made at once exist: groups may be resolved
-
-};
-
-TDeferredStart &DeferredStart()
-{
-    static TDeferredStart start;
-    return start;
-}
-
-// The first ask through the module's accessor finishes the start.
-template <class M> void FinishOnFirstAsk(M *(*accessor)())
-{
-    accessor(); // the module's list of instances exists from its first ask
-    if (TLiveInstancesOf<M> *instances = TLiveInstancesOf<M>::Registered())
-        instances->Defer([] { FinishDeferredStart(); });
-}
-
-// The systems and elements catalogues, which their modules install for the lower layers, while
-// those modules wait: the first look into either finishes the start, and the module made then
-// takes the seam's place.
-class TWaitingUFSystemCatalogue : public TUFSystemCatalogue {
-public:
-    TCatUFSystemItem *FindSystem(const QString &displaySymbol) override
-    {
-        TDM_CatUFSystems *systems = DM_CatUFSystems();
-        return systems ? systems->FindSystem(displaySymbol) : nullptr;
-    }
-};
-
-class TWaitingUFSystemElementCatalogue : public TUFSystemElementCatalogue {
-public:
-    TCustomCatElementMatItem *FindElement(const QString &symbol) override
-    {
-        TDM_CatUFSystemElements *elements = DM_CatUFSystemElements();
-        return elements ? elements->FindElement(symbol) : nullptr;
-    }
-};
-
-void InstallWaitingCatalogues()
-{
-    static TWaitingUFSystemCatalogue systems;
-    static TWaitingUFSystemElementCatalogue elements;
-    if (!UFSystemCatalogue())
-        SetUFSystemCatalogue(&systems);
-    if (!UFSystemElementCatalogue())
-        SetUFSystemElementCatalogue(&elements);
-}
-
-void ArmFirstAsks()
-{
-    FinishOnFirstAsk(DM_CatRadiatorFamilies);
-    FinishOnFirstAsk(DM_CatInsulations);
-    FinishOnFirstAsk(DM_CatDzt);
-    FinishOnFirstAsk(DM_CatFitt);
-    FinishOnFirstAsk(DM_CatHeatSourcesCO);
-    FinishOnFirstAsk(DM_CatRadiators);
-    FinishOnFirstAsk(DM_CatBCMatLam);
-    FinishOnFirstAsk(DM_CatBCMatR);
-    FinishOnFirstAsk(DM_CatBCMat);
-    FinishOnFirstAsk(DM_CatUFPlates);
-    FinishOnFirstAsk(DM_CatUFSystems);
-    FinishOnFirstAsk(DM_CatUFSystemElements);
-    FinishOnFirstAsk(DM_CatAutomationSystemsElements);
-    FinishOnFirstAsk(DM_CatAutomationSystems);
-    FinishOnFirstAsk(DM_CatUFRadiators);
-}
 
 template <class M, class A> std::function<void(QObject *)> Once(A accessor)
 {
@@ -226,7 +144,14 @@ const QList<TModuleMaker> &Makers()
         {"TDM_CatUFSystemElements", Once<TDM_CatUFSystemElements>(DM_CatUFSystemElements)},
         {"TDM_CatAutomationSystemsElements", Once<TDM_CatAutomationSystemsElements>(DM_CatAutomationSystemsElements)},
         {"TDM_CatAutomationSystems", Once<TDM_CatAutomationSystems>(DM_CatAutomationSystems)},
-        {"TDM_CatUFRadiators", Once<TDM_CatUFRadiators>(DM_CatUFRadiators)},
+        {"TDM_CatUFRadiators", [](QObject *owner) {
+             if (!DM_CatUFRadiators())
+                 new TDM_CatUFRadiators(owner);
+             // The underfloor settings reach the constructions, plates and their project parts.
+             InstallUFSettingsCatalogues();
+             // The radiator settings and room groups reach pipes, valves, manifolds and cabinets.
+             InstallSettingsCatalogues();
+         }},
         {"TDM_DocItem", [](QObject *) { DM_DocItem(); }},
         {"TDM_CatDoc", [](QObject *owner) {
              if (!DM_CatDoc())
@@ -302,123 +227,34 @@ QStringList BuiltModuleNames()
     return names;
 }
 
-namespace {
-
-// The modules whose making waits with the start put off: the catalogues from the radiator families
-// to the underfloor constructions, which the main window's first paint does not use.
-bool IsDeferrable(const char *name)
-{
-    static const QSet<QByteArray> names = {
-        "TDM_CatRadiatorFamilies", "TDM_CatInsulations", "TDM_CatDzt", "TDM_CatFitt", "TDM_CatHeatSourcesCO",
-        "TDM_CatRadiators", "TDM_CatBCMatLam", "TDM_CatBCMatR", "TDM_CatBCMat", "TDM_CatUFPlates",
-        "TDM_CatUFSystems", "TDM_CatUFSystemElements", "TDM_CatAutomationSystemsElements",
-        "TDM_CatAutomationSystems", "TDM_CatUFRadiators"};
-    return names.contains(QByteArray(name));
-}
-
-void MakeModule(const TModuleMaker &maker, QObject *owner)
-{
-    try {
-        maker.Make(owner);
-    } catch (const Exception &e) {
-        throw EStartupModule(QString::fromLatin1(maker.Name), e.Message());
-    } catch (const std::exception &e) {
-        throw EStartupModule(QString::fromLatin1(maker.Name), QString::fromLocal8Bit(e.what()));
-    }
-}
-
-} // namespace
-
-bool HasDeferredStart()
-{
-    const TDeferredStart &start = DeferredStart();
-    return !start.Makers.isEmpty() || !start.After.empty();
-}
-
-bool DeferAfterCatalogueModules(std::function<void()> work)
-{
-    TDeferredStart &start = DeferredStart();
-    if (start.Makers.isEmpty() || start.Running)
-        return false;
-    start.After.push_back(std::move(work));
-    return true;
-}
-
-void FinishDeferredStart()
-{
-    TDeferredStart &start = DeferredStart();
-    if (start.Running || !HasDeferredStart())
-        return;
-    start.Running = true;
-    const auto done = qScopeGuard([&start] { start.Running = false; });
-    // An owner freed meanwhile took its modules along: the start is not finished for it.
-    if (start.OwnerGiven && !start.Owner) {
-        start.Makers.clear();
-        start.After.clear();
-        return;
-    }
-    if (!start.Makers.isEmpty()) {
-        while (!start.Makers.isEmpty())
-            MakeModule(*start.Makers.takeFirst(), start.Owner);
-        // As after the modules made at once: the groups they name their members in are resolved,
-        // though not before the start's own modules exist (their groups name each other's fields).
-        if (start.Created)
-            ResolveDataModuleGroups();
-    }
-    while (!start.After.empty()) {
-        std::function<void()> work = std::move(start.After.front());
-        start.After.erase(start.After.begin());
-        work();
-    }
-}
-
-void CreateProgramModules(QObject *owner, bool deferCatalogues)
+void CreateProgramModules(QObject *owner)
 {
     TMakeState state;
     GState = &state;
     const auto done = qScopeGuard([] { GState = nullptr; });
     TStartupOrderLog &log = StartupOrderLog();
     log.Clear();
-    TDeferredStart &deferred = DeferredStart();
-    deferred.Makers.clear();
-    deferred.After.clear();
-    deferred.Owner = owner;
-    deferred.OwnerGiven = owner != nullptr;
-    deferred.Created = false;
-    const auto make = [owner, &state, &deferred, deferCatalogues](const TModuleMaker &maker) {
+    const auto make = [owner, &state, &log](const TModuleMaker &maker) {
+        if (!IsBuilt(maker))
+            return;
         if (maker.Part >= 0) {
             TDM_Dat *root = DM_Dat();
             if (!(root && root->PartAt(TPlace(maker.Part))))
                 state.Parts[size_t(maker.Part)] = ProjectPartFactories().Factory(TPlace(maker.Part))(owner);
             if (root && state.Parts[size_t(maker.Part)] && !root->PartAt(TPlace(maker.Part)))
                 root->SetPart(TPlace(maker.Part), state.Parts[size_t(maker.Part)]);
-        } else if (deferCatalogues && IsDeferrable(maker.Name)) {
-            // From now on the first ask of any of them makes those put off so far.
-            if (deferred.Makers.isEmpty()) {
-                ArmFirstAsks();
-                InstallWaitingCatalogues();
-            }
-            deferred.Makers.append(&maker);
         } else {
             maker.Make(owner);
         }
+        log.Modules.append(QString::fromLatin1(maker.Name));
     };
     for (const TModuleMaker &maker : Makers()) {
-        if (!IsBuilt(maker))
-            continue;
         try {
             make(maker);
         } catch (const Exception &e) {
             throw EStartupModule(QString::fromLatin1(maker.Name), e.Message());
         } catch (const std::exception &e) {
             throw EStartupModule(QString::fromLatin1(maker.Name), QString::fromLocal8Bit(e.what()));
-        }
-        log.Modules.append(QString::fromLatin1(maker.Name));
-        if (qstrcmp(maker.Name, "TDM_CatUFRadiators") == 0) {
-            // The underfloor settings reach the constructions, plates and their project parts.
-            InstallUFSettingsCatalogues();
-            // The radiator settings and room groups reach pipes, valves, manifolds and cabinets.
-            InstallSettingsCatalogues();
         }
     }
     // The catalogues outside the fixed order (pumps, pump modules, water sources) come after it,
@@ -446,9 +282,4 @@ void CreateProgramModules(QObject *owner, bool deferCatalogues)
                        state.UFRadiators);
     for (const TDM_CustomResItem *set : sets->Sets())
         log.Sets.append(set->objectName());
-    deferred.Created = true;
-    // The pipes, made now, have their catalogues read with the others': armed once the modules
-    // made now have taken what they need of them.
-    if (deferCatalogues)
-        FinishOnFirstAsk(DM_CatPipes);
 }

@@ -5,7 +5,6 @@
 #include "lib/messages/Exceptions.h"
 
 #include <QStringList>
-#include <functional>
 
 class QObject;
 
@@ -36,15 +35,4 @@ QStringList BuiltModuleNames();
 
 // Makes the modules of the fixed order that exist and are not made yet, owned by owner, registers
 // the project parts and the material sets. A failing module raises EStartupModule naming it.
-// With deferCatalogues the catalogue modules the main window's first paint does not use keep their
-// places in the order but are made by FinishDeferredStart, which the first ask through the
-// accessor of any of them runs too.
-void CreateProgramModules(QObject *owner, bool deferCatalogues = false);
-// Whether modules or their catalogues' reading still wait for FinishDeferredStart.
-bool HasDeferredStart();
-// Puts work off until the deferred modules are made (reading their catalogues); false, with
-// nothing put off, when no module waits (the caller does the work itself).
-bool DeferAfterCatalogueModules(std::function<void()> work);
-// Makes the modules put off, in their order, then does the work put off after them, in its order.
-// A failing module raises EStartupModule naming it; what follows it stays pending.
-void FinishDeferredStart();
+void CreateProgramModules(QObject *owner);

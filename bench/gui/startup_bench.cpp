@@ -8,7 +8,6 @@
 #include "app/Startup.h"
 #include "app/gui/MainBlock.h"
 #include "app/gui/MainForm.h"
-#include "app/gui/ProgramModules.h"
 #include "app/gui/WindowsStartup.h"
 #include "platform/HeapSettings.h"
 
@@ -33,10 +32,8 @@ public:
     {
         QElapsedTimer limit;
         limit.start();
-        // One pass of the message loop at a time: the wait ends with the pass that painted, not
-        // with work queued behind the paint (the program makes its catalogue modules then).
         while (!Painted && limit.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents);
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         return Painted;
     }
 
@@ -97,12 +94,6 @@ int main(int argc, char **argv)
     if (!mainPaint.Wait())
         return 1;
     const double mainMs = double(timer.nsecsElapsed()) / 1e6;
-    // For information: the catalogue modules the program makes after the paint.
-    QElapsedTimer rest;
-    rest.start();
-    while (HasDeferredStart() && rest.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    const double readyMs = double(timer.nsecsElapsed()) / 1e6;
     const QDir catalogues(ProgramEnvironment().Folders.CatalogueData);
     const qsizetype files = catalogues.entryList(QDir::Files).size();
     std::printf("shipped catalogues: %lld files in %s\n", static_cast<long long>(files),
@@ -114,7 +105,6 @@ int main(int argc, char **argv)
     const double ratio = mainMs / bareMs;
     std::printf("bare main window: %.1f ms\nprogram main window: %.1f ms\nratio: %.2f (goal at most 1.5: %s)\n", bareMs,
                 mainMs, ratio, ratio <= 1.5 ? "met" : "NOT met");
-    std::printf("catalogue modules made after the paint: ready at %.1f ms\n", readyMs);
     delete F_Main();
     return 0;
 }

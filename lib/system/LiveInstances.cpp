@@ -1,7 +1,5 @@
 #include "LiveInstances.h"
 
-#include <QScopeGuard>
-
 void TLiveInstances::Add(QObject *instance)
 {
     Remove(instance);
@@ -20,25 +18,4 @@ QObject *TLiveInstances::Current() const
         if (QObject *instance = FInstances[i].data())
             return instance;
     return nullptr;
-}
-
-void TLiveInstances::Defer(std::function<void()> work)
-{
-    if (work)
-        FDeferred.push_back(std::move(work));
-}
-
-QObject *TLiveInstances::Ready()
-{
-    if (FRunning)
-        return Current();
-    FRunning = true;
-    const auto done = qScopeGuard([this] { FRunning = false; });
-    // Taken out first: the work itself asks for the module again.
-    while (!FDeferred.empty()) {
-        std::function<void()> work = std::move(FDeferred.front());
-        FDeferred.erase(FDeferred.begin());
-        work();
-    }
-    return Current();
 }

@@ -48,13 +48,6 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "results/MatCat.h"
 #include "results/ResMatSets.h"
-#include "lib/system/LiveInstances.h"
-#include "rooms/CatRadiatorFamilies.h"
-#include "rooms/SettingsCatalogueSeam.h"
-#include "valves/CatDztDnItemsItem.h"
-#include "valves/CatDztModule.h"
-#include "valves/CatFittModule.h"
-#include "valves/DztRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,90 +215,6 @@ TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
         ASSERT_NE(module, nullptr);
         EXPECT_EQ(module->parent(), &owner) << module->objectName().toStdString();
     }
-}
-
-// The catalogue modules the main window's first paint does not use wait for it, their places in
-// the order kept. The first ask, here through the settings catalogues' seam, makes all of them in
-// their order, owned by the application, with their catalogues read. A second start finds them
-// made; its reading of their catalogues waits for the first paint when nothing asks before.
-TEST(StartOrderTest, PutOffCatalogueModulesAreMadeWithTheirCataloguesOnTheFirstAskOrAfterThePaint)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString previousData = CatalogueDataFolder(), previousUser = UserCatalogueFolder();
-    SetCatalogueDataFolder(folder.path());
-    SetUserCatalogueFolder(folder.filePath(QStringLiteral("user")));
-    const auto restore = qScopeGuard([&] {
-        SetCatalogueDataFolder(previousData);
-        SetUserCatalogueFolder(previousUser);
-    });
-    const auto storeValves = [&folder](const QStringList &symbols) {
-        TCat cat;
-        cat.SetSorted(false);
-        for (const QString &symbol : symbols) {
-            auto valve = std::make_unique<TCatDztKvItem>();
-            valve->SetSymbol(symbol);
-            valve->SetProducer(QStringLiteral("Hersteller"));
-            valve->SetTyp(1);
-            static_cast<TDztKvDNItem *>(valve->InsertDnRow(0))->SetKv(2.5);
-            valve->Compact();
-            cat.AddItem(valve.release(), false);
-        }
-        return cat.StoreToFile(folder.filePath(QStringLiteral("Armatura.dzt")), &ValveCatalogueVerInfo(), true);
-    };
-    TMainBlockOptions options;
-    options.PendingUpdate = [] { return false; };
-    options.AppDataReport = [] { return false; };
-    options.RunLoop = false;
-    options.Splash = false;
-    const auto start = [&options] {
-        TSilentMessageCapture boxes;
-        return RunMainBlock(*qApp, options) == 0 ? F_Main() : nullptr;
-    };
-    const auto close = [](QPointer<TF_Main> main) {
-        if (main)
-            main->CloseWithoutQuestions();
-        delete main.data();
-    };
-
-    // Like the fixed order's test, this runs before any start in this program made the modules.
-    ASSERT_TRUE(storeValves({QStringLiteral("ZAWÓR A")}));
-    QPointer<TF_Main> main = start();
-    ASSERT_NE(main, nullptr);
-    EXPECT_EQ(StartupOrderLog().Modules, BuiltModuleNames());
-    ASSERT_TRUE(HasDeferredStart());
-    ASSERT_NE(TLiveInstancesOf<TDM_CatDzt>::Registered(), nullptr);
-    ASSERT_EQ(TLiveInstancesOf<TDM_CatDzt>::Registered()->Current(), nullptr);
-    EXPECT_EQ(TLiveInstancesOf<TDM_CatUFRadiators>::Registered()->Current(), nullptr);
-    ASSERT_NE(SettingsCatalogues(), nullptr);
-    const TCatItem *found = SettingsCatalogues()->FindValve(QStringLiteral("ZAWÓR A"));
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->GetSymbol(), QStringLiteral("ZAWÓR A"));
-    EXPECT_FALSE(HasDeferredStart());
-    TDM_CatDzt *valves = TLiveInstancesOf<TDM_CatDzt>::Registered()->Current();
-    ASSERT_NE(valves, nullptr);
-    EXPECT_EQ(valves->parent(), qApp);
-    EXPECT_EQ(valves->IndCat()->GetCount(), 1);
-    const QObjectList made = qApp->children();
-    const auto at = [&made](QObject *module) { return made.indexOf(module); };
-    ASSERT_NE(DM_CatFitt(), nullptr);
-    ASSERT_NE(DM_CatUFRadiators(), nullptr);
-    EXPECT_LT(at(DM_CatRadiatorFamilies()), at(valves));
-    EXPECT_LT(at(valves), at(DM_CatFitt()));
-    EXPECT_LT(at(DM_CatFitt()), at(DM_CatUFRadiators()));
-    ASSERT_NE(UFSettingsCatalogues(), nullptr);
-    EXPECT_EQ(UFSettingsCatalogues()->ConstructionModule(), static_cast<TDM_CustomDatCat *>(DM_CatUFRadiators()));
-    close(main);
-
-    ASSERT_TRUE(storeValves({QStringLiteral("ZAWÓR A"), QStringLiteral("KUGEL B")}));
-    main = start();
-    ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(HasDeferredStart());
-    EXPECT_EQ(TLiveInstancesOf<TDM_CatDzt>::Registered()->Current(), valves);
-    EXPECT_EQ(valves->IndCat()->GetCount(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !HasDeferredStart(); }, 10000));
-    EXPECT_EQ(valves->IndCat()->GetCount(), 2);
-    close(main);
 }
 
 TEST(StartOrderTest, AnAcceptedUpdateEndsTheStartAfterTheUpdateModules)

@@ -2,9 +2,7 @@
 
 #include "lib/system/LiveInstances.h"
 
-#include <QStringList>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -51,48 +49,6 @@ TEST(LiveInstancesTest, FreedObjectsAreSkippedAndRepeatsCountOnce)
     EXPECT_EQ(instances.Current(), freed.get());
     freed.reset();
     EXPECT_EQ(instances.Current(), nullptr);
-}
-
-// Work put off (making the module, reading its catalogue) runs at the next ask, once and in its
-// order; an ask from inside it answers the instance as it is without running the rest; work that
-// throws is gone and what follows it waits for the next ask.
-TEST(LiveInstancesTest, PutOffWorkRunsOnceInOrderAtTheNextAsk)
-{
-    TLiveInstancesOf<TModule> instances;
-    EXPECT_EQ(TLiveInstancesOf<TModule>::Registered(), &instances);
-    std::unique_ptr<TModule> made;
-    QStringList steps;
-    QStringList stepsSeenInside;
-    TModule *answeredInside = nullptr;
-    instances.Defer([&] {
-        steps << QStringLiteral("make");
-        made = std::make_unique<TModule>(instances);
-        answeredInside = instances.Ready();
-        stepsSeenInside = steps;
-    });
-    instances.Defer([&] { steps << QStringLiteral("read"); });
-    EXPECT_TRUE(instances.HasDeferred());
-    EXPECT_EQ(instances.Current(), nullptr) << "Current never runs the work";
-    EXPECT_TRUE(steps.isEmpty());
-
-    EXPECT_EQ(instances.Ready(), made.get());
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("make"), QStringLiteral("read")}));
-    EXPECT_EQ(answeredInside, made.get());
-    EXPECT_EQ(stepsSeenInside, QStringList{QStringLiteral("make")});
-    EXPECT_FALSE(instances.HasDeferred());
-    EXPECT_EQ(instances.Ready(), made.get());
-    EXPECT_EQ(steps.size(), 2) << "the work ran once";
-
-    instances.Defer([] { throw std::runtime_error("kaputt"); });
-    instances.Defer([&] { steps << QStringLiteral("after"); });
-    EXPECT_THROW(instances.Ready(), std::runtime_error);
-    EXPECT_TRUE(instances.HasDeferred());
-    EXPECT_EQ(steps.size(), 2);
-    EXPECT_EQ(instances.Ready(), made.get());
-    EXPECT_EQ(steps.last(), QStringLiteral("after"));
-    EXPECT_FALSE(instances.HasDeferred());
-    made.reset();
 }
 
 } // namespace
