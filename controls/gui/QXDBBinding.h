@@ -8,6 +8,9 @@
 
 #include <QPointer>
 
+class QFocusEvent;
+class QWidget;
+class TCustomLookUp;
 class TCustomQXField;
 
 class TQXDBBinding : public TQXDBControl {
@@ -32,6 +35,8 @@ protected:
     // Takes the component and joins the list of the field it resolves to; false when it is
     // bound already or refused.
     bool BindComponent(TQXField0 *component);
+    // The field's help context, visibility (kept while designing) and enabled state on the control.
+    void ShowFieldState(QWidget *control, TCustomQXField *field) const;
 
     QPointer<TQXField0> FBound;
 
@@ -84,4 +89,27 @@ public:
 protected:
     using TDBValueBinding::TDBValueBinding;
     bool FWriteGuard = false;
+};
+
+// Members that offer lines to choose from (combo and list boxes): the field's value is the chosen
+// line's text, its index or its look-up entry's Id, by the field's value mode.
+class TDBChoiceBinding : public TDBEditBinding {
+public:
+    bool SetFieldDataOnExit = true;
+    bool SetFieldDataOnSelChange = true;
+
+protected:
+    using TDBEditBinding::TDBEditBinding;
+    // The field's value is a line's index or entry Id (not its text).
+    bool IndexMode() const;
+    // The line the field's value selects in index mode: the look-up entry with the value as Id
+    // under vmItemId, else the value as index; -1 outside the count lines.
+    int FieldChoice(TCustomQXField *field, TCustomLookUp *lookUp, int count) const;
+    // Stores the chosen line under the write guard: its text in text mode; in index mode none
+    // empties the field, an entry's Id under vmItemId (a line beyond the look-up's entries empties
+    // it) or the index. A field left without a value is shown again.
+    void StoreChoice(int index, const QString &text, TCustomLookUp *lookUp);
+    // Leaving for good: not while the control goes away, nor into its own pop-up.
+    bool LeavesForGood(const QFocusEvent *event) const;
+    bool FDestroying = false;
 };

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +270,79 @@ TEST_F(ChoiceFixture, LookUpListBoxFollowsAnIdFieldAndEmptiesIt)
     box->SetItemIndex(-1);
     box->SetFieldData();
     EXPECT_EQ(field->GetAsInteger(), KUndefinedId);
+}
+
+// ------------------------------------------------------------------------- all four choice boxes
+
+// The plain boxes know only their own lines: an Id field's value is a line index to them.
+TEST_F(ChoiceFixture, EveryChoiceBoxMapsTheFieldsValueToALineAndBack)
+{
+    struct TBox {
+        const char *Name;
+        bool OverLookUp;
+        std::function<QWidget *(QWidget *, TCustomQXField *)> Make;
+        std::function<int(QWidget *)> Row;
+        std::function<void(QWidget *, int)> Choose;
+    };
+    auto bind = [](auto *box, TCustomQXField *field, bool ownLines) {
+        if (ownLines)
+            box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
+        box->SetBoundField(field);
+        return box;
+    };
+    const QList<TBox> boxes = {
+        {"combo", false, [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBComboBox(w), f, true); },
+         [](QWidget *b) { return static_cast<TQXDBComboBox *>(b)->ItemIndex(); },
+         [](QWidget *b, int i) { static_cast<TQXDBComboBox *>(b)->SetItemIndex(i); }},
+        {"look-up combo", true,
+         [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBLookUpComboBox(w), f, false); },
+         [](QWidget *b) { return static_cast<TQXDBLookUpComboBox *>(b)->ItemIndex(); },
+         [](QWidget *b, int i) { static_cast<TQXDBLookUpComboBox *>(b)->setCurrentIndex(i); }},
+        {"list", false, [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBListBox(w), f, true); },
+         [](QWidget *b) { return static_cast<TQXDBListBox *>(b)->ItemIndex(); },
+         [](QWidget *b, int i) { static_cast<TQXDBListBox *>(b)->SetItemIndex(i); }},
+        {"look-up list", true,
+         [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBLookUpListBox(w), f, false); },
+         [](QWidget *b) { return static_cast<TQXDBLookUpListBox *>(b)->ItemIndex(); },
+         [](QWidget *b, int i) { static_cast<TQXDBLookUpListBox *>(b)->SetItemIndex(i); }},
+    };
+    struct TCase {
+        TValueMode Mode;
+        qint32 Value;
+        int RowOverLookUp, RowOwnLines;
+    };
+    const TCase cases[] = {
+        {TValueMode::vmItemIndex, 1, 1, 1},  {TValueMode::vmItemIndex, 3, -1, -1},
+        {TValueMode::vmItemIndex, -2, -1, -1}, {TValueMode::vmItemId, 12, 2, -1},
+        {TValueMode::vmItemId, 2, -1, 2},    {TValueMode::vmItemId, 13, -1, -1},
+    };
+    TLookUp lookUp;
+    Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
+    for (const TBox &kind : boxes)
+        for (const TCase &c : cases) {
+            auto *field = new TDataLookUpField(&Window);
+            field->SetLookUp(&lookUp);
+            field->SetValueMode(c.Mode);
+            field->SetAsInteger(c.Value);
+            QWidget *box = Add(kind.Make(&Window, field));
+            const int row = kind.OverLookUp ? c.RowOverLookUp : c.RowOwnLines;
+            EXPECT_EQ(kind.Row(box), row) << kind.Name << " " << c.Value;
+            // Storing the shown line gives the value back, or empties the field for no line.
+            auto *control = dynamic_cast<TQXDBControl *>(box);
+            control->SetFieldData();
+            if (row < 0) {
+                EXPECT_TRUE(field->IsNull()) << kind.Name << " " << c.Value;
+            } else {
+                EXPECT_EQ(field->GetAsInteger(), c.Value) << kind.Name << " " << c.Value;
+                // Line 0 stores its index, or under vmItemId its entry's Id where the box has the look-up.
+                kind.Choose(box, 0);
+                control->SetFieldData();
+                const bool byId = kind.OverLookUp && c.Mode == TValueMode::vmItemId;
+                EXPECT_EQ(field->GetAsInteger(), byId ? 10 : 0) << kind.Name << " " << c.Value;
+            }
+            delete box;
+            delete field;
+        }
 }
 
 // ------------------------------------------------------------------------------------------ memo
