@@ -5,6 +5,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -31,6 +32,56 @@ void TQXDBBinding::ShowFieldState(QWidget *control, TCustomQXField *field) const
     if (!Designing)
         control->setVisible(FieldControlVisible(field));
     control->setEnabled(field->GetEnabled());
+}
+
+namespace {
+// A text the field picks goes to the control's handler while the control lives.
+TCustomQXField::TSetTextEvent HandOver(QWidget *control, const TSetTextEvent &handler)
+{
+    return [self = QPointer<QWidget>(control), handler](const QString &t) {
+        if (self && handler)
+            handler(self, t, QString());
+    };
+}
+} // namespace
+
+bool TDBEditBinding::FieldShowsHelp(QWidget *control, const QString &text, const TSetTextEvent &handler) const
+{
+    TCustomQXField *field = GetField();
+    return field && field->ShowHelp(control, text, HandOver(control, handler), nullptr);
+}
+
+bool TDBEditBinding::FieldPullsDown(QWidget *control, const QString &text, int x, int y, int w, int h,
+                                    const TSetTextEvent &handler) const
+{
+    TCustomQXField *field = GetField();
+    return field && field->PullDown(control, text, x, y, w, h, HandOver(control, handler), nullptr);
+}
+
+bool TDBEditBinding::FocusBeforeList(QWidget *control)
+{
+    QPointer<QWidget> self(control);
+    control->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    return !self.isNull();
+}
+
+int TDBEditBinding::FieldValueKind() const
+{
+    TCustomQXField *field = GetField();
+    return field ? field->GetDataKind() : 0;
+}
+
+QString TDBEditBinding::FieldCaptionText() const
+{
+    TCustomQXField *field = GetField();
+    return field ? field->GetCaption() : QString();
+}
+
+bool TDBEditBinding::FieldRequired() const
+{
+    TCustomQXField *field = GetField();
+    return field && field->GetRequired();
 }
 
 bool TDBChoiceBinding::IndexMode() const

@@ -4,6 +4,7 @@
 // field goes away. Members derive from a widget and from one of these classes.
 #include "controls/DBControlProtocol.h"
 #include "records/fields/QXField.h"
+#include "records/lookups/LookUp.h" // TSetTextEvent
 #include "records/record/QXDBControl.h"
 
 #include <QPointer>
@@ -88,6 +89,17 @@ public:
 
 protected:
     using TDBValueBinding::TDBValueBinding;
+    // The field's help and its pull-down list for the control's text: a text the field picks goes
+    // to the handler while the control lives. False when unbound or the field left it.
+    bool FieldShowsHelp(QWidget *control, const QString &text, const TSetTextEvent &handler) const;
+    bool FieldPullsDown(QWidget *control, const QString &text, int x, int y, int w, int h,
+                        const TSetTextEvent &handler) const;
+    // The control takes the focus before a list opens; false when it went away meanwhile.
+    static bool FocusBeforeList(QWidget *control);
+    // The field's answers, with those of an unbound control.
+    int FieldValueKind() const;
+    QString FieldCaptionText() const;
+    bool FieldRequired() const;
     bool FWriteGuard = false;
 };
 

@@ -1,5 +1,6 @@
 // Data-bound memo, combo boxes and list boxes.
 #include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBListBoxes.h"
 #include "controls/gui/QXDBMemo.h"
 #include "MessageCapture.h"
@@ -341,6 +342,65 @@ TEST_F(ChoiceFixture, EveryChoiceBoxMapsTheFieldsValueToALineAndBack)
                 EXPECT_EQ(field->GetAsInteger(), byId ? 10 : 0) << kind.Name << " " << c.Value;
             }
             delete box;
+            delete field;
+        }
+}
+
+// ------------------------------------------------------------------------------- edit and memo
+
+// The field's pull-down list and help hand a picked text to the control while it lives.
+TEST_F(ChoiceFixture, EditAndMemoTakeTheTextTheFieldsListOrHelpPicks)
+{
+    struct TKind {
+        const char *Name;
+        std::function<QWidget *(QWidget *)> Make;
+        std::function<QString(QWidget *)> Text;
+    };
+    const TKind kinds[] = {
+        {"edit", [](QWidget *w) -> QWidget * { return new TQXDBEdit(w); },
+         [](QWidget *b) { return static_cast<TQXDBEdit *>(b)->text(); }},
+        {"memo", [](QWidget *w) -> QWidget * { return new TQXDBMemo(w); },
+         [](QWidget *b) { return static_cast<TQXDBMemo *>(b)->toPlainText(); }},
+    };
+    for (const TKind &kind : kinds)
+        for (const bool help : {false, true}) {
+            SCOPED_TRACE(std::string(kind.Name) + (help ? " help" : " list"));
+            auto *field = new TDataStringField(&Window);
+            field->SetText(QStringLiteral("Stahl"));
+            QObject *asked = nullptr;
+            QString shown;
+            TCustomQXField::TSetTextEvent pick;
+            field->OnPullDown = [&](QObject *sender, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                    int, int, int) {
+                asked = sender;
+                shown = text;
+                pick = setText;
+            };
+            field->OnHelp = [&](QObject *sender, TCustomQXField::TSetTextEvent setText, const QString &text) {
+                asked = sender;
+                shown = text;
+                pick = setText;
+            };
+            QWidget *box = Add(kind.Make(&Window));
+            dynamic_cast<TQXDBBinding *>(box)->SetBoundField(field);
+            if (help) {
+                if (auto *edit = qobject_cast<TQXDBEdit *>(box))
+                    edit->ShowHelp();
+                else
+                    static_cast<TQXDBMemo *>(box)->ShowHelp();
+            } else if (auto *edit = qobject_cast<TQXDBEdit *>(box)) {
+                edit->SelectFromList(0, 0, 20, 20);
+            } else {
+                static_cast<TQXDBMemo *>(box)->SelectFromList(0, 0, 20, 20);
+            }
+            EXPECT_EQ(asked, box);
+            EXPECT_EQ(shown, QStringLiteral("Stahl"));
+            ASSERT_TRUE(pick);
+            pick(QStringLiteral("Kupfer"));
+            EXPECT_EQ(kind.Text(box), QStringLiteral("Kupfer"));
+            delete box;
+            // The control is gone: the pick reaches no one.
+            pick(QStringLiteral("PEX"));
             delete field;
         }
 }
