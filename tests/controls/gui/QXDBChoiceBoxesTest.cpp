@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,14 +53,24 @@ protected:
         QApplication::processEvents();
     }
     void Leave() { Focus(Other); }
+    // A look-up field of the window in a value mode holding a value (none: left empty).
+    TDataLookUpField *LookUpField(TLookUp *lookUp, TValueMode mode, std::optional<qint32> value = std::nullopt)
+    {
+        auto *field = new TDataLookUpField(&Window);
+        if (lookUp)
+            field->SetLookUp(lookUp);
+        field->SetValueMode(mode);
+        if (value)
+            field->SetAsInteger(*value);
+        return field;
+    }
 };
 
 // ---------------------------------------------------------------------------------- combo boxes
 
 TEST_F(ChoiceFixture, ComboBoxInItemIndexModeShowsNoLineForTheItemCount)
 {
-    auto *field = new TDataLookUpField(&Window);
-    field->SetValueMode(TValueMode::vmItemIndex);
+    auto *field = LookUpField(nullptr, TValueMode::vmItemIndex);
     auto *box = Add(new TQXDBComboBox(&Window));
     box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
     box->SetBoundField(field);
@@ -126,10 +137,7 @@ TEST_F(ChoiceFixture, ComboBoxChoiceIsStoredByValueMode)
 {
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemIndex);
-    field->SetAsInteger(0);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemIndex, 0);
     auto *box = Add(new TQXDBComboBox(&Window));
     box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
     box->SetBoundField(field);
@@ -151,10 +159,7 @@ TEST_F(ChoiceFixture, LookUpComboBoxListsTheEditEntryLastAndFollowsReadOnly)
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
     lookUp.SetAddEditItem(true);
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemId);
-    field->SetAsInteger(11);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemId, 11);
     auto *box = Add(new TQXDBLookUpComboBox(&Window));
     box->SetBoundField(field);
     ASSERT_EQ(box->count(), 3);
@@ -171,10 +176,7 @@ TEST_F(ChoiceFixture, LookUpComboBoxOutsideTheEntriesEmptiesAnIdField)
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
     lookUp.SetAddEditItem(true);
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemId);
-    field->SetAsInteger(10);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemId, 10);
     auto *box = Add(new TQXDBLookUpComboBox(&Window));
     box->SetBoundField(field);
     box->setCurrentIndex(1);
@@ -237,9 +239,7 @@ TEST_F(ChoiceFixture, ListBoxShowsAndStoresTheLineOfTheFieldsText)
 
 TEST_F(ChoiceFixture, ListBoxInAnIndexModeKeepsItsSelection)
 {
-    auto *field = new TDataLookUpField(&Window);
-    field->SetValueMode(TValueMode::vmItemIndex);
-    field->SetAsInteger(2);
+    auto *field = LookUpField(nullptr, TValueMode::vmItemIndex, 2);
     auto *box = Add(new TQXDBListBox(&Window));
     box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
     box->SetBoundField(field);
@@ -258,10 +258,7 @@ TEST_F(ChoiceFixture, LookUpListBoxFollowsAnIdFieldAndEmptiesIt)
 {
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemId);
-    field->SetAsInteger(12);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemId, 12);
     auto *box = Add(new TQXDBLookUpListBox(&Window));
     box->SetBoundField(field);
     ASSERT_EQ(box->count(), 3);
@@ -321,10 +318,7 @@ TEST_F(ChoiceFixture, EveryChoiceBoxMapsTheFieldsValueToALineAndBack)
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
     for (const TBox &kind : boxes)
         for (const TCase &c : cases) {
-            auto *field = new TDataLookUpField(&Window);
-            field->SetLookUp(&lookUp);
-            field->SetValueMode(c.Mode);
-            field->SetAsInteger(c.Value);
+            auto *field = LookUpField(&lookUp, c.Mode, c.Value);
             QWidget *box = Add(kind.Make(&Window, field));
             const int row = kind.OverLookUp ? c.RowOverLookUp : c.RowOwnLines;
             EXPECT_EQ(kind.Row(box), row) << kind.Name << " " << c.Value;
