@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -282,27 +283,30 @@ TEST_F(ChoiceFixture, EveryChoiceBoxMapsTheFieldsValueToALineAndBack)
         std::function<int(QWidget *)> Row;
         std::function<void(QWidget *, int)> Choose;
     };
-    auto bind = [](auto *box, TCustomQXField *field, bool ownLines) {
-        if (ownLines)
-            box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
-        box->SetBoundField(field);
-        return box;
+    // A box of the class: the plain ones get their own lines.
+    const auto boxOf = [](auto *prototype, const char *name, bool overLookUp) {
+        using B = std::remove_pointer_t<decltype(prototype)>;
+        return TBox{name, overLookUp,
+                    [overLookUp](QWidget *w, TCustomQXField *f) -> QWidget * {
+                        auto *box = new B(w);
+                        if (!overLookUp)
+                            box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
+                        box->SetBoundField(f);
+                        return box;
+                    },
+                    [](QWidget *b) { return static_cast<B *>(b)->ItemIndex(); },
+                    [](QWidget *b, int i) {
+                        if constexpr (std::is_base_of_v<QComboBox, B>)
+                            static_cast<B *>(b)->setCurrentIndex(i);
+                        else
+                            static_cast<B *>(b)->SetItemIndex(i);
+                    }};
     };
     const QList<TBox> boxes = {
-        {"combo", false, [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBComboBox(w), f, true); },
-         [](QWidget *b) { return static_cast<TQXDBComboBox *>(b)->ItemIndex(); },
-         [](QWidget *b, int i) { static_cast<TQXDBComboBox *>(b)->SetItemIndex(i); }},
-        {"look-up combo", true,
-         [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBLookUpComboBox(w), f, false); },
-         [](QWidget *b) { return static_cast<TQXDBLookUpComboBox *>(b)->ItemIndex(); },
-         [](QWidget *b, int i) { static_cast<TQXDBLookUpComboBox *>(b)->setCurrentIndex(i); }},
-        {"list", false, [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBListBox(w), f, true); },
-         [](QWidget *b) { return static_cast<TQXDBListBox *>(b)->ItemIndex(); },
-         [](QWidget *b, int i) { static_cast<TQXDBListBox *>(b)->SetItemIndex(i); }},
-        {"look-up list", true,
-         [&](QWidget *w, TCustomQXField *f) -> QWidget * { return bind(new TQXDBLookUpListBox(w), f, false); },
-         [](QWidget *b) { return static_cast<TQXDBLookUpListBox *>(b)->ItemIndex(); },
-         [](QWidget *b, int i) { static_cast<TQXDBLookUpListBox *>(b)->SetItemIndex(i); }},
+        boxOf(static_cast<TQXDBComboBox *>(nullptr), "combo", false),
+        boxOf(static_cast<TQXDBLookUpComboBox *>(nullptr), "look-up combo", true),
+        boxOf(static_cast<TQXDBListBox *>(nullptr), "list", false),
+        boxOf(static_cast<TQXDBLookUpListBox *>(nullptr), "look-up list", true),
     };
     struct TCase {
         TValueMode Mode;

@@ -140,22 +140,18 @@ TEST(LookUpBoxes, ComboAndListFollowTheirLookUpAlike)
         EXPECT_EQ(kind.Lines(box.get()), 2);
         lookUp->AddNewItem(QStringLiteral("PEX"), QStringLiteral("ID2"), 12);
         EXPECT_EQ(kind.Lines(box.get()), 3);
-        if (auto *combo = qobject_cast<TLookUpComboBox *>(box.get())) {
-            EXPECT_EQ(combo->GetItemId(2), 12);
-            EXPECT_EQ(combo->GetItemIdStr(1), QStringLiteral("ID1"));
-            EXPECT_EQ(combo->GetItemId(3), qint32(0x80000001));
+        const auto answers = [&lookUp](auto *typed) {
+            EXPECT_EQ(typed->GetItemId(2), 12);
+            EXPECT_EQ(typed->GetItemIdStr(1), QStringLiteral("ID1"));
+            EXPECT_EQ(typed->GetItemId(3), qint32(0x80000001));
             lookUp->GetItem(0)->SetEnabled(false);
-            EXPECT_FALSE(combo->IsItemEnabled(0));
-            EXPECT_TRUE(combo->IsItemEnabled(5));
-        } else {
-            auto *list = static_cast<TLookUpListBox *>(box.get());
-            EXPECT_EQ(list->GetItemId(2), 12);
-            EXPECT_EQ(list->GetItemIdStr(1), QStringLiteral("ID1"));
-            EXPECT_EQ(list->GetItemId(3), qint32(0x80000001));
-            lookUp->GetItem(0)->SetEnabled(false);
-            EXPECT_FALSE(list->IsItemEnabled(0));
-            EXPECT_TRUE(list->IsItemEnabled(5));
-        }
+            EXPECT_FALSE(typed->IsItemEnabled(0));
+            EXPECT_TRUE(typed->IsItemEnabled(5));
+        };
+        if (auto *combo = qobject_cast<TLookUpComboBox *>(box.get()))
+            answers(combo);
+        else
+            answers(static_cast<TLookUpListBox *>(box.get()));
         delete lookUp;
         EXPECT_EQ(kind.Source(box.get())->LookUp(), nullptr);
         EXPECT_EQ(kind.Lines(box.get()), 0);
