@@ -1157,6 +1157,18 @@ void NotConnected(const char *what)
     ShowMessageBox(QStringLiteral("The %1 is not connected.").arg(QLatin1String(what)), QString(), 0x10);
 }
 
+// The dialog set on the catalogue, or the message that there is none (the result is emptied then).
+TCatDlg *ConnectedDlg(TCatDlg *dlg, TCustomCat *cat, const char *what, QString &result)
+{
+    if (!dlg) {
+        NotConnected(what);
+        result.clear();
+        return nullptr;
+    }
+    dlg->SetCat(cat);
+    return dlg;
+}
+
 // Clears the run parameters of a dialog when the run ends, whichever way.
 struct TDlgRunParams {
     TCatDlg &Dlg;
@@ -1278,13 +1290,9 @@ bool TCustomCat::ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpI
     if (TIndCat *ind = LargerIndCat()) {
         return ind->ExecuteSelectDlg(text, subLookUpIds, result, a, b, producers);
     }
-    TCatDlg *dlg = GetSelectCatDlg();
-    if (!dlg) {
-        NotConnected("SelectCatDlg");
-        result.clear();
+    TCatDlg *dlg = ConnectedDlg(GetSelectCatDlg(), this, "SelectCatDlg", result);
+    if (!dlg)
         return false;
-    }
-    dlg->SetCat(this);
     const TDlgRunParams params(*dlg, subLookUpIds, nullptr, producers, a, b);
     return dlg->ExecuteSelect(text, result);
 }
@@ -1295,13 +1303,9 @@ bool TCustomCat::ExecuteSelectFromList(const QString &text, const QStringList &s
     if (TIndCat *ind = LargerIndCat()) {
         return ind->ExecuteSelectFromList(text, symbols, result);
     }
-    TCatDlg *dlg = GetSelectCatDlg();
-    if (!dlg) {
-        NotConnected("SelectCatDlg");
-        result.clear();
+    TCatDlg *dlg = ConnectedDlg(GetSelectCatDlg(), this, "SelectCatDlg", result);
+    if (!dlg)
         return false;
-    }
-    dlg->SetCat(this);
     const TDlgRunParams params(*dlg, nullptr, &symbols, nullptr, 0, 0);
     return dlg->ExecuteSelect(text, result);
 }
@@ -1325,13 +1329,9 @@ bool TCustomCat::ExecuteViewDlg(const QString &text, const TIntSet *subLookUpIds
     if (TIndCat *ind = LargerIndCat()) {
         return ind->ExecuteViewDlg(text, subLookUpIds, result);
     }
-    TCatDlg *dlg = GetViewCatDlg();
-    if (!dlg) {
-        NotConnected("ViewCatDlg");
-        result.clear();
+    TCatDlg *dlg = ConnectedDlg(GetViewCatDlg(), this, "ViewCatDlg", result);
+    if (!dlg)
         return false;
-    }
-    dlg->SetCat(this);
     const TDlgRunParams params(*dlg, subLookUpIds, nullptr, nullptr, 0, 0);
     return dlg->ExecuteView(text, result);
 }

@@ -43,6 +43,32 @@ private:
     QList<QPair<QPointer<TCustomCat>, bool>> FSaved;
 };
 
+// Runs a window of the dialog from the symbol, the catalogues marked in a dialog meanwhile; a
+// symbol chosen by OK or by the switch to the other window becomes the result.
+TCatWindowRun RunCatWindow(TCatDlg &dlg, TCustomCat *cat,
+                           const std::function<TCatWindowRun(TCatDlg &, const QString &)> &runner,
+                           const QString &symbol, QString &result, bool &chosen)
+{
+    TCatWindowRun run;
+    {
+        const TInDialogScope inDialog(cat);
+        run = runner(dlg, symbol.trimmed());
+    }
+    chosen = (run.ModalResult == KCatOk || run.ModalResult == KCatSwitchWindow) && !run.Symbol.trimmed().isEmpty();
+    if (chosen)
+        result = run.Symbol;
+    return run;
+}
+
+// The switch between the windows: the extended one is remembered for selecting or viewing.
+void SetExtendedWindow(TCustomCat *cat, bool extended)
+{
+    if (cat->GetDisplayMode() == cdmSelectItem)
+        cat->SetSelectEx(extended);
+    else if (cat->GetDisplayMode() == cdmViewItems)
+        cat->SetViewEx(extended);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ TCatDlg
@@ -169,20 +195,10 @@ bool TCatDlg::ShowSimple(const QString &symbol, QString &result)
     const auto &runner = SimpleRunner();
     if (!cat || !runner)
         return false;
-    TCatWindowRun run;
-    {
-        const TInDialogScope inDialog(cat);
-        run = runner(*this, symbol.trimmed());
-    }
-    const bool chosen = (run.ModalResult == KCatOk || run.ModalResult == KCatSwitchWindow)
-                        && !run.Symbol.trimmed().isEmpty();
-    if (chosen)
-        result = run.Symbol;
+    bool chosen = false;
+    const TCatWindowRun run = RunCatWindow(*this, cat, runner, symbol, result, chosen);
     if (run.ModalResult == KCatSwitchWindow) {
-        if (cat->GetDisplayMode() == cdmSelectItem)
-            cat->SetSelectEx(true);
-        else if (cat->GetDisplayMode() == cdmViewItems)
-            cat->SetViewEx(true);
+        SetExtendedWindow(cat, true);
         const QString start = result;
         return ShowExtended(start, result);
     }
@@ -198,24 +214,14 @@ bool TCatDlg::ShowExtended(const QString &symbol, QString &result)
         return false;
     if (!runner)
         return ShowSimple(symbol, result);
-    TCatWindowRun run;
-    {
-        const TInDialogScope inDialog(cat);
-        run = runner(*this, symbol.trimmed());
-    }
     // Cancel, or a window closed without a symbol, gives the start symbol back: the caller's
     // value stays as it was.
-    const bool chosen = (run.ModalResult == KCatOk || run.ModalResult == KCatSwitchWindow)
-                        && !run.Symbol.trimmed().isEmpty();
-    if (chosen)
-        result = run.Symbol;
+    bool chosen = false;
+    const TCatWindowRun run = RunCatWindow(*this, cat, runner, symbol, result, chosen);
     if (cat->IsEditMode() && cat->HasCollection())
         cat->GetItems().Resort();
     if (run.ModalResult == KCatSwitchWindow) {
-        if (cat->GetDisplayMode() == cdmSelectItem)
-            cat->SetSelectEx(false);
-        else if (cat->GetDisplayMode() == cdmViewItems)
-            cat->SetViewEx(false);
+        SetExtendedWindow(cat, false);
         const QString start = result;
         return ShowSimple(start, result);
     }

@@ -131,6 +131,13 @@ qint32 TObjectCollection::IndexOf(const TStreamableObject *item) const
     return -1;
 }
 
+template <class F> void TObjectCollection::ForEachLinesItem(F &&action)
+{
+    for (qint32 i = 0; i < FCount; ++i)
+        if (TLinesItem *item = AsItem(FItems[i]))
+            action(*item);
+}
+
 TLinesItem *TObjectCollection::LocateLineItem(qint32 line, qint32 &firstLine) const
 {
     Settle();
@@ -867,17 +874,13 @@ void TObjectCollection::UpdateLineCount()
     Settle();
     TWaitCursor wait;
     Changed();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->UpdateLineCount();
+    ForEachLinesItem([](TLinesItem &item) { item.UpdateLineCount(); });
 }
 
 void TObjectCollection::UpdateLinks()
 {
     Settle();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->UpdateLinks();
+    ForEachLinesItem([](TLinesItem &item) { item.UpdateLinks(); });
 }
 
 QString TObjectCollection::GetLineText(qint32 line, qint32 column) const
@@ -899,61 +902,50 @@ qint32 TObjectCollection::GetLineStyle(qint32 line) const
 void TObjectCollection::AssignIndex(qint32 &counter)
 {
     Settle();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->AssignIndex(counter);
+    ForEachLinesItem([&counter](TLinesItem &item) { item.AssignIndex(counter); });
 }
 
 void TObjectCollection::AssignRefNumber(qint32 &counter)
 {
     Settle();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->AssignRefNumber(counter);
+    ForEachLinesItem([&counter](TLinesItem &item) { item.AssignRefNumber(counter); });
 }
 
 void TObjectCollection::AssignHashIds(qint32 &counter)
 {
     Settle();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]); item && item->GetSymbol().isEmpty())
-            item->AssignHashId(counter);
+    ForEachLinesItem([&counter](TLinesItem &item) {
+        if (item.GetSymbol().isEmpty())
+            item.AssignHashId(counter);
+    });
 }
 
 void TObjectCollection::ResetResults()
 {
     Settle();
     TLinesItem::ResetResults();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->ResetResults();
+    ForEachLinesItem([](TLinesItem &item) { item.ResetResults(); });
 }
 
 void TObjectCollection::InitCalcData()
 {
     Settle();
     TLinesItem::InitCalcData();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->InitCalcData();
+    ForEachLinesItem([](TLinesItem &item) { item.InitCalcData(); });
 }
 
 void TObjectCollection::FreeCalcData()
 {
     Settle();
     TLinesItem::FreeCalcData();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->FreeCalcData();
+    ForEachLinesItem([](TLinesItem &item) { item.FreeCalcData(); });
 }
 
 void TObjectCollection::CalcItem()
 {
     Settle();
     TLinesItem::CalcItem();
-    for (qint32 i = 0; i < FCount; ++i)
-        if (TLinesItem *item = AsItem(FItems[i]))
-            item->CalcItem();
+    ForEachLinesItem([](TLinesItem &item) { item.CalcItem(); });
 }
 
 void TObjectCollection::VerifyAll(quint8 flags, TStreamableObject *target, qint32 arg, quint8 option)

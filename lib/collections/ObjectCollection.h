@@ -239,6 +239,8 @@ protected:
     void TruncateSilently(qint32 count) { FCount = qMin(FCount, qMax(0, count)); }
 
 private:
+    // Calls each item that is a lines item, in place order (the count read again after each).
+    template <class F> void ForEachLinesItem(F &&action);
     void ResizeArray(qint32 capacity);
     void DoSettle();
     bool RemoveEmptyAt(qint32 index);

@@ -359,9 +359,8 @@ void TCustomSortedCollection::LoadAsResult(TObjectStream &stream)
     LoadKeepingAll(stream, [&] { TNotifyObjectCollection::LoadAsResult(stream); });
 }
 
-void TCustomSortedCollection::LoadOfClass(const TStreamClass *itemClass, TObjectStream &stream)
+template <class F> void TCustomSortedCollection::LoadRestoringSwitches(bool duplicates, F &&loadItems)
 {
-    const bool duplicates = FDuplicates;
     const bool unsorted = FUnsorted;
     FUnsorted = true;
     FDuplicates = true;
@@ -376,9 +375,14 @@ void TCustomSortedCollection::LoadOfClass(const TStreamClass *itemClass, TObject
     };
     {
         TRestore restore{*this, duplicates, unsorted};
-        TNotifyObjectCollection::LoadOfClass(itemClass, stream);
+        loadItems();
     }
     SortLoaded();
+}
+
+void TCustomSortedCollection::LoadOfClass(const TStreamClass *itemClass, TObjectStream &stream)
+{
+    LoadRestoringSwitches(FDuplicates, [&] { TNotifyObjectCollection::LoadOfClass(itemClass, stream); });
 }
 
 void TCustomSortedCollection::LoadXml(TObjectXMLStream &stream)
@@ -395,23 +399,7 @@ void TCustomSortedCollection::LoadXml(TObjectXMLStream &stream)
         }
         stream.SetCurrentNode(element);
     }
-    const bool unsorted = FUnsorted;
-    FUnsorted = true;
-    FDuplicates = true;
-    struct TRestore {
-        TCustomSortedCollection &C;
-        bool Duplicates, Unsorted;
-        ~TRestore()
-        {
-            C.FDuplicates = Duplicates;
-            C.FUnsorted = Unsorted;
-        }
-    };
-    {
-        TRestore restore{*this, duplicates, unsorted};
-        TNotifyObjectCollection::LoadXml(stream);
-    }
-    SortLoaded();
+    LoadRestoringSwitches(duplicates, [&] { TNotifyObjectCollection::LoadXml(stream); });
 }
 
 void TCustomSortedCollection::StoreXmlTrailer(TObjectXMLStream &stream)

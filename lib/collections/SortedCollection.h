@@ -62,6 +62,8 @@ protected:
 
 private:
     template <class F> void LoadKeepingAll(TObjectStream &stream, F &&loadItems);
+    // Loads with every item taken in order, then restores the switches (duplicates as given) and sorts.
+    template <class F> void LoadRestoringSwitches(bool duplicates, F &&loadItems);
     // Brings loaded items into key order, keeping the stored order of equal keys.
     void SortLoaded();
     bool SortLoadedByText();

@@ -1,6 +1,8 @@
 #pragma once
 // Small operations on windows and controls that many windows share: bounds, owners, pages,
 // embedding, screens and pending mouse input.
+#include <QCoreApplication>
+#include <QObject>
 #include <QRect>
 #include <QString>
 
@@ -39,3 +41,32 @@ QWidget *OwnerFormOf(const QObject *component);
 void FlushMouseMessages(QWidget *window);
 // Does nothing (an empty handler for controls).
 inline void NoOpControl(QWidget *) {}
+
+// One program-wide event filter of a kind at a time: installed when first needed, taken off when
+// done and freed once it has returned (it may be running when it is removed).
+template <class F> class TAppWideFilter : public QObject {
+public:
+    static void Install()
+    {
+        if (!Instance() && qApp) {
+            Instance() = new F;
+            qApp->installEventFilter(Instance());
+        }
+    }
+    static void Remove()
+    {
+        if (Instance()) {
+            qApp->removeEventFilter(Instance());
+            Instance()->deleteLater();
+            Instance() = nullptr;
+        }
+    }
+    static bool Installed() { return Instance() != nullptr; }
+
+private:
+    static F *&Instance()
+    {
+        static F *instance = nullptr;
+        return instance;
+    }
+};

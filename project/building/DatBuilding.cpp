@@ -106,31 +106,7 @@ TDM_DatBuilding::TDM_DatBuilding(QObject *owner)
     FinishPartRecord(R_Data);
 
     R_Res = NewPartRecord(this, "R_Res");
-    const auto result = [this](const char *name, const char *property) {
-        auto *field = NewPartField<TPropertyFloatField>(this, R_Res, name, QString());
-        field->SetValuePropertyName(QString::fromLatin1(property));
-        field->SetReadOnly(true);
-        field->SetCalculated(true);
-        field->SetStoreEnabled(false);
-        return field;
-    };
-    PF_R_A = result("PF_R_A", "R_A");
-    PF_R_V = result("PF_R_V", "R_V");
-    PF_R_QHLc = result("PF_R_QHLc", "R_QHLc");
-    PF_R_QconvProc = result("PF_R_QconvProc", "R_QconvProc");
-    PF_R_Qpconv = result("PF_R_Qpconv", "R_Qpconv");
-    PF_R_Qrconv = result("PF_R_Qrconv", "R_Qrconv");
-    PF_R_Qdefconv = result("PF_R_Qdefconv", "R_Qdefconv");
-    PF_R_QFloorProc = result("PF_R_QFloorProc", "R_QFloorProc");
-    PF_R_Qpfloor = result("PF_R_Qpfloor", "R_QpFloor");
-    PF_R_Qrfloor = result("PF_R_Qrfloor", "R_QrFloor");
-    PF_R_Qdeffloor = result("PF_R_Qdeffloor", "R_QdefFloor");
-    PF_R_QrHEAddQ = result("PF_R_QrHEAddQ", "R_QrHEAddQ");
-    PF_R_QHEAddQProc = result("PF_R_QHEAddQProc", "R_QHEAddQProc");
-    PF_R_QrallHE = result("PF_R_QrallHE", "R_QrallHE");
-    PF_R_Qalldef = result("PF_R_Qalldef", "R_Qalldef");
-    PF_R_QA = result("PF_R_QA", "R_QA");
-    PF_R_QV = result("PF_R_QV", "R_QV");
+    CreateResultFields(this, R_Res);
     FinishPartRecord(R_Res);
 
     R_Data->LinkObject(FBuilding.get());

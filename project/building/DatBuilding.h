@@ -4,6 +4,8 @@
 // rooms catalogue (SetRoomsCat) from the rooms module.
 #include "project/building/CustomDatBuilding.h"
 
+#include "project/parts/PartFields.h"
+
 #include <memory>
 
 class TCustomCat;
@@ -12,7 +14,7 @@ class TDataLookUpField;
 class TPropertyFloatField;
 class TPropertyLookUpField;
 
-class TDM_DatBuilding : public TDM_CustomDatBuilding {
+class TDM_DatBuilding : public TDM_CustomDatBuilding, public THeatLoadResultFields {
     Q_OBJECT
 public:
     explicit TDM_DatBuilding(QObject *owner = nullptr);
@@ -27,23 +29,6 @@ public:
     TPropertyLookUpField *PF_DefHeatProtection = nullptr;
     TPropertyLookUpField *PF_DefGlazing = nullptr;
     TPropertyLookUpField *PF_DefWindowConditions = nullptr;
-    TPropertyFloatField *PF_R_A = nullptr;
-    TPropertyFloatField *PF_R_V = nullptr;
-    TPropertyFloatField *PF_R_QHLc = nullptr;
-    TPropertyFloatField *PF_R_QconvProc = nullptr;
-    TPropertyFloatField *PF_R_Qpconv = nullptr;
-    TPropertyFloatField *PF_R_Qrconv = nullptr;
-    TPropertyFloatField *PF_R_Qdefconv = nullptr;
-    TPropertyFloatField *PF_R_QFloorProc = nullptr;
-    TPropertyFloatField *PF_R_Qpfloor = nullptr;
-    TPropertyFloatField *PF_R_Qrfloor = nullptr;
-    TPropertyFloatField *PF_R_Qdeffloor = nullptr;
-    TPropertyFloatField *PF_R_QrHEAddQ = nullptr;
-    TPropertyFloatField *PF_R_QHEAddQProc = nullptr;
-    TPropertyFloatField *PF_R_QrallHE = nullptr;
-    TPropertyFloatField *PF_R_Qalldef = nullptr;
-    TPropertyFloatField *PF_R_QA = nullptr;
-    TPropertyFloatField *PF_R_QV = nullptr;
 
     TLookUp *LUp_BuildingLocation = nullptr;
     TLookUp *LUp_DefGlazing = nullptr;

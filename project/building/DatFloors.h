@@ -7,6 +7,7 @@
 // own: they travel as message code 12, whose text is the first text parameter.
 #include "catalogue/modules/CatDataModule.h"
 #include "project/document/CustomDatItem.h"
+#include "project/parts/PartFields.h"
 
 #include <memory>
 
@@ -81,7 +82,7 @@ TDM_DatFloorsCommon *DM_DatFloorsCommon();
 
 // ------------------------------------------------------------------ storeys module
 
-class TDM_DatFloors : public TDM_CustomDatCat {
+class TDM_DatFloors : public TDM_CustomDatCat, public THeatLoadResultFields {
     Q_OBJECT
 public:
     explicit TDM_DatFloors(QObject *owner = nullptr);
@@ -103,23 +104,6 @@ public:
     TPropertyLookUpField *PF_StoreyTyp = nullptr;
     TPropertyFloatField *PF_DefRoomHeight = nullptr;
     TPropertyFloatField *PF_DefHpar = nullptr;
-    TPropertyFloatField *PF_R_A = nullptr;
-    TPropertyFloatField *PF_R_V = nullptr;
-    TPropertyFloatField *PF_R_QHLc = nullptr;
-    TPropertyFloatField *PF_R_QconvProc = nullptr;
-    TPropertyFloatField *PF_R_Qpconv = nullptr;
-    TPropertyFloatField *PF_R_Qrconv = nullptr;
-    TPropertyFloatField *PF_R_Qdefconv = nullptr;
-    TPropertyFloatField *PF_R_QFloorProc = nullptr;
-    TPropertyFloatField *PF_R_Qpfloor = nullptr;
-    TPropertyFloatField *PF_R_Qrfloor = nullptr;
-    TPropertyFloatField *PF_R_Qdeffloor = nullptr;
-    TPropertyFloatField *PF_R_QrHEAddQ = nullptr;
-    TPropertyFloatField *PF_R_QHEAddQProc = nullptr;
-    TPropertyFloatField *PF_R_QrallHE = nullptr;
-    TPropertyFloatField *PF_R_Qalldef = nullptr;
-    TPropertyFloatField *PF_R_QA = nullptr;
-    TPropertyFloatField *PF_R_QV = nullptr;
     TNumLookUp *LUp_Height = nullptr;
     TNumLookUp *LUp_HPar = nullptr;
 

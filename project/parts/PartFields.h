@@ -54,3 +54,30 @@ class TPropertyIntegerField;
 // "Auslegen" of a room's receiver row (radiators and coils alike): the item's selection switch,
 // whose edit text is empty for the program's own choices (2 and -2), which are no missing entry.
 TPropertyIntegerField *NewNeedSelectionExtField(QObject *owner, TCustomQXDBRecord *record);
+
+class TPropertyFloatField;
+// The heat-load results a building and a storey show alike: area, volume, heat load and its cover
+// by convectors, floors and further heat emitters, read-only and calculated from the item's
+// results, not stored.
+struct THeatLoadResultFields {
+    TPropertyFloatField *PF_R_A = nullptr;
+    TPropertyFloatField *PF_R_V = nullptr;
+    TPropertyFloatField *PF_R_QHLc = nullptr;
+    TPropertyFloatField *PF_R_QconvProc = nullptr;
+    TPropertyFloatField *PF_R_Qpconv = nullptr;
+    TPropertyFloatField *PF_R_Qrconv = nullptr;
+    TPropertyFloatField *PF_R_Qdefconv = nullptr;
+    TPropertyFloatField *PF_R_QFloorProc = nullptr;
+    TPropertyFloatField *PF_R_Qpfloor = nullptr;
+    TPropertyFloatField *PF_R_Qrfloor = nullptr;
+    TPropertyFloatField *PF_R_Qdeffloor = nullptr;
+    TPropertyFloatField *PF_R_QrHEAddQ = nullptr;
+    TPropertyFloatField *PF_R_QHEAddQProc = nullptr;
+    TPropertyFloatField *PF_R_QrallHE = nullptr;
+    TPropertyFloatField *PF_R_Qalldef = nullptr;
+    TPropertyFloatField *PF_R_QA = nullptr;
+    TPropertyFloatField *PF_R_QV = nullptr;
+
+    // Makes the fields (owned by the module) on the record, in this order.
+    void CreateResultFields(QObject *module, TCustomQXDBRecord *record);
+};

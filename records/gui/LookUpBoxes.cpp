@@ -287,36 +287,68 @@ void TCustomLookUpComboBox::paintEvent(QPaintEvent *)
     }
 }
 
-// ------------------------------------------------------------------------------- TLookUpComboBox0
+// ------------------------------------------------------------------------------- TLookUpBoxSource
 
-TLookUpComboBox0::~TLookUpComboBox0()
+TLookUpBoxSource::~TLookUpBoxSource()
 {
     if (FLookUp)
-        FLookUp->UnregisterUser(this);
+        FLookUp->UnregisterUser(FUser);
 }
 
-void TLookUpComboBox0::SetLookUp(TCustomLookUp *value)
+bool TLookUpBoxSource::TakeLookUp(QObject *box, TCustomLookUp *value)
 {
-    if (value != FLookUp.data()) {
-        if (FLookUp)
-            FLookUp->UnregisterUser(this);
-        FLookUp = value;
-        if (value)
-            value->RegisterUser(this);
-    }
-    RefillItems();
+    if (value == FLookUp.data())
+        return false;
+    if (FLookUp)
+        FLookUp->UnregisterUser(box);
+    FLookUp = value;
+    FUser = box;
+    if (value)
+        value->RegisterUser(box);
+    return true;
 }
 
-void TLookUpComboBox0::LookUpFreed(TCustomLookUp *lookUp)
+void TLookUpBoxSource::LookUpFreed(TCustomLookUp *lookUp)
 {
     if (FLookUp.data() == lookUp)
         FLookUp = nullptr;
-    RefillItems();
+    RefillLines();
 }
 
-TCustomLookUpItem *TLookUpComboBox0::Entry(int index) const
+TCustomLookUpItem *TLookUpBoxSource::Entry(int index) const
 {
     return FLookUp && index >= 0 && index < FLookUp->GetCount() ? FLookUp->GetItem(index) : nullptr;
+}
+
+int TLookUpBoxSource::EntryCount() const { return FLookUp ? FLookUp->GetCount() : 0; }
+
+QString TLookUpBoxSource::EntryIdStr(int index) const
+{
+    const TCustomLookUpItem *item = Entry(index);
+    return item ? item->GetIdStr() : QString();
+}
+
+qint32 TLookUpBoxSource::EntryId(int index) const
+{
+    const TCustomLookUpItem *item = Entry(index);
+    return item ? item->GetId() : qint32(0x80000001);
+}
+
+bool TLookUpBoxSource::EntryEnabled(int index, bool boxEnabled) const
+{
+    const TCustomLookUpItem *item = Entry(index);
+    return item ? boxEnabled && item->GetEnabled() : true;
+}
+
+// ------------------------------------------------------------------------------- TLookUpComboBox0
+
+TLookUpComboBox0::~TLookUpComboBox0() = default;
+
+void TLookUpComboBox0::SetLookUp(TCustomLookUp *value)
+{
+    // Filled anew also when the look-up stays.
+    TakeLookUp(this, value);
+    RefillItems();
 }
 
 int TLookUpComboBox0::GetPictureWidth() const
@@ -352,23 +384,9 @@ TLookUpPicture TLookUpComboBox0::GetItemPicture(int index) const
     return TCustomLookUpComboBox::GetItemPicture(index);
 }
 
-QString TLookUpComboBox0::GetItemIdStr(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? item->GetIdStr() : QString();
-}
-
-qint32 TLookUpComboBox0::GetItemId(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? item->GetId() : qint32(0x80000001);
-}
-
-bool TLookUpComboBox0::IsItemEnabled(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? isEnabled() && item->GetEnabled() : true;
-}
+QString TLookUpComboBox0::GetItemIdStr(int index) const { return EntryIdStr(index); }
+qint32 TLookUpComboBox0::GetItemId(int index) const { return EntryId(index); }
+bool TLookUpComboBox0::IsItemEnabled(int index) const { return EntryEnabled(index, isEnabled()); }
 
 void TLookUpComboBox0::EditItems()
 {
@@ -540,34 +558,12 @@ void TCustomLookUpListBox::mouseMoveEvent(QMouseEvent *event)
 
 // --------------------------------------------------------------------------------- TLookUpListBox0
 
-TLookUpListBox0::~TLookUpListBox0()
-{
-    if (FLookUp)
-        FLookUp->UnregisterUser(this);
-}
+TLookUpListBox0::~TLookUpListBox0() = default;
 
 void TLookUpListBox0::SetLookUp(TCustomLookUp *value)
 {
-    if (value == FLookUp.data())
-        return;
-    if (FLookUp)
-        FLookUp->UnregisterUser(this);
-    FLookUp = value;
-    if (value)
-        value->RegisterUser(this);
-    RefillItems();
-}
-
-void TLookUpListBox0::LookUpFreed(TCustomLookUp *lookUp)
-{
-    if (FLookUp.data() == lookUp)
-        FLookUp = nullptr;
-    RefillItems();
-}
-
-TCustomLookUpItem *TLookUpListBox0::Entry(int index) const
-{
-    return FLookUp && index >= 0 && index < FLookUp->GetCount() ? FLookUp->GetItem(index) : nullptr;
+    if (TakeLookUp(this, value))
+        RefillItems();
 }
 
 int TLookUpListBox0::GetPictureWidth() const
@@ -601,23 +597,9 @@ TLookUpPicture TLookUpListBox0::GetItemPicture(int index) const
     return item ? item->GetPicture() : TLookUpPicture();
 }
 
-QString TLookUpListBox0::GetItemIdStr(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? item->GetIdStr() : QString();
-}
-
-qint32 TLookUpListBox0::GetItemId(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? item->GetId() : qint32(0x80000001);
-}
-
-bool TLookUpListBox0::IsItemEnabled(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? isEnabled() && item->GetEnabled() : true;
-}
+QString TLookUpListBox0::GetItemIdStr(int index) const { return EntryIdStr(index); }
+qint32 TLookUpListBox0::GetItemId(int index) const { return EntryId(index); }
+bool TLookUpListBox0::IsItemEnabled(int index) const { return EntryEnabled(index, isEnabled()); }
 
 int TLookUpListBox0::MeasureItem(int index)
 {

@@ -76,18 +76,47 @@ private:
     bool FInChange = false;
 };
 
-class TLookUpComboBox0 : public TCustomLookUpComboBox, public TLookUpUser {
+// The look-up a box offers its lines from: registered with it while set, dropped when it goes; a
+// change of its entries fills the lines anew. Answers for the line of each entry.
+class TLookUpBoxSource : public TLookUpUser {
+public:
+    TCustomLookUp *LookUp() const { return FLookUp.data(); }
+    void LookUpChanged(TCustomLookUp *) override { RefillLines(); }
+    void LookUpFreed(TCustomLookUp *lookUp) override;
+
+protected:
+    ~TLookUpBoxSource() override;
+    // Takes the look-up and registers the box with it; false when it is the one set already.
+    bool TakeLookUp(QObject *box, TCustomLookUp *value);
+    // The box fills its lines from the look-up.
+    virtual void RefillLines() = 0;
+    // The entry of a line; none outside the look-up's entries.
+    TCustomLookUpItem *Entry(int index) const;
+    int EntryCount() const;
+    QString EntryIdStr(int index) const;
+    // The undefined Id for a line without entry.
+    qint32 EntryId(int index) const;
+    // A line without entry is enabled; one with an entry while the box and the entry are.
+    bool EntryEnabled(int index, bool boxEnabled) const;
+    QPointer<TCustomLookUp> FLookUp;
+
+private:
+    // The box as the look-up knows its user.
+    QObject *FUser = nullptr;
+};
+
+class TLookUpComboBox0 : public TCustomLookUpComboBox, public TLookUpBoxSource {
     Q_OBJECT
 public:
     using TCustomLookUpComboBox::TCustomLookUpComboBox;
     ~TLookUpComboBox0() override;
 
-    TCustomLookUp *LookUp() const { return FLookUp.data(); }
+    using TLookUpBoxSource::LookUp;
     void SetLookUp(TCustomLookUp *value);
 
     bool GetAddEditItem() const override { return FLookUp && FLookUp->AddEditItem(); }
     int GetPictureWidth() const override;
-    int GetItemCount() const override { return FLookUp ? FLookUp->GetCount() : 0; }
+    int GetItemCount() const override { return EntryCount(); }
     QString GetItemCaption(int index) const override;
     QString GetItemHint(int index) const override;
     QImage GetItemGlyph(int index) const override;
@@ -99,12 +128,8 @@ public:
     void DrawItem(QPainter &painter, int index, const QRect &rect, quint32 state, bool inEdit) override;
     int MeasureItem(int index) override;
 
-    void LookUpChanged(TCustomLookUp *) override { RefillItems(); }
-    void LookUpFreed(TCustomLookUp *lookUp) override;
-
-private:
-    TCustomLookUpItem *Entry(int index) const;
-    QPointer<TCustomLookUp> FLookUp;
+protected:
+    void RefillLines() override { RefillItems(); }
 };
 
 class TLookUpComboBox : public TLookUpComboBox0 {
@@ -166,17 +191,17 @@ private:
     bool FHintFromEntry = false;
 };
 
-class TLookUpListBox0 : public TCustomLookUpListBox, public TLookUpUser {
+class TLookUpListBox0 : public TCustomLookUpListBox, public TLookUpBoxSource {
     Q_OBJECT
 public:
     using TCustomLookUpListBox::TCustomLookUpListBox;
     ~TLookUpListBox0() override;
 
-    TCustomLookUp *LookUp() const { return FLookUp.data(); }
+    using TLookUpBoxSource::LookUp;
     void SetLookUp(TCustomLookUp *value);
 
     int GetPictureWidth() const override;
-    int GetItemCount() const override { return FLookUp ? FLookUp->GetCount() : 0; }
+    int GetItemCount() const override { return EntryCount(); }
     QString GetItemCaption(int index) const override;
     QString GetItemHint(int index) const override;
     QImage GetItemGlyph(int index) const override;
@@ -187,12 +212,8 @@ public:
     void DrawItem(QPainter &painter, int index, const QRect &rect, quint32 state) override;
     int MeasureItem(int index) override;
 
-    void LookUpChanged(TCustomLookUp *) override { RefillItems(); }
-    void LookUpFreed(TCustomLookUp *lookUp) override;
-
-private:
-    TCustomLookUpItem *Entry(int index) const;
-    QPointer<TCustomLookUp> FLookUp;
+protected:
+    void RefillLines() override { RefillItems(); }
 };
 
 class TLookUpListBox : public TLookUpListBox0 {

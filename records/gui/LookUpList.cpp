@@ -42,26 +42,7 @@ QPointer<TCustomLookUpList> &CurrentPopupRef()
 // The stand-in for the thread hooks of the open pop-up: keys go to the pop-up, clicks inside it
 // reach it, a left click elsewhere closes it and still reaches its window, other mouse input
 // elsewhere is dropped, and activating another window closes it.
-class TPopupRouter : public QObject {
-public:
-    static void Install()
-    {
-        if (!Instance() && qApp) {
-            Instance() = new TPopupRouter;
-            qApp->installEventFilter(Instance());
-        }
-    }
-    static void Remove()
-    {
-        if (Instance()) {
-            // The filter may be running (a key it passed on closed the pop-up): it goes later.
-            qApp->removeEventFilter(Instance());
-            Instance()->deleteLater();
-            Instance() = nullptr;
-        }
-    }
-    static bool Installed() { return Instance() != nullptr; }
-
+class TPopupRouter : public TAppWideFilter<TPopupRouter> {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -156,11 +137,6 @@ protected:
 
 private:
     bool FInactive = false;
-    static TPopupRouter *&Instance()
-    {
-        static TPopupRouter *instance = nullptr;
-        return instance;
-    }
 };
 
 // Restores the current pop-up reference when a choice ends, unless the list closed itself.

@@ -73,6 +73,13 @@ QString OwnerName(const QObject *object)
     return object && object->parent() ? object->parent()->objectName() : QString();
 }
 
+// The program-wide counters go down to 0 and no further.
+void Lower(int &count)
+{
+    if (count > 0)
+        --count;
+}
+
 [[noreturn]] void ListIndexError(int index)
 {
     throw EListError(Format(QStringLiteral("List index out of bounds (%d)"), {index}));
@@ -82,85 +89,34 @@ QString OwnerName(const QObject *object)
 
 // ------------------------------------------------------------------ program-wide state
 
-void SuspendRecordRefresh()
-{
-    ++UnitState().RefreshSuspendCount;
-}
+void SuspendRecordRefresh() { ++UnitState().RefreshSuspendCount; }
+void ResumeRecordRefresh() { Lower(UnitState().RefreshSuspendCount); }
+bool RecordRefreshSuspended() { return UnitState().RefreshSuspendCount > 0; }
+int RecordRefreshSuspendCount() { return UnitState().RefreshSuspendCount; }
 
-void ResumeRecordRefresh()
-{
-    int &count = UnitState().RefreshSuspendCount;
-    if (count > 0)
-        --count;
-}
+void SuppressChangeEvents() { ++UnitState().ChangeSuppressCount; }
+void ResumeChangeEvents() { Lower(UnitState().ChangeSuppressCount); }
+bool ChangeEventsSuppressed() { return UnitState().ChangeSuppressCount > 0; }
 
-bool RecordRefreshSuspended()
-{
-    return UnitState().RefreshSuspendCount > 0;
-}
+void RaiseControlRefreshOverride() { ++UnitState().ControlRefreshOverrideCount; }
+void LowerControlRefreshOverride() { Lower(UnitState().ControlRefreshOverrideCount); }
+int ControlRefreshOverride() { return UnitState().ControlRefreshOverrideCount; }
 
-int RecordRefreshSuspendCount()
-{
-    return UnitState().RefreshSuspendCount;
-}
+quint8 TableRefreshMode() { return UnitState().TableRefreshMode; }
+void SetTableRefreshMode(quint8 mode) { UnitState().TableRefreshMode = mode; }
 
-void SuppressChangeEvents()
-{
-    ++UnitState().ChangeSuppressCount;
-}
-
-void ResumeChangeEvents()
-{
-    int &count = UnitState().ChangeSuppressCount;
-    if (count > 0)
-        --count;
-}
-
-bool ChangeEventsSuppressed()
-{
-    return UnitState().ChangeSuppressCount > 0;
-}
-
-void RaiseControlRefreshOverride()
-{
-    ++UnitState().ControlRefreshOverrideCount;
-}
-
-void LowerControlRefreshOverride()
-{
-    int &count = UnitState().ControlRefreshOverrideCount;
-    if (count > 0)
-        --count;
-}
-
-int ControlRefreshOverride()
-{
-    return UnitState().ControlRefreshOverrideCount;
-}
-
-quint8 TableRefreshMode()
-{
-    return UnitState().TableRefreshMode;
-}
-
-void SetTableRefreshMode(quint8 mode)
-{
-    UnitState().TableRefreshMode = mode;
-}
-
-const QString &BooleanLetters()
+namespace {
+// The unit's state with the Boolean letters built.
+const TRecordsUnitState &LetterState()
 {
     if (!UnitState().LettersBuilt)
         BuildBooleanLetters();
-    return UnitState().BooleanLetters;
+    return UnitState();
 }
+} // namespace
 
-const QSet<QChar> &BooleanLetterSet()
-{
-    if (!UnitState().LettersBuilt)
-        BuildBooleanLetters();
-    return UnitState().BooleanLetterSet;
-}
+const QString &BooleanLetters() { return LetterState().BooleanLetters; }
+const QSet<QChar> &BooleanLetterSet() { return LetterState().BooleanLetterSet; }
 
 void InitRecordsUnit()
 {

@@ -19,14 +19,6 @@
 namespace {
 constexpr qint64 KEditEntryCaptionText = 3442;
 
-void ApplyBoxColors(QWidget *box, qint32 back, qint32 text)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, ToQColor(back));
-    p.setColor(QPalette::Text, ToQColor(text));
-    box->setPalette(p);
-}
-
 void ApplyBackground(QWidget *box, qint32 color)
 {
     QPalette p = box->palette();
@@ -55,6 +47,14 @@ int FieldItemAlignment(TCustomQXField *field)
     return alignment & Qt::AlignRight ? 1 : alignment & Qt::AlignHCenter ? 2 : 0;
 }
 
+void ApplyFieldEditColors(QWidget *box, TCustomQXField *field)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, ToQColor(field->GetEditBackgroundColor()));
+    p.setColor(QPalette::Text, ToQColor(field->GetEditFontColor()));
+    box->setPalette(p);
+}
+
 // ----------------------------------------------------------------------------------- TQXDBComboBox
 
 TQXDBComboBox::TQXDBComboBox(QWidget *parent) : TQXComboBox(parent)
@@ -73,12 +73,6 @@ TQXDBComboBox::TQXDBComboBox(QWidget *parent) : TQXComboBox(parent)
 TQXDBComboBox::~TQXDBComboBox() { FDestroying = true; }
 
 bool TQXDBComboBox::FocusOnPage() { return FocusControlOnPage(this); }
-
-bool TQXDBComboBox::IndexMode() const
-{
-    TCustomQXField *field = GetField();
-    return field && field->ValueMode() != TValueMode::vmDefault;
-}
 
 void TQXDBComboBox::SetText(const QString &text)
 {
@@ -109,12 +103,10 @@ void TQXDBComboBox::UpdateFromField()
     const QString oldText = currentText();
     if (!RefreshBlockedByWriteGuard(FWriteGuard)) {
         if (TCustomQXField *field = GetField()) {
-            if (!IndexMode()) {
+            if (!IndexMode())
                 SetText(TrimTrailingSpaces(field->GetDisplayText()));
-            } else {
-                const qint32 value = field->GetAsInteger();
-                SetItemIndex(value >= count() ? -1 : value);
-            }
+            else
+                SetItemIndex(FieldChoice(field, nullptr, count()));
             UpdateControlState();
         } else if (Designing) {
             SetText(QString());
@@ -134,12 +126,9 @@ void TQXDBComboBox::UpdateControlState()
     TCustomQXField *field = GetField();
     if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
         return;
-    SetHelpContext(this, field->HelpContext());
+    ShowFieldState(this, field);
     if (lineEdit())
         lineEdit()->setMaxLength(MaxLengthOf(field));
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
-    setEnabled(field->GetEnabled());
     FUntouchedNoValue = field->HasNoValue();
     if (field->BackGroundColor() != QXColors::clDefault)
         ApplyBackground(this, field->BackGroundColor());
@@ -164,25 +153,8 @@ void TQXDBComboBox::SelectionChanged()
 
 void TQXDBComboBox::SetFieldData()
 {
-    TCustomQXField *field = GetField();
-    if (FUntouchedNoValue || !field || FWriteGuard)
-        return;
-    {
-        TGuardScope writing(FWriteGuard, true);
-        if (!IndexMode())
-            field->SetText(currentText());
-        else if (currentIndex() < 0)
-            field->SetText(QString());
-        else
-            field->SetValueVariant(currentIndex());
-    }
-    if (field->HasNoValue())
-        UpdateFromField();
-}
-
-void TQXDBComboBox::SetColors(TCustomQXField *field)
-{
-    ApplyBoxColors(this, field->GetEditBackgroundColor(), field->GetEditFontColor());
+    if (!FUntouchedNoValue)
+        StoreChoice(currentIndex(), currentText(), nullptr);
 }
 
 void TQXDBComboBox::focusInEvent(QFocusEvent *event)
@@ -191,14 +163,14 @@ void TQXDBComboBox::focusInEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason)
         return;
     if (TCustomQXField *field = GetField()) {
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
         field->DoControlEnter(this);
     }
 }
 
 void TQXDBComboBox::focusOutEvent(QFocusEvent *event)
 {
-    if (FDestroying || event->reason() == Qt::PopupFocusReason) {
+    if (!LeavesForGood(event)) {
         TQXComboBox::focusOutEvent(event);
         return;
     }
@@ -208,7 +180,7 @@ void TQXDBComboBox::focusOutEvent(QFocusEvent *event)
         SetFieldData();
     TQXComboBox::focusOutEvent(event);
     if (TCustomQXField *field = GetField()) {
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
         // From now on the tip shows the field's hint as it was at leaving.
         setToolTip(field->GetHint());
         field->DoControlExit(this);
@@ -227,12 +199,6 @@ TQXDBLookUpComboBox::TQXDBLookUpComboBox(QWidget *parent) : TLookUpComboBox0(par
 TQXDBLookUpComboBox::~TQXDBLookUpComboBox() { FDestroying = true; }
 
 bool TQXDBLookUpComboBox::FocusOnPage() { return FocusControlOnPage(this); }
-
-bool TQXDBLookUpComboBox::IndexMode() const
-{
-    TCustomQXField *field = GetField();
-    return field && field->ValueMode() != TValueMode::vmDefault;
-}
 
 void TQXDBLookUpComboBox::RefillItems()
 {
@@ -294,12 +260,7 @@ void TQXDBLookUpComboBox::UpdateFromField()
                     FText = t;
                 }
             } else {
-                const qint32 value = field->GetAsInteger();
-                int index = -1;
-                if (lookUp && field->ValueMode() == TValueMode::vmItemId)
-                    index = lookUp->IndexOfId(value);
-                else if (value >= 0 && value < count())
-                    index = value;
+                const int index = FieldChoice(field, lookUp, count());
                 setCurrentIndex(index);
                 FText = index >= 0 ? itemText(index) : QString();
             }
@@ -324,10 +285,8 @@ void TQXDBLookUpComboBox::UpdateControlState()
     TCustomQXField *field = GetField();
     if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
         return;
-    SetHelpContext(this, field->HelpContext());
+    ShowFieldState(this, field);
     MaxLength = MaxLengthOf(field);
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
     ReadOnly = field->GetReadOnly();
     setEnabled(field->GetEnabled() && !ReadOnly);
     FUntouchedNoValue = field->HasNoValue();
@@ -336,49 +295,20 @@ void TQXDBLookUpComboBox::UpdateControlState()
     if (FFieldAlignment)
         SetAlignment(FieldItemAlignment(field));
     if (FFieldDisplayStyle)
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
     update();
 }
 
 bool TQXDBLookUpComboBox::CheckFieldText(bool showMessage)
 {
     TCustomQXField *field = GetField();
-    if (!(field && field->GetRequired()) || currentIndex() >= 0)
-        return true;
-    if (showMessage) {
-        TShowMessagesScope show(true);
-        ErrorBoxFmt(3127, {});
-        if (isVisible())
-            FocusControlOnPage(this);
-    }
-    return false;
+    return !(field && field->GetRequired()) || RequiredChoice(this, currentIndex(), showMessage);
 }
 
 void TQXDBLookUpComboBox::SetFieldData()
 {
-    TCustomQXField *field = GetField();
-    if (FUntouchedNoValue || !field || FWriteGuard)
-        return;
-    {
-        TGuardScope writing(FWriteGuard, true);
-        const int index = currentIndex();
-        TCustomLookUp *lookUp = LookUp();
-        if (!IndexMode()) {
-            field->SetText(FText);
-        } else if (index < 0) {
-            field->SetText(QString());
-        } else if (lookUp && field->ValueMode() == TValueMode::vmItemId) {
-            // A choice outside the look-up's entries (the edit entry) empties the field.
-            if (index < lookUp->GetCount())
-                field->SetValueVariant(lookUp->GetItem(index)->GetId());
-            else
-                field->SetText(QString());
-        } else {
-            field->SetValueVariant(index);
-        }
-    }
-    if (field->HasNoValue())
-        UpdateFromField();
+    if (!FUntouchedNoValue)
+        StoreChoice(currentIndex(), FText, LookUp());
 }
 
 void TQXDBLookUpComboBox::SelectionChanged()
@@ -418,16 +348,11 @@ void TQXDBLookUpComboBox::Change()
         if (field->HasNoValue())
             FLastConfirmedText.clear();
         if (FFieldDisplayStyle)
-            SetColors(field);
+            ApplyFieldEditColors(this, field);
     }
     update();
     if (OnChange)
         OnChange(this);
-}
-
-void TQXDBLookUpComboBox::SetColors(TCustomQXField *field)
-{
-    ApplyBoxColors(this, field->GetEditBackgroundColor(), field->GetEditFontColor());
 }
 
 void TQXDBLookUpComboBox::focusInEvent(QFocusEvent *event)
@@ -436,14 +361,14 @@ void TQXDBLookUpComboBox::focusInEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason)
         return;
     if (TCustomQXField *field = GetField()) {
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
         field->DoControlEnter(this);
     }
 }
 
 void TQXDBLookUpComboBox::focusOutEvent(QFocusEvent *event)
 {
-    if (FDestroying || event->reason() == Qt::PopupFocusReason) {
+    if (!LeavesForGood(event)) {
         TLookUpComboBox0::focusOutEvent(event);
         return;
     }
@@ -455,7 +380,7 @@ void TQXDBLookUpComboBox::focusOutEvent(QFocusEvent *event)
         SetFieldData();
     TLookUpComboBox0::focusOutEvent(event);
     if (TCustomQXField *field = GetField()) {
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
         setToolTip(field->GetHint());
         field->DoControlExit(this);
     }

@@ -10,7 +10,7 @@
 
 class TCustomQXField;
 
-class TQXDBComboBox : public TQXComboBox, public TDBEditBinding {
+class TQXDBComboBox : public TQXComboBox, public TDBChoiceBinding {
     Q_OBJECT
 public:
     explicit TQXDBComboBox(QWidget *parent = nullptr);
@@ -21,8 +21,6 @@ public:
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
-    bool SetFieldDataOnExit = true;
-    bool SetFieldDataOnSelChange = true;
     bool UntouchedNoValue() const { return FUntouchedNoValue; }
 
     // The shown text (the edit part's text).
@@ -48,14 +46,11 @@ protected:
     virtual void SelectionChanged();
 
 private:
-    bool IndexMode() const;
-    void SetColors(TCustomQXField *field);
     bool FUntouchedNoValue = false;
-    bool FDestroying = false;
     int FSettingText = 0;
 };
 
-class TQXDBLookUpComboBox : public TLookUpComboBox0, public TDBEditBinding {
+class TQXDBLookUpComboBox : public TLookUpComboBox0, public TDBChoiceBinding {
     Q_OBJECT
 public:
     explicit TQXDBLookUpComboBox(QWidget *parent = nullptr);
@@ -66,8 +61,6 @@ public:
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
-    bool SetFieldDataOnExit = true;
-    bool SetFieldDataOnSelChange = true;
     bool FieldAlignment() const { return FFieldAlignment; }
     void SetFieldAlignment(bool value);
     bool FieldDisplayStyle() const { return FFieldDisplayStyle; }
@@ -99,13 +92,12 @@ protected:
     virtual void SelectionChanged();
 
 private:
-    bool IndexMode() const;
-    void SetColors(TCustomQXField *field);
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;
     bool FUntouchedNoValue = false;
-    bool FDestroying = false;
 };
 
 // The alignment of list and edit texts (0 left, 1 right, 2 centre) for a field's alignment.
 int FieldItemAlignment(TCustomQXField *field);
+// The field's edit colours (background and text) on a combo or list box.
+void ApplyFieldEditColors(QWidget *box, TCustomQXField *field);

@@ -17,24 +17,6 @@ constexpr int ColorBtnShadow = 16, ColorBtnHighlight = 20;
 // Tips of group boxes, bevels and images follow the program-wide switch.
 bool TipRefused(QEvent *event) { return event->type() == QEvent::ToolTip && !ShowHintsEnabled; }
 
-// Visibility and enabled state of a member that may take its caption: false when unbound.
-template <class W> bool ApplyFieldState(W *widget, TCustomQXField *field, bool visibleAsField, bool designing)
-{
-    if (!field) {
-        if (designing) {
-            widget->setVisible(true);
-            widget->setEnabled(true);
-        } else {
-            widget->setVisible(false);
-        }
-        return false;
-    }
-    if (visibleAsField && !designing)
-        widget->setVisible(FieldControlVisible(field));
-    widget->setEnabled(field->GetEnabled());
-    return true;
-}
-
 // Bevels, shapes, notebooks and images: shown while designing, else by the field.
 void ApplyDisplayVisibility(QWidget *widget, TCustomQXField *field, bool designing)
 {
@@ -67,22 +49,48 @@ void Frame(QPainter &painter, const QRect &r, const QColor &first, const QColor 
 }
 } // namespace
 
+// ------------------------------------------------------------------------------ TDBCaptionBinding
+
+bool TDBCaptionBinding::ApplyFieldState(TCustomQXField *field)
+{
+    if (!field) {
+        if (Designing) {
+            FControl->setVisible(true);
+            FControl->setEnabled(true);
+        } else {
+            FControl->setVisible(false);
+        }
+        return false;
+    }
+    if (FVisibleAsField && !Designing)
+        FControl->setVisible(FieldControlVisible(field));
+    FControl->setEnabled(field->GetEnabled());
+    return true;
+}
+
+void TDBCaptionBinding::SetVisibleAsField(bool value)
+{
+    if (value == FVisibleAsField)
+        return;
+    FVisibleAsField = value;
+    if (TCustomQXField *field = GetField(); field && value)
+        FControl->setVisible(field->GetVisible());
+}
+
 // ---------------------------------------------------------------------------- TCustomQXDBGroupBox
 
-TCustomQXDBGroupBox::TCustomQXDBGroupBox(QWidget *parent) : TQXGroupBox(parent) {}
+TCustomQXDBGroupBox::TCustomQXDBGroupBox(QWidget *parent) : TQXGroupBox(parent), TDBCaptionBinding(this) {}
 
 TCustomQXDBGroupBox::~TCustomQXDBGroupBox() = default;
 
 void TCustomQXDBGroupBox::UpdateControlState()
 {
     TCustomQXField *field = GetField();
-    if (ApplyFieldState(this, field, true, Designing) && FFieldCaption)
+    if (ApplyFieldState(field) && FieldCaption())
         SetCaption(field->GetCaption());
     if (!isHidden())
         update();
 }
-
-void TCustomQXDBGroupBox::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
 
 bool TCustomQXDBGroupBox::event(QEvent *event)
 {
@@ -93,7 +101,7 @@ bool TCustomQXDBGroupBox::event(QEvent *event)
 
 // ------------------------------------------------------------------------------- TCustomQXDBPanel
 
-TCustomQXDBPanel::TCustomQXDBPanel(QWidget *parent) : TQXPanel(parent) {}
+TCustomQXDBPanel::TCustomQXDBPanel(QWidget *parent) : TQXPanel(parent), TDBCaptionBinding(this) {}
 
 TCustomQXDBPanel::~TCustomQXDBPanel() = default;
 
@@ -102,8 +110,8 @@ bool TCustomQXDBPanel::FocusOnPage() { return FocusControlOnPage(this); }
 void TCustomQXDBPanel::UpdateControlState()
 {
     TCustomQXField *field = GetField();
-    if (ApplyFieldState(this, field, FVisibleAsField, Designing)) {
-        if (FFieldCaption)
+    if (ApplyFieldState(field)) {
+        if (FieldCaption())
             SetCaption(field->GetCaption());
         if (FFieldColor) {
             if (field->BackGroundColor() != QXColors::clDefault)
@@ -119,46 +127,24 @@ void TCustomQXDBPanel::UpdateControlState()
         update();
 }
 
-void TCustomQXDBPanel::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
-
 void TCustomQXDBPanel::SetFieldColor(bool value) { SetStateFlag(FFieldColor, value); }
-
-void TCustomQXDBPanel::SetVisibleAsField(bool value)
-{
-    if (value == FVisibleAsField)
-        return;
-    FVisibleAsField = value;
-    if (TCustomQXField *field = GetField(); field && value)
-        setVisible(field->GetVisible());
-}
 
 // ------------------------------------------------------------------------------- TQXDBSpeedButton
 
-TQXDBSpeedButton::TQXDBSpeedButton(QWidget *parent) : TQXSpeedButton(parent) {}
+TQXDBSpeedButton::TQXDBSpeedButton(QWidget *parent) : TQXSpeedButton(parent), TDBCaptionBinding(this) {}
 
 TQXDBSpeedButton::~TQXDBSpeedButton() = default;
 
 void TQXDBSpeedButton::UpdateControlState()
 {
     TCustomQXField *field = GetField();
-    if (ApplyFieldState(this, field, FVisibleAsField, Designing) && FFieldCaption)
+    if (ApplyFieldState(field) && FieldCaption())
         setText(field->GetCaption());
-}
-
-void TQXDBSpeedButton::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
-
-void TQXDBSpeedButton::SetVisibleAsField(bool value)
-{
-    if (value == FVisibleAsField)
-        return;
-    FVisibleAsField = value;
-    if (TCustomQXField *field = GetField(); field && value)
-        setVisible(field->GetVisible());
 }
 
 // ------------------------------------------------------------------------------------ TQXDBBitBtn
 
-TQXDBBitBtn::TQXDBBitBtn(QWidget *parent) : QPushButton(parent) {}
+TQXDBBitBtn::TQXDBBitBtn(QWidget *parent) : QPushButton(parent), TDBCaptionBinding(this) {}
 
 TQXDBBitBtn::~TQXDBBitBtn() { ForgetPopupMenuComponent(this); }
 
@@ -167,19 +153,8 @@ bool TQXDBBitBtn::FocusOnPage() { return FocusControlOnPage(this); }
 void TQXDBBitBtn::UpdateControlState()
 {
     TCustomQXField *field = GetField();
-    if (ApplyFieldState(this, field, FVisibleAsField, Designing) && FFieldCaption)
+    if (ApplyFieldState(field) && FieldCaption())
         setText(field->GetCaption());
-}
-
-void TQXDBBitBtn::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
-
-void TQXDBBitBtn::SetVisibleAsField(bool value)
-{
-    if (value == FVisibleAsField)
-        return;
-    FVisibleAsField = value;
-    if (TCustomQXField *field = GetField(); field && value)
-        setVisible(field->GetVisible());
 }
 
 // ------------------------------------------------------------------------------------- TQXDBBevel

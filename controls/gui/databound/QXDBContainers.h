@@ -13,23 +13,39 @@
 
 class TCustomQXField;
 
-class TCustomQXDBGroupBox : public TQXGroupBox, public TDBDisplayBinding {
+// Members that may take the field's caption and follow its visibility (or keep their own).
+class TDBCaptionBinding : public TDBDisplayBinding {
+public:
+    bool FieldCaption() const { return FFieldCaption; }
+    void SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
+    bool VisibleAsField() const { return FVisibleAsField; }
+    // Switched on, the member takes the field's visibility at once.
+    void SetVisibleAsField(bool value);
+
+protected:
+    explicit TDBCaptionBinding(QWidget *control) : FControl(control) {}
+    // Visibility and enabled state by the field: false when unbound (then shown and enabled while
+    // designing, else hidden).
+    bool ApplyFieldState(TCustomQXField *field);
+
+private:
+    QWidget *FControl;
+    bool FFieldCaption = false;
+    bool FVisibleAsField = true;
+};
+
+class TCustomQXDBGroupBox : public TQXGroupBox, public TDBCaptionBinding {
     Q_OBJECT
 public:
     explicit TCustomQXDBGroupBox(QWidget *parent = nullptr);
     ~TCustomQXDBGroupBox() override;
     void UpdateControlState() override;
-    bool FieldCaption() const { return FFieldCaption; }
-    void SetFieldCaption(bool value);
 
     bool IsGroupBox() const override { return true; }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
     bool event(QEvent *event) override;
-
-private:
-    bool FFieldCaption = false;
 };
 
 class TQXDBGroupBox : public TCustomQXDBGroupBox {
@@ -38,18 +54,14 @@ public:
     using TCustomQXDBGroupBox::TCustomQXDBGroupBox;
 };
 
-class TCustomQXDBPanel : public TQXPanel, public TDBDisplayBinding {
+class TCustomQXDBPanel : public TQXPanel, public TDBCaptionBinding {
     Q_OBJECT
 public:
     explicit TCustomQXDBPanel(QWidget *parent = nullptr);
     ~TCustomQXDBPanel() override;
     void UpdateControlState() override;
-    bool FieldCaption() const { return FFieldCaption; }
-    void SetFieldCaption(bool value);
     bool FieldColor() const { return FFieldColor; }
     void SetFieldColor(bool value);
-    bool VisibleAsField() const { return FVisibleAsField; }
-    void SetVisibleAsField(bool value);
 
     bool FocusOnPage() override;
 
@@ -57,9 +69,7 @@ protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
 
 private:
-    bool FFieldCaption = false;
     bool FFieldColor = false;
-    bool FVisibleAsField = true;
 };
 
 class TQXDBPanel : public TCustomQXDBPanel {
@@ -68,46 +78,30 @@ public:
     using TCustomQXDBPanel::TCustomQXDBPanel;
 };
 
-class TQXDBSpeedButton : public TQXSpeedButton, public TDBDisplayBinding {
+class TQXDBSpeedButton : public TQXSpeedButton, public TDBCaptionBinding {
     Q_OBJECT
 public:
     explicit TQXDBSpeedButton(QWidget *parent = nullptr);
     ~TQXDBSpeedButton() override;
     void UpdateControlState() override;
-    bool FieldCaption() const { return FFieldCaption; }
-    void SetFieldCaption(bool value);
-    bool VisibleAsField() const { return FVisibleAsField; }
-    void SetVisibleAsField(bool value);
 
     bool IsWindowed() const override { return false; }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
-
-private:
-    bool FFieldCaption = false;
-    bool FVisibleAsField = true;
 };
 
-class TQXDBBitBtn : public QPushButton, public TDBDisplayBinding {
+class TQXDBBitBtn : public QPushButton, public TDBCaptionBinding {
     Q_OBJECT
 public:
     explicit TQXDBBitBtn(QWidget *parent = nullptr);
     ~TQXDBBitBtn() override;
     void UpdateControlState() override;
-    bool FieldCaption() const { return FFieldCaption; }
-    void SetFieldCaption(bool value);
-    bool VisibleAsField() const { return FVisibleAsField; }
-    void SetVisibleAsField(bool value);
 
     bool FocusOnPage() override;
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
-
-private:
-    bool FFieldCaption = false;
-    bool FVisibleAsField = true;
 };
 
 enum class TBevelShape : quint8 { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };

@@ -23,12 +23,6 @@
 
 namespace {
 bool IsBlank(const QString &text) { return text.trimmed().isEmpty(); }
-
-TSetTextEvent::result_type CallHandler(const TSetTextEvent &handler, QObject *sender, const QString &text)
-{
-    if (handler)
-        handler(sender, text, QString());
-}
 } // namespace
 
 TQXDBEdit::TQXDBEdit(QWidget *parent) : TQXCustomNumEdit(parent) { setVisible(false); }
@@ -369,38 +363,16 @@ TCustomLookUp *TQXDBEdit::GetLookUp() const
 
 void TQXDBEdit::ShowHelp()
 {
-    if (TCustomQXField *field = GetField()) {
-        const TSetTextEvent handler = GetSetTextHandler();
-        QPointer<TQXDBEdit> self(this);
-        const bool handled = field->ShowHelp(this, text(), [self, handler](const QString &t) {
-            if (self)
-                CallHandler(handler, self, t);
-        }, nullptr);
-        if (handled)
-            return;
-    }
-    TQXCustomNumEdit::ShowHelp();
+    if (!FieldShowsHelp(this, text(), GetSetTextHandler()))
+        TQXCustomNumEdit::ShowHelp();
 }
 
 void TQXDBEdit::SelectFromList(int x, int y, int w, int h)
 {
-    if (isReadOnly())
+    if (isReadOnly() || !FocusBeforeList(this))
         return;
-    QPointer<TQXDBEdit> self(this);
-    setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-    if (!self)
-        return;
-    if (TCustomQXField *field = GetField()) {
-        const TSetTextEvent handler = GetSetTextHandler();
-        const bool handled = field->PullDown(this, text(), x, y, w, h, [self, handler](const QString &t) {
-            if (self)
-                CallHandler(handler, self, t);
-        }, nullptr);
-        if (handled)
-            return;
-    }
-    TQXCustomNumEdit::SelectFromList(x, y, w, h);
+    if (!FieldPullsDown(this, text(), x, y, w, h, GetSetTextHandler()))
+        TQXCustomNumEdit::SelectFromList(x, y, w, h);
 }
 
 QObject *TQXDBEdit::GetCat() const
@@ -409,23 +381,11 @@ QObject *TQXDBEdit::GetCat() const
     return field ? reinterpret_cast<QObject *>(field->GetEffectiveCat()) : nullptr;
 }
 
-int TQXDBEdit::GetValueKind() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->GetDataKind() : 0;
-}
+int TQXDBEdit::GetValueKind() const { return FieldValueKind(); }
 
-QString TQXDBEdit::GetFieldCaption() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->GetCaption() : QString();
-}
+QString TQXDBEdit::GetFieldCaption() const { return FieldCaptionText(); }
 
-bool TQXDBEdit::GetRequired() const
-{
-    TCustomQXField *field = GetField();
-    return field && field->GetRequired();
-}
+bool TQXDBEdit::GetRequired() const { return FieldRequired(); }
 
 QPixmap TQXDBEdit::GetGlyph()
 {

@@ -33,20 +33,71 @@ TGroupFocusWatch::TGroupFocusWatch(QWidget *group, std::function<void()> onEnter
     });
 }
 
+// --------------------------------------------------------------------------------- TDBGroupBinding
+
+TDBGroupBinding::TDBGroupBinding(TQXGroupBox *group, TDBFieldClass fieldClass)
+    : TDBEditBinding(fieldClass), FGroup(group)
+{
+    FFocusWatch = new TGroupFocusWatch(group, [this] { DoEnter(); }, [this] { DoExit(); });
+}
+
+TDBGroupBinding::~TDBGroupBinding()
+{
+    FDestroying = true;
+    delete FFocusWatch.data();
+}
+
+TCustomQXField *TDBGroupBinding::FieldToShow(bool hideUnbound)
+{
+    if (RefreshBlockedByWriteGuard(FWriteGuard))
+        return nullptr;
+    TCustomQXField *field = GetField();
+    if (!field) {
+        if (Designing) {
+            SetHelpContext(FGroup, 0);
+            FGroup->update();
+        } else if (hideUnbound) {
+            FGroup->setVisible(false);
+        }
+    }
+    return field;
+}
+
+void TDBGroupBinding::UpdateControlState()
+{
+    TCustomQXField *field = GetField();
+    if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
+        return;
+    FGroup->SetCaption(field->GetCaption());
+    ShowFieldState(FGroup, field);
+    FGroup->update();
+}
+
+void TDBGroupBinding::DoEnter()
+{
+    if (TCustomQXField *field = GetField())
+        field->DoControlEnter(this);
+}
+
+void TDBGroupBinding::DoExit()
+{
+    if (FDestroying)
+        return;
+    if (SetFieldDataOnExit)
+        SetFieldData();
+    FGroup->update();
+    if (TCustomQXField *field = GetField())
+        field->DoControlExit(this);
+}
+
 // ------------------------------------------------------------------------------ TQXDBCheckBoxGroup
 
 TQXDBCheckBoxGroup::TQXDBCheckBoxGroup(QWidget *parent)
-    : TCustomQXCheckBoxGroup(parent), TDBEditBinding(TDBFieldClass::IntegerField0)
+    : TCustomQXCheckBoxGroup(parent), TDBGroupBinding(this, TDBFieldClass::IntegerField0)
 {
-    FFocusWatch = new TGroupFocusWatch(this, [this] { DoEnter(); }, [this] { DoExit(); });
 }
 
-TQXDBCheckBoxGroup::~TQXDBCheckBoxGroup()
-{
-    FDestroying = true;
-    // The watch goes first: the focus leaving children that go with the group reaches no one.
-    delete FFocusWatch.data();
-}
+TQXDBCheckBoxGroup::~TQXDBCheckBoxGroup() = default;
 
 void TQXDBCheckBoxGroup::ItemsFromLookUp()
 {
@@ -63,36 +114,14 @@ void TQXDBCheckBoxGroup::SetItemsFormLookUp(bool value)
 
 void TQXDBCheckBoxGroup::UpdateFromField()
 {
-    if (RefreshBlockedByWriteGuard(FWriteGuard))
+    TCustomQXField *field = FieldToShow(true);
+    if (!field)
         return;
-    TCustomQXField *field = GetField();
-    if (!field) {
-        if (Designing) {
-            SetHelpContext(this, 0);
-            update();
-        } else {
-            setVisible(false);
-        }
-        return;
-    }
     if (FItemsFormLookUp)
         ItemsFromLookUp();
     // A negative value sets the bits 32 to 63 as well.
     SetValue(quint64(qint64(field->GetAsInteger())));
     UpdateControlState();
-}
-
-void TQXDBCheckBoxGroup::UpdateControlState()
-{
-    TCustomQXField *field = GetField();
-    if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
-        return;
-    SetCaption(field->GetCaption());
-    SetHelpContext(this, field->HelpContext());
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
-    setEnabled(field->GetEnabled());
-    update();
 }
 
 void TQXDBCheckBoxGroup::SetFieldData()
@@ -111,37 +140,15 @@ void TQXDBCheckBoxGroup::Click()
         SetFieldData();
 }
 
-void TQXDBCheckBoxGroup::DoEnter()
-{
-    if (TCustomQXField *field = GetField())
-        field->DoControlEnter(this);
-}
-
-void TQXDBCheckBoxGroup::DoExit()
-{
-    if (FDestroying)
-        return;
-    if (SetFieldDataOnExit)
-        SetFieldData();
-    update();
-    if (TCustomQXField *field = GetField())
-        field->DoControlExit(this);
-}
 
 // --------------------------------------------------------------------------------- TQXDBRadioGroup
 
 TQXDBRadioGroup::TQXDBRadioGroup(QWidget *parent)
-    : TCustomQXRadioGroup(parent), TDBEditBinding(TDBFieldClass::LookUpField)
+    : TCustomQXRadioGroup(parent), TDBGroupBinding(this, TDBFieldClass::LookUpField)
 {
-    FFocusWatch = new TGroupFocusWatch(this, [this] { DoEnter(); }, [this] { DoExit(); });
 }
 
-TQXDBRadioGroup::~TQXDBRadioGroup()
-{
-    FDestroying = true;
-    // The watch goes first: the focus leaving children that go with the group reaches no one.
-    delete FFocusWatch.data();
-}
+TQXDBRadioGroup::~TQXDBRadioGroup() = default;
 
 void TQXDBRadioGroup::SetItemsFormLookUp(bool value)
 {
@@ -156,36 +163,16 @@ void TQXDBRadioGroup::SetItemsFormLookUp(bool value)
 
 void TQXDBRadioGroup::UpdateFromField()
 {
-    if (RefreshBlockedByWriteGuard(FWriteGuard))
+    // An unbound radio group keeps its visibility.
+    TCustomQXField *field = FieldToShow(false);
+    if (!field)
         return;
-    TCustomQXField *field = GetField();
-    if (!field) {
-        // An unbound radio group keeps its visibility.
-        if (Designing) {
-            SetHelpContext(this, 0);
-            update();
-        }
-        return;
-    }
     qint32 index = field->GetAsInteger();
     // An Id becomes the position of its entry.
     if (field->ValueMode() == TValueMode::vmItemId && field->LookUp())
         index = LookUpPositionOfValue(field->LookUp(), TValueMode::vmItemId, index);
     SetItemIndex(index);
     UpdateControlState();
-}
-
-void TQXDBRadioGroup::UpdateControlState()
-{
-    TCustomQXField *field = GetField();
-    if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
-        return;
-    SetCaption(field->GetCaption());
-    SetHelpContext(this, field->HelpContext());
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
-    setEnabled(field->GetEnabled());
-    update();
 }
 
 void TQXDBRadioGroup::SetFieldData()
@@ -211,21 +198,4 @@ void TQXDBRadioGroup::Click()
     TCustomQXRadioGroup::Click();
     if (SetFieldDataOnClick)
         SetFieldData();
-}
-
-void TQXDBRadioGroup::DoEnter()
-{
-    if (TCustomQXField *field = GetField())
-        field->DoControlEnter(this);
-}
-
-void TQXDBRadioGroup::DoExit()
-{
-    if (FDestroying)
-        return;
-    if (SetFieldDataOnExit)
-        SetFieldData();
-    update();
-    if (TCustomQXField *field = GetField())
-        field->DoControlExit(this);
 }

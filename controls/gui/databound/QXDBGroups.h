@@ -22,24 +22,46 @@ private:
     std::function<void()> FOnEnter, FOnExit;
 };
 
-class TQXDBCheckBoxGroup : public TCustomQXCheckBoxGroup, public TDBEditBinding {
+// What both bound groups share: the field hears of the focus entering and leaving the group, the
+// group takes the field's caption and state, and leaving (or a click) stores the choice.
+class TDBGroupBinding : public TDBEditBinding {
+public:
+    void UpdateControlState() override;
+
+    bool SetFieldDataOnExit = true;
+    bool SetFieldDataOnClick = true;
+    bool ItemsFormLookUp() const { return FItemsFormLookUp; }
+
+    void DoEnter();
+    void DoExit();
+
+protected:
+    TDBGroupBinding(TQXGroupBox *group, TDBFieldClass fieldClass);
+    ~TDBGroupBinding() override;
+    // The field to show; none while the write guard blocks the refresh or when unbound (then a
+    // designed group drops its help context and, unless it keeps its visibility, a running one hides).
+    TCustomQXField *FieldToShow(bool hideUnbound);
+    bool FItemsFormLookUp = false;
+
+private:
+    TQXGroupBox *FGroup;
+    // The watch goes before the group: the focus leaving children that go with it reaches no one.
+    QPointer<TGroupFocusWatch> FFocusWatch;
+    bool FDestroying = false;
+};
+
+class TQXDBCheckBoxGroup : public TCustomQXCheckBoxGroup, public TDBGroupBinding {
     Q_OBJECT
 public:
     explicit TQXDBCheckBoxGroup(QWidget *parent = nullptr);
     ~TQXDBCheckBoxGroup() override;
 
     void UpdateFromField() override;
-    void UpdateControlState() override;
     void SetFieldData() override;
 
-    bool SetFieldDataOnExit = true;
-    bool SetFieldDataOnClick = true;
-    bool ItemsFormLookUp() const { return FItemsFormLookUp; }
     void SetItemsFormLookUp(bool value);
 
     void Click() override;
-    void DoEnter();
-    void DoExit();
 
     bool IsGroupBox() const override { return true; }
 
@@ -48,38 +70,24 @@ protected:
 
 private:
     void ItemsFromLookUp();
-    QPointer<TGroupFocusWatch> FFocusWatch;
-    bool FItemsFormLookUp = false;
-    bool FDestroying = false;
 };
 
-class TQXDBRadioGroup : public TCustomQXRadioGroup, public TDBEditBinding {
+class TQXDBRadioGroup : public TCustomQXRadioGroup, public TDBGroupBinding {
     Q_OBJECT
 public:
     explicit TQXDBRadioGroup(QWidget *parent = nullptr);
     ~TQXDBRadioGroup() override;
 
     void UpdateFromField() override;
-    void UpdateControlState() override;
     void SetFieldData() override;
 
-    bool SetFieldDataOnExit = true;
-    bool SetFieldDataOnClick = true;
-    bool ItemsFormLookUp() const { return FItemsFormLookUp; }
     // True builds the items from the field's look-up once.
     void SetItemsFormLookUp(bool value);
 
     void Click() override;
-    void DoEnter();
-    void DoExit();
 
     bool IsGroupBox() const override { return true; }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
-
-private:
-    QPointer<TGroupFocusWatch> FFocusWatch;
-    bool FItemsFormLookUp = false;
-    bool FDestroying = false;
 };

@@ -15,20 +15,8 @@
 #include <QFocusEvent>
 
 namespace {
-constexpr qint64 KFieldEmpty = 3127;
-
-bool RequiredSelection(QWidget *box, int row, bool showMessage)
-{
-    if (row >= 0)
-        return true;
-    if (showMessage) {
-        TShowMessagesScope show(true);
-        ErrorBoxFmt(KFieldEmpty, {});
-        if (box->isVisible())
-            FocusControlOnPage(box);
-    }
-    return false;
-}
+// The text of a row; none for no row.
+QString RowText(const QListWidget *box, int row) { return row < 0 ? QString() : box->item(row)->text(); }
 
 void SetRow(QListWidget *box, int index)
 {
@@ -54,12 +42,6 @@ TQXDBListBox::TQXDBListBox(QWidget *parent) : TQXListBox(parent)
 TQXDBListBox::~TQXDBListBox() { FDestroying = true; }
 
 bool TQXDBListBox::FocusOnPage() { return FocusControlOnPage(this); }
-
-bool TQXDBListBox::IndexMode() const
-{
-    TCustomQXField *field = GetField();
-    return field && field->ValueMode() != TValueMode::vmDefault;
-}
 
 void TQXDBListBox::SetItemIndex(int index)
 {
@@ -87,7 +69,7 @@ void TQXDBListBox::UpdateFromField()
             findItems(TrimTrailingSpaces(field->GetDisplayText()), Qt::MatchExactly);
         SetItemIndex(found.isEmpty() ? -1 : row(found.first()));
     } else {
-        SetItemIndex(field->GetAsInteger());
+        SetItemIndex(FieldChoice(field, nullptr, count()));
     }
     UpdateControlState();
 }
@@ -97,10 +79,7 @@ void TQXDBListBox::UpdateControlState()
     TCustomQXField *field = GetField();
     if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
         return;
-    SetHelpContext(this, field->HelpContext());
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
-    setEnabled(field->GetEnabled());
+    ShowFieldState(this, field);
     if (field->BackGroundColor() != QXColors::clDefault) {
         QPalette p = palette();
         p.setColor(QPalette::Base, ToQColor(NearestScreenColor(field->BackGroundColor())));
@@ -115,24 +94,7 @@ bool TQXDBListBox::CheckFieldText(bool showMessage)
     return !(field && field->GetRequired()) || CheckRequired(showMessage);
 }
 
-void TQXDBListBox::SetFieldData()
-{
-    TCustomQXField *field = GetField();
-    if (!field || FWriteGuard)
-        return;
-    {
-        TGuardScope writing(FWriteGuard, true);
-        const int index = currentRow();
-        if (index < 0)
-            field->SetText(QString());
-        else if (!IndexMode())
-            field->SetText(item(index)->text());
-        else
-            field->SetValueVariant(index);
-    }
-    if (field->HasNoValue())
-        UpdateFromField();
-}
+void TQXDBListBox::SetFieldData() { StoreChoice(currentRow(), RowText(this, currentRow()), nullptr); }
 
 void TQXDBListBox::SelectionChanged()
 {
@@ -157,7 +119,7 @@ void TQXDBListBox::focusInEvent(QFocusEvent *event)
 
 void TQXDBListBox::focusOutEvent(QFocusEvent *event)
 {
-    if (FDestroying || event->reason() == Qt::PopupFocusReason) {
+    if (!LeavesForGood(event)) {
         TQXListBox::focusOutEvent(event);
         return;
     }
@@ -181,12 +143,6 @@ TQXDBLookUpListBox::TQXDBLookUpListBox(QWidget *parent) : TLookUpListBox0(parent
 TQXDBLookUpListBox::~TQXDBLookUpListBox() { FDestroying = true; }
 
 bool TQXDBLookUpListBox::FocusOnPage() { return FocusControlOnPage(this); }
-
-bool TQXDBLookUpListBox::IndexMode() const
-{
-    TCustomQXField *field = GetField();
-    return field && field->ValueMode() != TValueMode::vmDefault;
-}
 
 void TQXDBLookUpListBox::SetItemIndex(int index)
 {
@@ -219,10 +175,8 @@ void TQXDBLookUpListBox::UpdateFromField()
         ++FSettingIndex;
         SetText(field->GetText());
         --FSettingIndex;
-    } else if (lookUp && field->ValueMode() == TValueMode::vmItemId) {
-        SetItemIndex(lookUp->IndexOfId(field->GetAsInteger()));
     } else {
-        SetItemIndex(field->GetAsInteger());
+        SetItemIndex(FieldChoice(field, lookUp, count()));
     }
     UpdateControlState();
 }
@@ -232,63 +186,28 @@ void TQXDBLookUpListBox::UpdateControlState()
     TCustomQXField *field = GetField();
     if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
         return;
-    SetHelpContext(this, field->HelpContext());
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
-    setEnabled(field->GetEnabled());
+    ShowFieldState(this, field);
     if (FFieldDisplayStyle)
         SetDisplayStyle(field->DisplayStyle());
     if (FFieldAlignment)
         SetAlignment(FieldItemAlignment(field));
     if (FFieldDisplayStyle)
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
     viewport()->update();
 }
 
 bool TQXDBLookUpListBox::CheckFieldText(bool showMessage)
 {
     TCustomQXField *field = GetField();
-    return !(field && field->GetRequired()) || RequiredSelection(this, currentRow(), showMessage);
+    return !(field && field->GetRequired()) || RequiredChoice(this, currentRow(), showMessage);
 }
 
-void TQXDBLookUpListBox::SetFieldData()
-{
-    TCustomQXField *field = GetField();
-    if (!field || FWriteGuard)
-        return;
-    {
-        TGuardScope writing(FWriteGuard, true);
-        const int index = currentRow();
-        TCustomLookUp *lookUp = LookUp();
-        if (index < 0) {
-            field->SetText(QString());
-        } else if (!IndexMode()) {
-            field->SetText(item(index)->text());
-        } else if (lookUp && field->ValueMode() == TValueMode::vmItemId) {
-            if (index < lookUp->GetCount())
-                field->SetValueVariant(lookUp->GetItem(index)->GetId());
-            else
-                field->SetText(QString());
-        } else {
-            field->SetValueVariant(index);
-        }
-    }
-    if (field->HasNoValue())
-        UpdateFromField();
-}
+void TQXDBLookUpListBox::SetFieldData() { StoreChoice(currentRow(), RowText(this, currentRow()), LookUp()); }
 
 void TQXDBLookUpListBox::SelectionChanged()
 {
     if (SetFieldDataOnSelChange && !Designing)
         SetFieldData();
-}
-
-void TQXDBLookUpListBox::SetColors(TCustomQXField *field)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Base, ToQColor(field->GetEditBackgroundColor()));
-    p.setColor(QPalette::Text, ToQColor(field->GetEditFontColor()));
-    setPalette(p);
 }
 
 void TQXDBLookUpListBox::focusInEvent(QFocusEvent *event)
@@ -303,14 +222,14 @@ void TQXDBLookUpListBox::focusInEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason)
         return;
     if (TCustomQXField *field = GetField()) {
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
         field->DoControlEnter(this);
     }
 }
 
 void TQXDBLookUpListBox::focusOutEvent(QFocusEvent *event)
 {
-    if (FDestroying || event->reason() == Qt::PopupFocusReason) {
+    if (!LeavesForGood(event)) {
         TLookUpListBox0::focusOutEvent(event);
         return;
     }
@@ -318,7 +237,7 @@ void TQXDBLookUpListBox::focusOutEvent(QFocusEvent *event)
         SetFieldData();
     TLookUpListBox0::focusOutEvent(event);
     if (TCustomQXField *field = GetField()) {
-        SetColors(field);
+        ApplyFieldEditColors(this, field);
         field->DoControlExit(this);
     }
 }

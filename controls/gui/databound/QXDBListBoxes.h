@@ -8,7 +8,7 @@
 
 class TCustomQXField;
 
-class TQXDBListBox : public TQXListBox, public TDBEditBinding {
+class TQXDBListBox : public TQXListBox, public TDBChoiceBinding {
     Q_OBJECT
 public:
     explicit TQXDBListBox(QWidget *parent = nullptr);
@@ -19,8 +19,6 @@ public:
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
-    bool SetFieldDataOnExit = true;
-    bool SetFieldDataOnSelChange = true;
     int ItemIndex() const { return currentRow(); }
     // Selects a line (-1 or a row beyond the lines: none) without a selection change.
     void SetItemIndex(int index);
@@ -37,12 +35,10 @@ protected:
     virtual void SelectionChanged();
 
 private:
-    bool IndexMode() const;
-    bool FDestroying = false;
     int FSettingIndex = 0;
 };
 
-class TQXDBLookUpListBox : public TLookUpListBox0, public TDBEditBinding {
+class TQXDBLookUpListBox : public TLookUpListBox0, public TDBChoiceBinding {
     Q_OBJECT
 public:
     explicit TQXDBLookUpListBox(QWidget *parent = nullptr);
@@ -53,8 +49,6 @@ public:
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
-    bool SetFieldDataOnExit = true;
-    bool SetFieldDataOnSelChange = true;
     bool FieldAlignment() const { return FFieldAlignment; }
     void SetFieldAlignment(bool value);
     bool FieldDisplayStyle() const { return FFieldDisplayStyle; }
@@ -73,10 +67,7 @@ protected:
     virtual void SelectionChanged();
 
 private:
-    bool IndexMode() const;
-    void SetColors(TCustomQXField *field);
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;
-    bool FDestroying = false;
     int FSettingIndex = 0;
 };

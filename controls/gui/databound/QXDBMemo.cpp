@@ -255,38 +255,16 @@ void TQXDBMemo::SetFieldDisplayStyle(bool value)
 
 void TQXDBMemo::ShowHelp()
 {
-    if (TCustomQXField *field = GetField()) {
-        const TSetTextEvent handler = GetSetTextHandler();
-        QPointer<TQXDBMemo> self(this);
-        const bool handled = field->ShowHelp(this, toPlainText(), [self, handler](const QString &t) {
-            if (self && handler)
-                handler(self, t, QString());
-        }, nullptr);
-        if (handled)
-            return;
-    }
-    TQXCustomMemo::ShowHelp();
+    if (!FieldShowsHelp(this, toPlainText(), GetSetTextHandler()))
+        TQXCustomMemo::ShowHelp();
 }
 
 void TQXDBMemo::SelectFromList(int x, int y, int w, int h)
 {
-    if (isReadOnly())
+    if (isReadOnly() || !FocusBeforeList(this))
         return;
-    QPointer<TQXDBMemo> self(this);
-    setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
-    if (!self)
-        return;
-    if (TCustomQXField *field = GetField()) {
-        const TSetTextEvent handler = GetSetTextHandler();
-        const bool handled = field->PullDown(this, toPlainText(), x, y, w, h, [self, handler](const QString &t) {
-            if (self && handler)
-                handler(self, t, QString());
-        }, nullptr);
-        if (handled)
-            return;
-    }
-    TQXCustomMemo::SelectFromList(x, y, w, h);
+    if (!FieldPullsDown(this, toPlainText(), x, y, w, h, GetSetTextHandler()))
+        TQXCustomMemo::SelectFromList(x, y, w, h);
 }
 
 QString TQXDBMemo::GetErrorMsg() const
@@ -301,23 +279,11 @@ qint32 TQXDBMemo::GetErrorColor() const
     return field ? field->ErrorColor() : TQXCustomMemo::GetErrorColor();
 }
 
-int TQXDBMemo::GetValueKind() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->GetDataKind() : 0;
-}
+int TQXDBMemo::GetValueKind() const { return FieldValueKind(); }
 
-QString TQXDBMemo::GetFieldCaption() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->GetCaption() : QString();
-}
+QString TQXDBMemo::GetFieldCaption() const { return FieldCaptionText(); }
 
-bool TQXDBMemo::GetRequired() const
-{
-    TCustomQXField *field = GetField();
-    return field && field->GetRequired();
-}
+bool TQXDBMemo::GetRequired() const { return FieldRequired(); }
 
 QString TQXDBMemo::GetEditText() const
 {

@@ -23,19 +23,6 @@ constexpr int ColorActiveCaption = 2, ColorWindow = 5, ColorWindowFrame = 6, Col
 QColor SysColor(int index) { return ToQColor(SysColorValue(index)); }
 int RoundEven(double value) { return int(std::nearbyint(value)); }
 
-bool RequiredChoice(QWidget *control, int itemIndex, bool showMessages)
-{
-    if (itemIndex >= 0)
-        return true;
-    if (showMessages) {
-        TShowMessagesScope show(true);
-        ErrorBoxFmt(KFieldEmpty, {});
-        if (control->isVisible())
-            FocusControlOnPage(control);
-    }
-    return false;
-}
-
 void UseContainer(QWidget *control, bool comboBox)
 {
     if (TDM_dxBarPopUpMenus *module = DM_dxBarPopUpMenus())
@@ -346,6 +333,19 @@ bool TQXListBox::HasMultiSelection() const
     return selectionMode() == QAbstractItemView::MultiSelection || selectionMode() == QAbstractItemView::ExtendedSelection
                ? count() > 1
                : false;
+}
+
+bool RequiredChoice(QWidget *control, int itemIndex, bool showMessages)
+{
+    if (itemIndex >= 0)
+        return true;
+    if (showMessages) {
+        TShowMessagesScope show(true);
+        ErrorBoxFmt(KFieldEmpty, {});
+        if (control->isVisible())
+            FocusControlOnPage(control);
+    }
+    return false;
 }
 
 bool TQXListBox::CheckRequired(bool showMessages) { return RequiredChoice(this, currentRow(), showMessages); }

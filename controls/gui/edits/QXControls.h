@@ -181,3 +181,7 @@ protected:
 private:
     TSpeedButtonPaintMode FPaintMode = TSpeedButtonPaintMode::sbpm_Standard;
 };
+
+// A required choice: true when a line is chosen; else false, after the "field empty" message
+// (when messages are shown) and the focus on the control.
+bool RequiredChoice(QWidget *control, int itemIndex, bool showMessages);

@@ -87,24 +87,7 @@ void PaintPullDownFrame(QWidget &window)
 // While a pull-down is open: a left click elsewhere, Esc, the activation of another window of the
 // program or the program losing the activation closes it (the window never has the focus, so
 // it cannot lose it).
-class TPullDownWatcher : public QObject {
-public:
-    static void Install()
-    {
-        if (!Instance() && qApp) {
-            Instance() = new TPullDownWatcher;
-            qApp->installEventFilter(Instance());
-        }
-    }
-    static void Remove()
-    {
-        if (Instance()) {
-            qApp->removeEventFilter(Instance());
-            Instance()->deleteLater();
-            Instance() = nullptr;
-        }
-    }
-
+class TPullDownWatcher : public TAppWideFilter<TPullDownWatcher> {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -146,12 +129,6 @@ protected:
         }
     }
 
-private:
-    static TPullDownWatcher *&Instance()
-    {
-        static TPullDownWatcher *instance = nullptr;
-        return instance;
-    }
 };
 
 } // namespace

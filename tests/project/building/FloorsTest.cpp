@@ -6,6 +6,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "project/building/DatFloors.h"
 #include "project/building/FloorItems.h"
+#include "project/building/DatBuilding.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/lookups/LookUp.h"
@@ -257,4 +258,58 @@ TEST_F(FloorsTest, TheDefaultsPartStoresItsThreeRecords)
     EXPECT_EQ(Common.DefStoreyTyp(), 1);
     EXPECT_EQ(Common.PF_DefState->GetAsInteger(), 1);
     EXPECT_DOUBLE_EQ(E1->GetRoomHeight(), 3.2);
+}
+
+// The building and the storey show the same heat-load results: read-only, calculated from the
+// item's result property and never stored, in the same order on their records.
+TEST_F(FloorsTest, BuildingAndStoreyShowTheSameResultFields)
+{
+    TDM_DatBuilding building;
+    const QList<std::pair<const char *, THeatLoadResultFields *>> modules = {{"building", &building},
+                                                                               {"storeys", &Floors}};
+    for (const auto &[name, f] : modules) {
+        SCOPED_TRACE(name);
+        const struct {
+            TPropertyFloatField *Field;
+            const char *Name, *Property;
+        } results[] = {
+            {f->PF_R_A, "PF_R_A", "R_A"},
+            {f->PF_R_V, "PF_R_V", "R_V"},
+            {f->PF_R_QHLc, "PF_R_QHLc", "R_QHLc"},
+            {f->PF_R_QconvProc, "PF_R_QconvProc", "R_QconvProc"},
+            {f->PF_R_Qpconv, "PF_R_Qpconv", "R_Qpconv"},
+            {f->PF_R_Qrconv, "PF_R_Qrconv", "R_Qrconv"},
+            {f->PF_R_Qdefconv, "PF_R_Qdefconv", "R_Qdefconv"},
+            {f->PF_R_QFloorProc, "PF_R_QFloorProc", "R_QFloorProc"},
+            {f->PF_R_Qpfloor, "PF_R_Qpfloor", "R_QpFloor"},
+            {f->PF_R_Qrfloor, "PF_R_Qrfloor", "R_QrFloor"},
+            {f->PF_R_Qdeffloor, "PF_R_Qdeffloor", "R_QdefFloor"},
+            {f->PF_R_QrHEAddQ, "PF_R_QrHEAddQ", "R_QrHEAddQ"},
+            {f->PF_R_QHEAddQProc, "PF_R_QHEAddQProc", "R_QHEAddQProc"},
+            {f->PF_R_QrallHE, "PF_R_QrallHE", "R_QrallHE"},
+            {f->PF_R_Qalldef, "PF_R_Qalldef", "R_Qalldef"},
+            {f->PF_R_QA, "PF_R_QA", "R_QA"},
+            {f->PF_R_QV, "PF_R_QV", "R_QV"},
+        };
+        ASSERT_NE(f->PF_R_A, nullptr);
+        TCustomQXDBRecord *record = f->PF_R_A->Record();
+        ASSERT_NE(record, nullptr);
+        int previous = -1;
+        for (const auto &r : results) {
+            SCOPED_TRACE(r.Name);
+            ASSERT_NE(r.Field, nullptr);
+            EXPECT_EQ(r.Field->objectName(), QLatin1String(r.Name));
+            EXPECT_EQ(r.Field->ValueProperty(), QLatin1String(r.Property));
+            EXPECT_TRUE(r.Field->GetReadOnly());
+            EXPECT_TRUE(r.Field->GetCalculated());
+            EXPECT_FALSE(r.Field->GetStoreEnabled());
+            EXPECT_EQ(r.Field->Record(), record);
+            int index = -1;
+            for (int i = 0; i < record->GetFieldCount(); ++i)
+                if (record->GetField(i) == r.Field)
+                    index = i;
+            EXPECT_GT(index, previous);
+            previous = index;
+        }
+    }
 }

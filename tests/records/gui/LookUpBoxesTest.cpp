@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -106,6 +108,61 @@ TEST(LookUpComboBox, DisplayTextsLineHeightsAndLookUpEnd)
     delete lookUp;
     EXPECT_EQ(box.LookUp(), nullptr);
     EXPECT_EQ(box.count(), 0);
+}
+
+// Both look-up boxes follow their look-up alike: its changes refill them, a freed look-up leaves
+// them empty, a freed box is no longer told of changes, and lines answer from their entries.
+TEST(LookUpBoxes, ComboAndListFollowTheirLookUpAlike)
+{
+    struct TKind {
+        const char *Name;
+        std::function<QWidget *()> Make;
+        std::function<void(QWidget *, TCustomLookUp *)> Set;
+        std::function<int(QWidget *)> Lines;
+        std::function<TLookUpBoxSource *(QWidget *)> Source;
+    };
+    const TKind kinds[] = {
+        {"combo", [] { return static_cast<QWidget *>(new TLookUpComboBox); },
+         [](QWidget *b, TCustomLookUp *l) { static_cast<TLookUpComboBox *>(b)->SetLookUp(l); },
+         [](QWidget *b) { return static_cast<TLookUpComboBox *>(b)->count(); },
+         [](QWidget *b) -> TLookUpBoxSource * { return static_cast<TLookUpComboBox *>(b); }},
+        {"list", [] { return static_cast<QWidget *>(new TLookUpListBox); },
+         [](QWidget *b, TCustomLookUp *l) { static_cast<TLookUpListBox *>(b)->SetLookUp(l); },
+         [](QWidget *b) { return static_cast<TLookUpListBox *>(b)->count(); },
+         [](QWidget *b) -> TLookUpBoxSource * { return static_cast<TLookUpListBox *>(b); }},
+    };
+    for (const TKind &kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        auto *lookUp = new TLookUp;
+        Fill(*lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
+        std::unique_ptr<QWidget> box(kind.Make());
+        kind.Set(box.get(), lookUp);
+        EXPECT_EQ(kind.Lines(box.get()), 2);
+        lookUp->AddNewItem(QStringLiteral("PEX"), QStringLiteral("ID2"), 12);
+        EXPECT_EQ(kind.Lines(box.get()), 3);
+        const auto answers = [&lookUp](auto *typed) {
+            EXPECT_EQ(typed->GetItemId(2), 12);
+            EXPECT_EQ(typed->GetItemIdStr(1), QStringLiteral("ID1"));
+            EXPECT_EQ(typed->GetItemId(3), qint32(0x80000001));
+            lookUp->GetItem(0)->SetEnabled(false);
+            EXPECT_FALSE(typed->IsItemEnabled(0));
+            EXPECT_TRUE(typed->IsItemEnabled(5));
+        };
+        if (auto *combo = qobject_cast<TLookUpComboBox *>(box.get()))
+            answers(combo);
+        else
+            answers(static_cast<TLookUpListBox *>(box.get()));
+        delete lookUp;
+        EXPECT_EQ(kind.Source(box.get())->LookUp(), nullptr);
+        EXPECT_EQ(kind.Lines(box.get()), 0);
+        // A box freed before its look-up: the look-up's later changes reach no one.
+        TLookUp kept;
+        Fill(kept, {QStringLiteral("Kupfer")});
+        kind.Set(box.get(), &kept);
+        box.reset();
+        kept.AddNewItem(QStringLiteral("Stahl"), QStringLiteral("ID1"), 11);
+        EXPECT_EQ(kept.GetCount(), 2);
+    }
 }
 
 TEST(LookUpListBox, EntryHintsUnlessTheControlHasItsOwn)

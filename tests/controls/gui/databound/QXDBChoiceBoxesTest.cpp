@@ -2,6 +2,7 @@
 #include "controls/gui/databound/QXDBComboBoxes.h"
 #include "controls/gui/databound/QXDBListBoxes.h"
 #include "controls/gui/databound/QXDBMemo.h"
+#include "controls/gui/databound/QXDBEdit.h"
 #include "MessageCapture.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,14 +54,24 @@ protected:
         QApplication::processEvents();
     }
     void Leave() { Focus(Other); }
+    // A look-up field of the window in a value mode holding a value (none: left empty).
+    TDataLookUpField *LookUpField(TLookUp *lookUp, TValueMode mode, std::optional<qint32> value = std::nullopt)
+    {
+        auto *field = new TDataLookUpField(&Window);
+        if (lookUp)
+            field->SetLookUp(lookUp);
+        field->SetValueMode(mode);
+        if (value)
+            field->SetAsInteger(*value);
+        return field;
+    }
 };
 
 // ---------------------------------------------------------------------------------- combo boxes
 
 TEST_F(ChoiceFixture, ComboBoxInItemIndexModeShowsNoLineForTheItemCount)
 {
-    auto *field = new TDataLookUpField(&Window);
-    field->SetValueMode(TValueMode::vmItemIndex);
+    auto *field = LookUpField(nullptr, TValueMode::vmItemIndex);
     auto *box = Add(new TQXDBComboBox(&Window));
     box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
     box->SetBoundField(field);
@@ -124,10 +138,7 @@ TEST_F(ChoiceFixture, ComboBoxChoiceIsStoredByValueMode)
 {
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemIndex);
-    field->SetAsInteger(0);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemIndex, 0);
     auto *box = Add(new TQXDBComboBox(&Window));
     box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
     box->SetBoundField(field);
@@ -149,10 +160,7 @@ TEST_F(ChoiceFixture, LookUpComboBoxListsTheEditEntryLastAndFollowsReadOnly)
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
     lookUp.SetAddEditItem(true);
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemId);
-    field->SetAsInteger(11);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemId, 11);
     auto *box = Add(new TQXDBLookUpComboBox(&Window));
     box->SetBoundField(field);
     ASSERT_EQ(box->count(), 3);
@@ -169,10 +177,7 @@ TEST_F(ChoiceFixture, LookUpComboBoxOutsideTheEntriesEmptiesAnIdField)
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
     lookUp.SetAddEditItem(true);
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemId);
-    field->SetAsInteger(10);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemId, 10);
     auto *box = Add(new TQXDBLookUpComboBox(&Window));
     box->SetBoundField(field);
     box->setCurrentIndex(1);
@@ -235,9 +240,7 @@ TEST_F(ChoiceFixture, ListBoxShowsAndStoresTheLineOfTheFieldsText)
 
 TEST_F(ChoiceFixture, ListBoxInAnIndexModeKeepsItsSelection)
 {
-    auto *field = new TDataLookUpField(&Window);
-    field->SetValueMode(TValueMode::vmItemIndex);
-    field->SetAsInteger(2);
+    auto *field = LookUpField(nullptr, TValueMode::vmItemIndex, 2);
     auto *box = Add(new TQXDBListBox(&Window));
     box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
     box->SetBoundField(field);
@@ -256,10 +259,7 @@ TEST_F(ChoiceFixture, LookUpListBoxFollowsAnIdFieldAndEmptiesIt)
 {
     TLookUp lookUp;
     Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
-    auto *field = new TDataLookUpField(&Window);
-    field->SetLookUp(&lookUp);
-    field->SetValueMode(TValueMode::vmItemId);
-    field->SetAsInteger(12);
+    auto *field = LookUpField(&lookUp, TValueMode::vmItemId, 12);
     auto *box = Add(new TQXDBLookUpListBox(&Window));
     box->SetBoundField(field);
     ASSERT_EQ(box->count(), 3);
@@ -269,6 +269,138 @@ TEST_F(ChoiceFixture, LookUpListBoxFollowsAnIdFieldAndEmptiesIt)
     box->SetItemIndex(-1);
     box->SetFieldData();
     EXPECT_EQ(field->GetAsInteger(), KUndefinedId);
+}
+
+// ------------------------------------------------------------------------- all four choice boxes
+
+// The plain boxes know only their own lines: an Id field's value is a line index to them.
+TEST_F(ChoiceFixture, EveryChoiceBoxMapsTheFieldsValueToALineAndBack)
+{
+    struct TBox {
+        const char *Name;
+        bool OverLookUp;
+        std::function<QWidget *(QWidget *, TCustomQXField *)> Make;
+        std::function<int(QWidget *)> Row;
+        std::function<void(QWidget *, int)> Choose;
+    };
+    // A box of the class: the plain ones get their own lines.
+    const auto boxOf = [](auto *prototype, const char *name, bool overLookUp) {
+        using B = std::remove_pointer_t<decltype(prototype)>;
+        return TBox{name, overLookUp,
+                    [overLookUp](QWidget *w, TCustomQXField *f) -> QWidget * {
+                        auto *box = new B(w);
+                        if (!overLookUp)
+                            box->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
+                        box->SetBoundField(f);
+                        return box;
+                    },
+                    [](QWidget *b) { return static_cast<B *>(b)->ItemIndex(); },
+                    [](QWidget *b, int i) {
+                        if constexpr (std::is_base_of_v<QComboBox, B>)
+                            static_cast<B *>(b)->setCurrentIndex(i);
+                        else
+                            static_cast<B *>(b)->SetItemIndex(i);
+                    }};
+    };
+    const QList<TBox> boxes = {
+        boxOf(static_cast<TQXDBComboBox *>(nullptr), "combo", false),
+        boxOf(static_cast<TQXDBLookUpComboBox *>(nullptr), "look-up combo", true),
+        boxOf(static_cast<TQXDBListBox *>(nullptr), "list", false),
+        boxOf(static_cast<TQXDBLookUpListBox *>(nullptr), "look-up list", true),
+    };
+    struct TCase {
+        TValueMode Mode;
+        qint32 Value;
+        int RowOverLookUp, RowOwnLines;
+    };
+    const TCase cases[] = {
+        {TValueMode::vmItemIndex, 1, 1, 1},  {TValueMode::vmItemIndex, 3, -1, -1},
+        {TValueMode::vmItemIndex, -2, -1, -1}, {TValueMode::vmItemId, 12, 2, -1},
+        {TValueMode::vmItemId, 2, -1, 2},    {TValueMode::vmItemId, 13, -1, -1},
+    };
+    TLookUp lookUp;
+    Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
+    for (const TBox &kind : boxes)
+        for (const TCase &c : cases) {
+            auto *field = LookUpField(&lookUp, c.Mode, c.Value);
+            QWidget *box = Add(kind.Make(&Window, field));
+            const int row = kind.OverLookUp ? c.RowOverLookUp : c.RowOwnLines;
+            EXPECT_EQ(kind.Row(box), row) << kind.Name << " " << c.Value;
+            // Storing the shown line gives the value back, or empties the field for no line.
+            auto *control = dynamic_cast<TQXDBControl *>(box);
+            control->SetFieldData();
+            if (row < 0) {
+                EXPECT_TRUE(field->IsNull()) << kind.Name << " " << c.Value;
+            } else {
+                EXPECT_EQ(field->GetAsInteger(), c.Value) << kind.Name << " " << c.Value;
+                // Line 0 stores its index, or under vmItemId its entry's Id where the box has the look-up.
+                kind.Choose(box, 0);
+                control->SetFieldData();
+                const bool byId = kind.OverLookUp && c.Mode == TValueMode::vmItemId;
+                EXPECT_EQ(field->GetAsInteger(), byId ? 10 : 0) << kind.Name << " " << c.Value;
+            }
+            delete box;
+            delete field;
+        }
+}
+
+// ------------------------------------------------------------------------------- edit and memo
+
+// The field's pull-down list and help hand a picked text to the control while it lives.
+TEST_F(ChoiceFixture, EditAndMemoTakeTheTextTheFieldsListOrHelpPicks)
+{
+    struct TKind {
+        const char *Name;
+        std::function<QWidget *(QWidget *)> Make;
+        std::function<QString(QWidget *)> Text;
+    };
+    const TKind kinds[] = {
+        {"edit", [](QWidget *w) -> QWidget * { return new TQXDBEdit(w); },
+         [](QWidget *b) { return static_cast<TQXDBEdit *>(b)->text(); }},
+        {"memo", [](QWidget *w) -> QWidget * { return new TQXDBMemo(w); },
+         [](QWidget *b) { return static_cast<TQXDBMemo *>(b)->toPlainText(); }},
+    };
+    for (const TKind &kind : kinds)
+        for (const bool help : {false, true}) {
+            SCOPED_TRACE(std::string(kind.Name) + (help ? " help" : " list"));
+            auto *field = new TDataStringField(&Window);
+            field->SetText(QStringLiteral("Stahl"));
+            QObject *asked = nullptr;
+            QString shown;
+            TCustomQXField::TSetTextEvent pick;
+            field->OnPullDown = [&](QObject *sender, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                    int, int, int) {
+                asked = sender;
+                shown = text;
+                pick = setText;
+            };
+            field->OnHelp = [&](QObject *sender, TCustomQXField::TSetTextEvent setText, const QString &text) {
+                asked = sender;
+                shown = text;
+                pick = setText;
+            };
+            QWidget *box = Add(kind.Make(&Window));
+            dynamic_cast<TQXDBBinding *>(box)->SetBoundField(field);
+            if (help) {
+                if (auto *edit = qobject_cast<TQXDBEdit *>(box))
+                    edit->ShowHelp();
+                else
+                    static_cast<TQXDBMemo *>(box)->ShowHelp();
+            } else if (auto *edit = qobject_cast<TQXDBEdit *>(box)) {
+                edit->SelectFromList(0, 0, 20, 20);
+            } else {
+                static_cast<TQXDBMemo *>(box)->SelectFromList(0, 0, 20, 20);
+            }
+            EXPECT_EQ(asked, box);
+            EXPECT_EQ(shown, QStringLiteral("Stahl"));
+            ASSERT_TRUE(pick);
+            pick(QStringLiteral("Kupfer"));
+            EXPECT_EQ(kind.Text(box), QStringLiteral("Kupfer"));
+            delete box;
+            // The control is gone: the pick reaches no one.
+            pick(QStringLiteral("PEX"));
+            delete field;
+        }
 }
 
 // ------------------------------------------------------------------------------------------ memo

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +40,55 @@ TEST(DBContainers, PanelWithoutVisibleAsFieldFollowsOnlyEnabled)
     auto *other = new TQXDBPanel(&window);
     other->SetBoundField(field);
     EXPECT_FALSE(other->isVisibleTo(&window));
+}
+
+// Group box, panel, speed button and bit button take the caption and the visibility alike.
+TEST(DBContainers, CaptionMembersTakeTheFieldsCaptionAndVisibility)
+{
+    struct TKind {
+        const char *Name;
+        std::function<QWidget *(QWidget *)> Make;
+        std::function<QString(QWidget *)> Caption;
+    };
+    const TKind kinds[] = {
+        {"group box", [](QWidget *w) -> QWidget * { return new TQXDBGroupBox(w); },
+         [](QWidget *c) { return static_cast<TQXDBGroupBox *>(c)->Caption(); }},
+        {"panel", [](QWidget *w) -> QWidget * { return new TQXDBPanel(w); },
+         [](QWidget *c) { return static_cast<TQXDBPanel *>(c)->Caption(); }},
+        {"speed button", [](QWidget *w) -> QWidget * { return new TQXDBSpeedButton(w); },
+         [](QWidget *c) { return static_cast<QAbstractButton *>(c)->text(); }},
+        {"bit button", [](QWidget *w) -> QWidget * { return new TQXDBBitBtn(w); },
+         [](QWidget *c) { return static_cast<QAbstractButton *>(c)->text(); }},
+    };
+    for (const TKind &kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        QWidget window;
+        auto *field = new TDataStringField(&window);
+        field->SetCaption(QStringLiteral("Vorlauf"));
+        QWidget *control = kind.Make(&window);
+        auto *binding = dynamic_cast<TDBCaptionBinding *>(control);
+        ASSERT_NE(binding, nullptr);
+        binding->SetVisibleAsField(false);
+        binding->SetBoundField(field);
+        window.show();
+        EXPECT_NE(kind.Caption(control), QStringLiteral("Vorlauf"));
+        binding->SetFieldCaption(true);
+        EXPECT_EQ(kind.Caption(control), QStringLiteral("Vorlauf"));
+        field->SetVisible(false);
+        EXPECT_TRUE(control->isVisible());
+        // Switched on, the field's visibility holds at once.
+        binding->SetVisibleAsField(true);
+        EXPECT_FALSE(control->isVisible());
+        field->SetEnabled(false);
+        EXPECT_FALSE(control->isEnabled());
+        // Unbound: hidden at run time, shown and enabled while designing.
+        binding->SetBoundField(nullptr);
+        EXPECT_FALSE(control->isVisible());
+        binding->Designing = true;
+        binding->UpdateControlState();
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_TRUE(control->isEnabled());
+    }
 }
 
 TEST(DBContainers, GroupBoxOverAnEmptyFieldHidesWithItsControls)
