@@ -24,15 +24,15 @@ set(ZRG_UNITY_EXCLUDED
   controls/gui/QXEdit.cpp  # IsBlank
   controls/gui/QXHintWindow.cpp  # ColorBtnShadow, ColorBtnHighlight
   controls/gui/QXShape.cpp  # RoundEven
-  graph/DM_CatLabelStyles.cpp  # KTextStandardStyle, KTextStandardStyleHint
-  graph/DM_GraphAppl.cpp  # GModule
-  graph/LineObject.cpp  # RaiseIndexOutOfRange
-  graph/PictureObject.cpp  # WithSign
-  graph/PolygonObject.cpp  # RaiseIndexOutOfRange
-  graph/RIPImage.cpp  # TWaitCursor
-  graph/RectangleObject.cpp  # RaiseIndexOutOfRange, WithSign
-  graph/VectPicture.cpp  # KInvalidCountText
-  graph/ZoneWithBorderArea.cpp  # KInvalidCountText
+  graph/module/DM_CatLabelStyles.cpp  # KTextStandardStyle, KTextStandardStyleHint
+  graph/module/DM_GraphAppl.cpp  # GModule
+  graph/shapes/LineObject.cpp  # RaiseIndexOutOfRange
+  graph/pictures/PictureObject.cpp  # WithSign
+  graph/shapes/PolygonObject.cpp  # RaiseIndexOutOfRange
+  graph/pictures/RIPImage.cpp  # TWaitCursor
+  graph/shapes/RectangleObject.cpp  # RaiseIndexOutOfRange, WithSign
+  graph/document/VectPicture.cpp  # KInvalidCountText
+  graph/shapes/ZoneWithBorderArea.cpp  # KInvalidCountText
   graph/gui/DrawWnd.cpp  # ColorOf
   graph/gui/DrawingModuleDialogsGui.cpp  # ColorOf
   graph/gui/GlueResult.cpp  # Text
@@ -102,10 +102,10 @@ set(ZRG_UNITY_EXCLUDED
   tests/controls/gui/SortFormatTest.cpp  # SaveShot
   tests/controls/gui/TabSetsTest.cpp  # SaveShot
   tests/controls/gui/TextEditorTest.cpp  # SaveShot, WhenShown
-  tests/graph/CatBlockItemTest.cpp  # Entry
-  tests/graph/DrawingPrimitivesTest.cpp  # KRed, Canvas
-  tests/graph/EllipseObjectTest.cpp  # KRed
-  tests/graph/PictureObjectTest.cpp  # Plan
+  tests/graph/blocks/CatBlockItemTest.cpp  # Entry
+  tests/graph/geometry/DrawingPrimitivesTest.cpp  # KRed, Canvas
+  tests/graph/shapes/EllipseObjectTest.cpp  # KRed
+  tests/graph/pictures/PictureObjectTest.cpp  # Plan
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
   tests/results/MatSetRowsTest.cpp  # Stored, ReadBack

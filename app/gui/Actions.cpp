@@ -1,9 +1,9 @@
 #include "app/gui/Actions.h"
-#include "graph/VectPicture.h"
+#include "graph/document/VectPicture.h"
 
 #include "controls/gui/QXControls.h"
 #include "controls/gui/QXEdit.h"
-#include "graph/DrawingActions.h"
+#include "graph/module/DrawingActions.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 

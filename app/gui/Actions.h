@@ -12,7 +12,7 @@
 // TQXAction follows another action: it takes over the values it has not set itself and the later
 // changes of the values it still shares.
 #include "controls/gui/ActionTarget.h"
-#include "graph/DrawingActionTargets.h"
+#include "graph/document/DrawingActionTargets.h"
 
 #include <QAction>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
-#include "graph/LabelObject.h"
-#include "graph/VectPicture.h"
+#include "graph/document/VectPicture.h"
+#include "graph/shapes/LabelObject.h"
 #include "lib/text/NumberedTexts.h"
 #include "rooms/DatRadiators.h"
 #include "underfloor/DatUFRadiators.h"

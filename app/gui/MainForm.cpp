@@ -18,7 +18,7 @@
 #include "catalogue/CustomCat.h"
 #include "controls/gui/ControlWindows.h"
 #include "controls/gui/HelpWindow.h"
-#include "graph/DrawConfig.h"
+#include "graph/config/DrawConfig.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "pipes/CatPipesModule.h"

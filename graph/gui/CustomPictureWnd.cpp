@@ -3,9 +3,9 @@
 #include "controls/gui/BarForm.h"
 #include "controls/gui/ControlWindows.h"
 #include "controls/gui/QXHintWindow.h"
-#include "graph/DrawConfig.h"
-#include "graph/DrawingContext.h"
-#include "graph/VectPicture.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/document/VectPicture.h"
+#include "graph/geometry/DrawingContext.h"
 #include "lib/system/DrawingHelpers.h"
 
 #include <QContextMenuEvent>

@@ -1,10 +1,10 @@
 #include "graph/gui/DrawingActionServicesGui.h"
 
 #include "controls/gui/ControlWindows.h"
-#include "graph/DrawingFileDialogs.h"
-#include "graph/VectPictureTarget.h"
+#include "graph/document/DrawingFileDialogs.h"
 #include "graph/gui/CustomPictureWnd.h"
 #include "graph/gui/DrawWnd.h"
+#include "graph/plotting/VectPictureTarget.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class QWidget;
-#include "graph/DM_GraphPicturesGluer.h"
+#include "graph/module/DM_GraphPicturesGluer.h"
 
 class TF_GraphPicturesGluer : public TdxBar_Form {
     Q_OBJECT

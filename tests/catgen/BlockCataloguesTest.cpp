@@ -10,7 +10,7 @@
 #include "catalogue/CatWithDocModules.h"
 #include "catalogue/CompanionCatalogues.h"
 #include "catalogue/CustomCat.h"
-#include "graph/CatBlockItem.h"
+#include "graph/blocks/CatBlockItem.h"
 #include "graph/GraphRegistration.h"
 #include "lib/streams/FileVerInfo.h"
 #include "pipes/CatPipesModule.h"

@@ -7,7 +7,7 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "graph/GraphRegistration.h"
-#include "graph/ProjectDrawings.h"
+#include "graph/module/ProjectDrawings.h"
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
 #include "records/values/ErrorsWriter.h"

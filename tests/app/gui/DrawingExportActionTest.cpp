@@ -6,13 +6,13 @@
 #include "app/gui/Actions.h"
 #include "app/gui/DM_Actions.h"
 #include "controls/gui/ControlWindows.h"
-#include "graph/DrawingFileDialogs.h"
-#include "graph/Layer.h"
-#include "graph/LineObject.h"
-#include "graph/VectPicture.h"
+#include "graph/document/DrawingFileDialogs.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
 #include "graph/gui/CustomPictureWnd.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/DrawingActionServicesGui.h"
+#include "graph/shapes/LineObject.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
