@@ -24,14 +24,24 @@ set(ZRG_UNITY_EXCLUDED
   controls/gui/QXEdit.cpp  # IsBlank
   controls/gui/QXHintWindow.cpp  # ColorBtnShadow, ColorBtnHighlight
   controls/gui/QXShape.cpp  # RoundEven
+  graph/blocks/UFRadiatorPicture.cpp  # KWhite, KBlack, KRed
+  graph/document/LayerIndex.cpp  # TBox
+  graph/document/VectPicture.cpp  # KInvalidCountText
+  graph/geometry/PolygonSplitter.cpp  # Sign, WithinBox
   graph/module/DM_CatLabelStyles.cpp  # KTextStandardStyle, KTextStandardStyleHint
   graph/module/DM_GraphAppl.cpp  # GModule
-  graph/shapes/LineObject.cpp  # RaiseIndexOutOfRange
+  graph/module/ProjectDrawings.cpp  # GModule
+  graph/objects/GroupObject.cpp  # KInvalidCountText
   graph/pictures/PictureObject.cpp  # WithSign
-  graph/shapes/PolygonObject.cpp  # RaiseIndexOutOfRange
   graph/pictures/RIPImage.cpp  # TWaitCursor
+  graph/pictures/SampleCrop.cpp  # Round
+  graph/plotting/PictureLayOut.cpp  # RoundEven
+  graph/shapes/EllipseObject.cpp  # KFar
+  graph/shapes/LabelObject.cpp  # RaiseIndexOutOfRange
+  graph/shapes/LineObject.cpp  # RaiseIndexOutOfRange
+  graph/shapes/PolygonObject.cpp  # RaiseIndexOutOfRange
   graph/shapes/RectangleObject.cpp  # RaiseIndexOutOfRange, WithSign
-  graph/document/VectPicture.cpp  # KInvalidCountText
+  graph/shapes/TrapeziumObject.cpp  # KInvalidCountText
   graph/shapes/ZoneWithBorderArea.cpp  # KInvalidCountText
   graph/gui/DrawWnd.cpp  # ColorOf
   graph/gui/DrawingModuleDialogsGui.cpp  # ColorOf
@@ -103,9 +113,12 @@ set(ZRG_UNITY_EXCLUDED
   tests/controls/gui/TabSetsTest.cpp  # SaveShot
   tests/controls/gui/TextEditorTest.cpp  # SaveShot, WhenShown
   tests/graph/blocks/CatBlockItemTest.cpp  # Entry
+  tests/graph/document/VectPictureTest.cpp  # Stored
   tests/graph/geometry/DrawingPrimitivesTest.cpp  # KRed, Canvas
-  tests/graph/shapes/EllipseObjectTest.cpp  # KRed
+  tests/graph/objects/GroupObjectTest.cpp  # Stored
   tests/graph/pictures/PictureObjectTest.cpp  # Plan
+  tests/graph/shapes/EllipseObjectTest.cpp  # KRed
+  tests/graph/shapes/OrdinateObjectTest.cpp  # TPointSeparator
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
   tests/results/MatSetRowsTest.cpp  # Stored, ReadBack

@@ -16,6 +16,7 @@
 #include "graph/objects/MoveScaleObjects.h"
 #include "graph/pictures/PictureObject.h"
 #include "graph/pictures/RipProgram.h"
+#include "graph/plotting/VectPicturesPlotData.h"
 #include "graph/shapes/ArcObject.h"
 #include "graph/shapes/Connector.h"
 #include "graph/shapes/DimAidGrid.h"
@@ -79,6 +80,7 @@ void RegisterGraphClasses()
     RegisterStreamClass<TPictureObject>();
     RegisterBlockObjectClasses();
     InstallGraphServices();
+    TVectPicturesPlotData::InstallPlotDataEditing();
     InstallCatBlockServices();
     InstallDrawnItemServices();
     InstallProjectDrawnRuns();

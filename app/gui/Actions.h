@@ -5,7 +5,7 @@
 // command out. Edits, combo boxes, tables, their in-cell editor, diagnostics lists, previews and
 // catalogue list editors answer through TActionTarget (controls/gui/ActionTarget); drawing
 // windows, plot previews and picture windows through the drawing interfaces
-// (graph/DrawingActionTargets). TActionDispatcher asks the focused control on every focus change
+// (graph/document/DrawingActionTargets). TActionDispatcher asks the focused control on every focus change
 // and every 50 ms while the program is idle, and carries a triggered action out on the control
 // that had the focus before the menu or toolbar was used.
 //

@@ -5,7 +5,7 @@
 #include "graph/blocks/CatBlockItem.h"
 #include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingGeometry.h"
-#include "graph/objects/DrawingRoutines.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "graph/document/GraphClipBoard.h"
 #include "graph/document/DrawUndoItems.h"
 #include "graph/objects/DrawnBlock.h"

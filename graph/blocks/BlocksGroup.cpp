@@ -4,7 +4,7 @@
 #include "graph/shapes/Connector.h"
 #include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingGeometry.h"
-#include "graph/objects/DrawingRoutines.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "graph/shapes/RelativePointObjects.h"
 #include "graph/objects/Selector.h"
 #include "graph/document/VectPicture.h"

@@ -6,7 +6,6 @@
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/objects/GraphObject.h"
-#include "graph/shapes/PolygonObject.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
@@ -171,20 +170,6 @@ void TGlobalDrawConfig::SetSelMode(quint8 mode)
         OnToolChange(mode);
 }
 
-namespace {
-// The chain shows something: two distinct vertices, three for a closed ring.
-bool ChainHasExtent(const TPolyLineObject &chain)
-{
-    std::vector<QPoint> distinct;
-    for (qint32 i = 0; i < chain.GetPointCount(); ++i) {
-        const QPoint p = chain.GetAbsPoint(i);
-        if (std::find(distinct.begin(), distinct.end(), p) == distinct.end())
-            distinct.push_back(p);
-    }
-    return distinct.size() >= (dynamic_cast<const TPolygonObject *>(&chain) ? 3u : 2u);
-}
-} // namespace
-
 void TGlobalDrawConfig::FinishDrawing()
 {
     TGraphObject *object = FDrawingObject;
@@ -192,21 +177,14 @@ void TGlobalDrawConfig::FinishDrawing()
         return;
     DrawingPlaced = false;
     NextVertexPending = false;
-    auto *chain = dynamic_cast<TPolyLineObject *>(object);
-    if (chain) {
-        // The rubber vertex that follows the mouse goes unless a click fixed it; a ring of two
-        // clicks becomes the rectangle they span.
-        const qint32 count = chain->GetPointCount();
-        if (count > 2 && !VertexFixedByClick)
-            chain->DeletePoint(count - 1, true);
-    }
+    object->DropRubberVertex(VertexFixedByClick);
     FDrawingObject = nullptr;
     TVectPicture *picture = VectPictureOf(object);
     if (object->GetState() == TGraphObject::stMoving)
         object->StoreState(TGraphObject::stNormal);
     // A polyline keeps its vertices; any other object still being drawn is only the rubber
     // image of its first click.
-    if (chain && ChainHasExtent(*chain)) {
+    if (object->KeepsDrawnShape()) {
         // What was drawn stays: in place and selected, as after the last click.
         if (picture) {
             picture->ClearMoving();

@@ -15,8 +15,8 @@
 // PenWidth, bytes PenStyle and BrushStyle, Booleans StoreGraphObjects and NeedStoreForRes, then
 // the older collection when StoreGraphObjects was true. The flags start from 0x004D and each true
 // Boolean sets its bit; the Id is -1000 and the character set 1.
-#include "graph/document/CustomLayer.h"
 #include "graph/document/LayerIndex.h"
+#include "graph/objects/CustomLayer.h"
 #include "lib/collections/SortedCollection.h"
 
 #include <memory>

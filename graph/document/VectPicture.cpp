@@ -2,12 +2,7 @@
 #include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingPrimitives.h"
 #include "graph/geometry/Metafile.h"
-#include "graph/module/DM_Graph.h"
-#include "graph/shapes/LabelObject.h"
-#include "graph/pictures/PictureObject.h"
-#include "graph/shapes/TextObject.h"
-#include "records/lookups/LookUp.h"
-#include "records/lookups/LookUpItems.h"
+#include "graph/document/DrawingModuleState.h"
 #include "graph/objects/UpdateRegion.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
@@ -28,7 +23,6 @@
 #include "graph/document/GraphClipBoard.h"
 #include "graph/document/DrawingActionTargets.h"
 #include "graph/document/LayerChoiceBox.h"
-#include "graph/plotting/VectPicturesPlotData.h"
 #include <QCollator>
 #include "graph/document/PictureUndo.h"
 #include "graph/objects/Selector.h"
@@ -2695,9 +2689,8 @@ void TVectPicture::EditLabels(TGraphObject *label)
         OnEditLabels(this, label, useDefaultProc);
     if (useDefaultProc && PlotDataLabelHandler)
         PlotDataLabelHandler(this, label);
-    if (useDefaultProc)
-        if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(this))
-            data->EditLabels(label);
+    if (useDefaultProc && PlotDataEditing().EditLabels)
+        PlotDataEditing().EditLabels(*this, label);
     RefreshViews();
 }
 
@@ -2771,10 +2764,8 @@ void TVectPicture::PaintUnderlays(QPainter &painter, double scale)
 
 qint32 TVectPicture::GetKindGlyph() const
 {
-    const TDM_Graph *module = DM_Graph();
-    const TCustomLookUpItem *entry =
-        module && module->LUp_PictureType ? module->LUp_PictureType->FindItemById(FKind) : nullptr;
-    return entry ? entry->GetImageIndex() : -1;
+    const TDrawingModuleState *module = DrawingModuleState();
+    return module ? module->PictureKindGlyph(FKind) : -1;
 }
 
 TDrawView *TVectPicture::FindWindow(const TDrawView *excluded) const
@@ -2840,6 +2831,12 @@ std::function<TCustomLayer *(TVectPicture &, const QString &, qint32)> &TVectPic
     return editor;
 }
 
+TVectPicture::TPlotDataEditing &TVectPicture::PlotDataEditing()
+{
+    static TPlotDataEditing editing;
+    return editing;
+}
+
 TCustomLayer *TVectPicture::EditLayers(const QString &layerName, qint32 selMode)
 {
     bool useDefaultProc = true;
@@ -2849,9 +2846,8 @@ TCustomLayer *TVectPicture::EditLayers(const QString &layerName, qint32 selMode)
     if (useDefaultProc && PlotDataLayersHandler)
         PlotDataLayersHandler(this, layerName, selMode, useDefaultProc, chosen);
     if (useDefaultProc) {
-        if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(this))
-            chosen = data->EditLayers(this, layerName, selMode);
-        else if (DefaultLayersEditor())
+        const bool plotted = PlotDataEditing().EditLayers && PlotDataEditing().EditLayers(*this, layerName, selMode, chosen);
+        if (!plotted && DefaultLayersEditor())
             chosen = DefaultLayersEditor()(*this, layerName, selMode);
     }
     if (OnEditLayersEnd)
@@ -2889,10 +2885,7 @@ bool TVectPicture::SetObjectText(const QString &idStr, const QString &text, bool
     TGraphObject *object = FindObjectByIdStr(idStr);
     if (!object)
         return false;
-    if (auto *textObject = dynamic_cast<TTextObject *>(object))
-        textObject->SetText(text);
-    else if (auto *label = dynamic_cast<TTextLabelObject *>(object))
-        label->SetText(text);
+    object->SetObjectText(text);
     std::vector<TGraphObject *> targets{object};
     if (withGroups)
         for (TGraphObject *group = object->GetGroup(); group; group = group->GetGroup())
@@ -2987,20 +2980,4 @@ void TVectPicture::RecalculateAll()
         }
 }
 
-// ------------------------------------------------------------------ metafiles of a drawing
 
-void TVectPicture::DrawToMetafile(TNewMetaFile &metafile)
-{
-    metafile.Bytes = MetafileBytes(metafile.Enhanced, false);
-    metafile.PixelSize = ExportSize(false);
-    metafile.FileName.clear();
-}
-
-TPictureObject *TVectPicture::GetPictureMetafile()
-{
-    static TPictureObject *shared = new TPictureObject();
-    TNewMetaFile metafile;
-    DrawToMetafile(metafile);
-    shared->SetMetafile(&metafile);
-    return shared;
-}

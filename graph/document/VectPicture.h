@@ -34,9 +34,7 @@ class TCustomLayer;
 class TGraphClipBoard;
 class TGraphObject;
 class TLayer;
-class TNewMetaFile;
 class TObjectStream;
-class TPictureObject;
 class TPictureUndo;
 class TUndoDelete;
 class TUpdateRegion;
@@ -207,8 +205,8 @@ public:
     // namesake there with this layer's settings, Id and edit options, at this layer's position.
     std::vector<std::unique_ptr<TLayer>> MatchLayersTo(TVectPicture &other);
     // The layers dialog: OnEditLayers (UseDefaultProc starts true), the plot data's handler, then
-    // the plot data's layer editing when the drawing is plotted, else the drawing module's layers
-    // dialog; OnEditLayersEnd; the windows repaint. The chosen layer.
+    // the plot data's layer editing when the drawing is plotted (PlotDataEditing), else the drawing
+    // module's layers dialog; OnEditLayersEnd; the windows repaint. The chosen layer.
     TCustomLayer *EditLayers(const QString &layerName, qint32 selMode);
     TEditLayerEvent OnEditLayers;
     std::function<void(TVectPicture *sender)> OnEditLayersEnd;
@@ -216,6 +214,14 @@ public:
     // The drawing module's layers dialog (the drawing actions install it).
     static std::function<TCustomLayer *(TVectPicture &picture, const QString &layerName, qint32 selMode)> &
     DefaultLayersEditor();
+    // The label and layer editing of the plot data that prints a drawing (graph/plotting installs
+    // them at start-up); each answers false when no plot data holds the drawing.
+    struct TPlotDataEditing {
+        std::function<bool(TVectPicture &picture, TGraphObject *label)> EditLabels;
+        std::function<bool(TVectPicture &picture, const QString &layerName, qint32 selMode, TCustomLayer *&chosen)>
+            EditLayers;
+    };
+    static TPlotDataEditing &PlotDataEditing();
     // The layers named like those of a new drawing (only "0") take their settings.
     void ResetDefaultLayerSettings();
     // Every layer named like one of the source's takes that layer's settings (its number kept).
@@ -360,11 +366,6 @@ public:
     // Puts the drawing (or the selection) on the clipboard as "image/emf", SVG and PNG; a
     // failure shows an error box and leaves the clipboard as it was.
     bool CopyMetafileToClipboard(bool selectedOnly);
-    // The whole drawing as the metafile's content (its kind kept), sized as the export.
-    void DrawToMetafile(TNewMetaFile &metafile);
-    // The drawing drawn into the metafile of one picture object shared by all drawings (catalogue
-    // entries show their symbols through it); valid until the next call.
-    TPictureObject *GetPictureMetafile();
     // The window half's SVG writer for the clipboard (none: no SVG is offered).
     static std::function<QByteArray(TVectPicture &picture, bool selectedOnly)> &SvgWriter();
     // The clipboard the copy writes to (tests put a fake in; none: the system clipboard).

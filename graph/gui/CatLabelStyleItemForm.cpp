@@ -4,7 +4,7 @@
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBMemo.h"
-#include "graph/document/CustomLayer.h"
+#include "graph/objects/CustomLayer.h"
 #include "graph/module/DM_Graph.h"
 #include "graph/module/CatLabelStyleItem.h"
 #include "graph/module/DM_CatLabelStyles.h"

@@ -4,7 +4,7 @@
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
-#include "graph/document/CustomLayer.h"
+#include "graph/objects/CustomLayer.h"
 #include "graph/module/DM_Graph.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"

@@ -2,11 +2,11 @@
 
 #include "controls/gui/BarFormButtons.h"
 #include "graph/config/DrawConfig.h"
-#include "graph/document/CustomLayer.h"
 #include "graph/document/Layer.h"
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingColors.h"
 #include "graph/module/DM_Graph.h"
+#include "graph/objects/CustomLayer.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"

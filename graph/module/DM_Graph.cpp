@@ -6,7 +6,6 @@
 #include "catalogue/CustomCat.h"
 #include "controls/LinesDataSource.h"
 #include "graph/config/DrawConfig.h"
-#include "graph/document/CustomLayer.h"
 #include "graph/document/DrawUndoItems.h"
 #include "graph/document/VectPicture.h"
 #include "graph/module/DrawSettingsLinks.h"
@@ -14,6 +13,7 @@
 #include "graph/module/GraphCatalogues.h"
 #include "graph/module/OptionLists.h"
 #include "graph/module/RecordFieldMaking.h"
+#include "graph/objects/CustomLayer.h"
 #include "graph/objects/DrawnBlock.h"
 #include "graph/objects/GraphObject.h"
 #include "graph/objects/ObjClassIds.h"
@@ -310,6 +310,7 @@ TDM_Graph::TDM_Graph(QObject *owner)
     PLO_Plot->SetDefaults();
     currentPicturePlotLayout->SetDefaults();
     GModule = this;
+    SetDrawingModuleState(this);
     LoadSettings();
     if (TCustomQXField *mode = Field(R_RIPVIPConfig, "PF_DXFDWGAttachedFilesStoreMode"); mode && mode->GetAsInteger() < 0)
         mode->SetAsInteger(0);
@@ -370,6 +371,7 @@ TDM_Graph::~TDM_Graph()
         ObjClassHintLookup() = nullptr;
         ProjectItemServices().DrawnKindCaption = nullptr;
         GlobalDrawConfig().OnForgetObject = nullptr;
+        SetDrawingModuleState(nullptr);
         GModule = nullptr;
     }
 }
@@ -592,6 +594,18 @@ void TDM_Graph::InstallColorChoice(TColorLookUp *lookUp)
 TCustomQXField *TDM_Graph::Field(const TCustomQXDBRecord *record, const char *name) const
 {
     return record ? record->FindFieldByName(QString::fromLatin1(name)) : nullptr;
+}
+
+std::optional<bool> TDM_Graph::RasterSetting(const char *name) const
+{
+    TCustomQXField *field = Field(R_RIPVIPConfig, name);
+    return field ? std::optional<bool>(field->GetAsBoolean()) : std::nullopt;
+}
+
+qint32 TDM_Graph::PictureKindGlyph(qint32 kind) const
+{
+    const TCustomLookUpItem *entry = LUp_PictureType ? LUp_PictureType->FindItemById(kind) : nullptr;
+    return entry ? entry->GetImageIndex() : -1;
 }
 
 // ------------------------------------------------------------------ object records

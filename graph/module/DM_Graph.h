@@ -7,7 +7,9 @@
 //
 // The four object lists hold the objects the four tables show, sorted by the table's sort column;
 // a freed object leaves them. The colour and font choice windows open through
-// DrawingModuleDialogs(), which the window half installs.
+// DrawingModuleDialogs(), which the window half installs. While it lives it is the drawing
+// library's TDrawingModuleState (its scanned-plan switches, last files, drawing-kind glyphs).
+#include "graph/document/DrawingModuleState.h"
 #include "records/lookups/LookUp.h"
 
 #include <QObject>
@@ -72,7 +74,7 @@ TPictureWindows &PictureWindows();
 
 class TObjectTablesLink;
 
-class TDM_Graph : public QObject {
+class TDM_Graph : public QObject, public TDrawingModuleState {
     Q_OBJECT
 public:
     // Cell styles of the object tables.
@@ -117,6 +119,12 @@ public:
                *TD_DrawAidGraphItems = nullptr;
     // A field of one of the module's records by name; none when there is none.
     TCustomQXField *Field(const TCustomQXDBRecord *record, const char *name) const;
+
+    // ---- what the drawing library reads of the module (TDrawingModuleState)
+    std::optional<bool> RasterSetting(const char *name) const override;
+    QString &LastPictureFile() override { return LastPictureFileName; }
+    QString &LastPlotFile() override { return LastPlotFileName; }
+    qint32 PictureKindGlyph(qint32 kind) const override;
 
     // ---- settings objects
     TDrawWndConfig *DRConf = nullptr;

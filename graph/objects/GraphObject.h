@@ -109,7 +109,7 @@ public:
                     stMoving = 32 };
 
     explicit TGraphObject(qint32 x = 0, qint32 y = 0);
-    // Drawing objects live in the object arena (graph/ObjectArena); made in place where the
+    // Drawing objects live in the object arena (graph/objects/ObjectArena); made in place where the
     // caller holds the memory (the meta-type system).
     static void *operator new(size_t size);
     static void operator delete(void *place, size_t size);
@@ -516,6 +516,14 @@ public:
     // The base hint up to its first bar; an object drawn for an item, whatever its shape, is
     // labelled with the item's text (the shapes' own hints give their coordinates).
     virtual QString GetLabelText() const;
+    // Takes the text a text object or a text label shows (TVectPicture::SetObjectText); others have none.
+    virtual void SetObjectText(const QString &text) {}
+    // The end of drawing the object by the mouse (TGlobalDrawConfig::FinishDrawing): a chain of
+    // vertices drops its rubber vertex unless a click fixed it, and keeps what was drawn when it
+    // shows something; any other object still being drawn is only the rubber image of its first
+    // click and goes.
+    virtual void DropRubberVertex(bool fixedByClick) {}
+    virtual bool KeepsDrawnShape() const { return false; }
     // Draws a label of this object itself; false leaves the label to draw itself (as here).
     virtual bool DrawLabelFor(TDrawDevice &device, TGraphObject *label, double scale) { return false; }
     // The answer of the object's data object for its labels (a table for table labels); none here.

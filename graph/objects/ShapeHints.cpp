@@ -1,6 +1,6 @@
 #include "graph/objects/ShapeHints.h"
 
-#include "graph/document/CustomLayer.h"
+#include "graph/objects/CustomLayer.h"
 #include "graph/objects/GraphObject.h"
 #include "lib/text/NumberedTexts.h"
 

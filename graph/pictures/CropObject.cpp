@@ -2,10 +2,10 @@
 
 #include "controls/VisualServices.h"
 #include "graph/config/DrawConfig.h"
-#include "graph/document/CustomLayer.h"
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
+#include "graph/objects/CustomLayer.h"
 #include "graph/objects/Selector.h"
 #include "graph/pictures/PictureObject.h"
 

@@ -1,12 +1,13 @@
 #include "graph/pictures/PictureObject.h"
 
-#include "graph/document/CustomLayer.h"
-#include "graph/module/DM_Graph.h"
+#include "graph/objects/CustomLayer.h"
 #include "graph/config/DrawConfig.h"
 #include "graph/objects/UpdateRegion.h"
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/document/DrawingFileDialogs.h"
+#include "graph/document/DrawingModuleState.h"
+#include "graph/module/DM_Graph.h"
 #include "graph/geometry/DrawingPrimitives.h"
 #include "graph/geometry/GraphError.h"
 #include "graph/geometry/MetafilePlayer.h"
@@ -55,8 +56,8 @@ QString ProjectFolder()
 QString &LastPicturePath()
 {
     static QString path;
-    TDM_Graph *module = DM_Graph();
-    return module ? module->LastPictureFileName : path;
+    TDrawingModuleState *module = DrawingModuleState();
+    return module ? module->LastPictureFile() : path;
 }
 constexpr double KUndefinedDateTime = -1e17;
 constexpr quint8 KFormatMask = 0x3F, KFileReferenceBit = 0x80;
@@ -871,6 +872,22 @@ bool TPictureObject::Edit(TDrawView *)
     }
     Repaint();
     return true;
+}
+
+void DrawToMetafile(TVectPicture &picture, TNewMetaFile &metafile)
+{
+    metafile.Bytes = picture.MetafileBytes(metafile.Enhanced, false);
+    metafile.PixelSize = picture.ExportSize(false);
+    metafile.FileName.clear();
+}
+
+TPictureObject *PictureMetafileOf(TVectPicture &picture)
+{
+    static TPictureObject *shared = new TPictureObject();
+    TNewMetaFile metafile;
+    DrawToMetafile(picture, metafile);
+    shared->SetMetafile(&metafile);
+    return shared;
 }
 
 void DrawGraphItemRowLines(QPainter &canvas, const QRect &rect)

@@ -145,6 +145,12 @@ private:
     std::unique_ptr<TNewMetaFile> FMetafile;
 };
 
+// The whole drawing as the metafile's content (its kind kept), sized as the export.
+void DrawToMetafile(TVectPicture &picture, TNewMetaFile &metafile);
+// The drawing drawn into the metafile of one picture object shared by all drawings (catalogue
+// entries show their symbols through it); valid until the next call.
+TPictureObject *PictureMetafileOf(TVectPicture &picture);
+
 // The row of the object tables that shows the object being inserted: its top line and the line
 // above its last pixel row (where the table's grid line lies) in the colour of the style
 // st_ObjectToInsertCell. The canvas keeps its pen.

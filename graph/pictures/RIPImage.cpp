@@ -1,12 +1,11 @@
 #include "graph/pictures/RIPImage.h"
 
+#include "graph/document/DrawingModuleState.h"
 #include "graph/geometry/GraphError.h"
-#include "graph/module/DM_Graph.h"
 #include "graph/pictures/RIPLibrary.h"
 #include "lib/collections/SharedItems.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
-#include "records/fields/QXFieldCore.h"
 
 #include <QCursor>
 #include <QFile>
@@ -74,11 +73,8 @@ bool RIPConvertBMPICOtoTIF()
 {
     if (RIPConvertBMPICOtoTIFOverride())
         return *RIPConvertBMPICOtoTIFOverride();
-    TDM_Graph *module = DM_Graph();
-    if (!module || !module->R_RIPVIPConfig)
-        return true;
-    TCustomQXField *field = module->Field(module->R_RIPVIPConfig, "PF_RIPConvertBMPICOtoTIF");
-    return !field || field->GetAsBoolean();
+    const TDrawingModuleState *module = DrawingModuleState();
+    return !module || module->RasterSetting("PF_RIPConvertBMPICOtoTIF").value_or(true);
 }
 
 TRIPImage::TRIPImage() : FBuffer(std::make_unique<TSharedBufferWithNameTimeDate>()) {}

@@ -1,6 +1,6 @@
 #include "graph/plotting/CustomPicturePlotData.h"
 
-#include "graph/module/DM_Graph.h"
+#include "graph/document/DrawingModuleState.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/SafeSaving.h"
 #include "lib/system/ProgramFonts.h"
@@ -406,5 +406,6 @@ std::function<std::unique_ptr<TPlotAbortView>()> &TCustomPicturePlotData::AbortV
 QString &TCustomPicturePlotData::LastPlotFileName()
 {
     static QString name;
-    return DM_Graph() ? DM_Graph()->LastPlotFileName : name;
+    TDrawingModuleState *module = DrawingModuleState();
+    return module ? module->LastPlotFile() : name;
 }

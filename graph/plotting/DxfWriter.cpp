@@ -3,19 +3,18 @@
 #include "graph/blocks/BlockObject.h"
 #include "graph/blocks/CatBlockItem.h"
 #include "graph/config/DrawConfig.h"
+#include "graph/document/DrawingModuleState.h"
 #include "graph/document/Layer.h"
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingColors.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/module/DM_Graph.h"
 #include "graph/shapes/ArcObject.h"
 #include "graph/shapes/EllipseObject.h"
 #include "graph/shapes/TextObject.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/SafeSaving.h"
-#include "records/fields/QXFieldCore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -724,13 +723,10 @@ qint32 NearestDwgColor(qint32 color)
 TDxfOptions DxfOptionsFromConfig()
 {
     TDxfOptions options;
-    TDM_Graph *module = DM_Graph();
-    if (!module || !module->R_RIPVIPConfig)
+    const TDrawingModuleState *module = DrawingModuleState();
+    if (!module)
         return options;
-    const auto flag = [module](const char *name, bool fallback) {
-        TCustomQXField *field = module->Field(module->R_RIPVIPConfig, name);
-        return field ? field->GetAsBoolean() : fallback;
-    };
+    const auto flag = [module](const char *name, bool fallback) { return module->RasterSetting(name).value_or(fallback); };
     options.TurnOffNotPrintLayers = flag("PF_DXFDWGTurnOffNotPrintLayersOnStore", true);
     options.TurnOffFillLayers = flag("PF_DXFDWGTurnOffFillLayersOnStore", true);
     options.UseTextAlignment = flag("PF_DXFDWGUseTextAlignment", false);

@@ -35,6 +35,23 @@ TVectPicturesPlotData *TVectPicturesPlotData::PlotDataOf(const TVectPicture *pic
     return Owners().value(static_cast<const void *>(static_cast<const QObject *>(picture))).data();
 }
 
+void TVectPicturesPlotData::InstallPlotDataEditing()
+{
+    TVectPicture::PlotDataEditing().EditLabels = [](TVectPicture &picture, TGraphObject *label) {
+        TVectPicturesPlotData *data = PlotDataOf(&picture);
+        if (data)
+            data->EditLabels(label);
+        return data != nullptr;
+    };
+    TVectPicture::PlotDataEditing().EditLayers = [](TVectPicture &picture, const QString &layerName, qint32 selMode,
+                                                    TCustomLayer *&chosen) {
+        TVectPicturesPlotData *data = PlotDataOf(&picture);
+        if (data)
+            chosen = data->EditLayers(&picture, layerName, selMode);
+        return data != nullptr;
+    };
+}
+
 std::function<bool(const TVectPicture *)> &TVectPicturesPlotData::ResultsDrawingSource()
 {
     static std::function<bool(const TVectPicture *)> source;

@@ -38,6 +38,9 @@ public:
     static bool IsResultsDrawing(const TVectPicture *picture);
     // The plot data a drawing belongs to (none when it is not plotted).
     static TVectPicturesPlotData *PlotDataOf(const TVectPicture *picture);
+    // Installs the label and layer editing of a drawing's plot data into the drawings
+    // (TVectPicture::PlotDataEditing); called at start-up.
+    static void InstallPlotDataEditing();
 
 protected:
     bool OffersWindowChoice() const override { return PlotingcurrentPicture; }

@@ -4,8 +4,8 @@
 
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/objects/DrawingRoutines.h"
 #include "graph/objects/ShapeHints.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "graph/shapes/EllipseObject.h"
 #include "lib/streams/ObjectStream.h"
 

@@ -1,7 +1,7 @@
 #include "graph/shapes/BCCrossRectangleObject.h"
 
-#include "graph/document/CustomLayer.h"
 #include "graph/geometry/DrawingPrimitives.h"
+#include "graph/objects/CustomLayer.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/text/TextFunctions.h"
 #include "underfloor/DMCatBCMat.h"

@@ -3,7 +3,7 @@
 #include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/objects/DrawingRoutines.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "graph/shapes/RelativePointObjects.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"

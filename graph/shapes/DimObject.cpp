@@ -4,10 +4,10 @@
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/objects/DrawingRoutines.h"
 #include "graph/objects/Selector.h"
 #include "graph/objects/ShapeHints.h"
 #include "graph/objects/UpdateRegion.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 

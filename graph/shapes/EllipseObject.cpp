@@ -3,9 +3,8 @@
 #include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/objects/DrawingRoutines.h"
 #include "graph/objects/ShapeHints.h"
-#include "graph/tools/DrawWndView.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "lib/streams/ObjectStream.h"
 
 #include <QPainterPath>

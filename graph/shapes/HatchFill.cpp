@@ -1,8 +1,8 @@
 #include "graph/shapes/HatchFill.h"
 
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/objects/DrawingRoutines.h"
 #include "graph/objects/UpdateRegion.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 

@@ -237,6 +237,7 @@ public:
     QString GetText() const { return FText; }
     // Nothing when equal; else the old area goes and the label is painted.
     void SetText(const QString &value);
+    void SetObjectText(const QString &text) override { SetText(text); }
     void StoreText(const QString &value) { FText = value; }
     QString GetLabelText() const override { return FText; }
     QString GetIdStr() const override { return FIdStr; }

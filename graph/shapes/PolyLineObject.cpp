@@ -8,9 +8,9 @@
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
 #include "graph/geometry/GraphError.h"
-#include "graph/objects/DrawingRoutines.h"
 #include "graph/objects/Selector.h"
 #include "graph/objects/UpdateRegion.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "graph/shapes/LabelObject.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -163,6 +163,24 @@ void TPolyLineObject::DeletePoint(qint32 index, bool complete)
         InitPoints();
     NormalizeOrigin();
     ReplaceZoneLabel();
+}
+
+void TPolyLineObject::DropRubberVertex(bool fixedByClick)
+{
+    const qint32 count = GetPointCount();
+    if (count > 2 && !fixedByClick)
+        DeletePoint(count - 1, true);
+}
+
+bool TPolyLineObject::HasDistinctVertices(size_t least) const
+{
+    std::vector<QPoint> distinct;
+    for (qint32 i = 0; i < GetPointCount(); ++i) {
+        const QPoint p = GetAbsPoint(i);
+        if (std::find(distinct.begin(), distinct.end(), p) == distinct.end())
+            distinct.push_back(p);
+    }
+    return distinct.size() >= least;
 }
 
 void TPolyLineObject::NormalizeOrigin()

@@ -55,6 +55,11 @@ public:
     // CompleteTwoPointShape runs. Vertex 0 stays at the position; an owned zone label re-places.
     virtual void DeletePoint(qint32 index, bool complete);
     virtual void CompleteTwoPointShape() {}
+    // The rubber vertex that follows the mouse goes (with more than two) unless a click fixed it;
+    // a ring of two clicks becomes the rectangle they span. The chain keeps what was drawn with two
+    // distinct vertices.
+    void DropRubberVertex(bool fixedByClick) override;
+    bool KeepsDrawnShape() const override { return HasDistinctVertices(2); }
     // The position moves onto vertex 0 and the other offsets follow.
     void NormalizeOrigin();
     // The ring turns counter-clockwise: a probe 10 units beside the first edge (on its left in
@@ -89,6 +94,8 @@ public:
     virtual bool GlueAt(const QPoint &p);
 
 protected:
+    // At least that many distinct vertices.
+    bool HasDistinctVertices(size_t least) const;
     void CopyFieldsTo(TStreamableObject &target) override;
     // Owned zone labels place themselves again.
     void ReplaceZoneLabel();

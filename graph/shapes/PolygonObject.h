@@ -43,6 +43,8 @@ public:
     void AppendPoint(const QPoint &point) override;
     // With two vertices or fewer the drawing deletes the polygon.
     void AfterInsert() override;
+    // A drawn ring stays with three distinct vertices.
+    bool KeepsDrawnShape() const override { return HasDistinctVertices(3); }
 
     void Draw(TDrawDevice &device, double scale) const override;
     void DrawTransformed(TDrawDevice &device, qint32 x0, double scale, double c, double n, qint32 y0) override;

@@ -100,6 +100,7 @@ public:
     QString GetText() const { return FLines.join(QLatin1Char('|')); }
     // Nothing when equal; else the old area goes and the text is painted.
     void SetText(const QString &value);
+    void SetObjectText(const QString &text) override { SetText(text); }
     void StoreText(const QString &value);
     qint32 GetLineCount() const override { return qint32(FLines.size()); }
     QString GetLine(qint32 index) const override { return FLines.value(index); }

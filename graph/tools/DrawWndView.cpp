@@ -34,11 +34,6 @@ double NextZoomOutPercent(double percent)
     return 0;
 }
 
-qint32 PickDistance(qint32 maxSelectDist, double scale)
-{
-    return std::max(3, RoundReal(maxSelectDist * scale) + 1);
-}
-
 TZoomAnchor &ZoomAnchor()
 {
     static TZoomAnchor anchor;

@@ -27,8 +27,6 @@ struct TDrawRect {
 double NextZoomInPercent(double percent);
 // The last preset p (descending search) with 1.01 p below the percent; 0 when none.
 double NextZoomOutPercent(double percent);
-// round(maxSelectDist x scale) + 1, at least 3.
-qint32 PickDistance(qint32 maxSelectDist, double scale);
 
 // The point and its relative place in the view that a run of zoom steps keeps (editor-wide).
 struct TZoomAnchor {

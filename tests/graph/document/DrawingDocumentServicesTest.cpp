@@ -365,22 +365,22 @@ TEST(DrawingDocumentServicesTest, TheDrawingsMetafileIsItsExportAndOnePictureCar
     BoxOn(*BoxLayer(picture, QStringLiteral("A"), 0x0000FF), 0, 0, 400, 200);
     TNewMetaFile metafile;
     metafile.FileName = QStringLiteral("alt.emf");
-    picture.DrawToMetafile(metafile);
+    DrawToMetafile(picture, metafile);
     EXPECT_EQ(metafile.Bytes, picture.MetafileBytes(true, false));
     EXPECT_EQ(metafile.PixelSize, picture.ExportSize(false));
     EXPECT_TRUE(metafile.FileName.isEmpty()) << "the content is no file's";
     TNewMetaFile windows;
     windows.Enhanced = false;
-    picture.DrawToMetafile(windows);
+    DrawToMetafile(picture, windows);
     EXPECT_EQ(windows.Bytes, picture.MetafileBytes(false, false)) << "the metafile keeps its kind";
 
-    TPictureObject *shared = picture.GetPictureMetafile();
+    TPictureObject *shared = PictureMetafileOf(picture);
     ASSERT_NE(shared, nullptr);
     ASSERT_NE(shared->Metafile(), nullptr);
     EXPECT_EQ(shared->Metafile()->Bytes, metafile.Bytes);
     TVectPicture other;
     BoxOn(*BoxLayer(other, QStringLiteral("B"), 0x00FF00), 0, 0, 100, 100);
-    EXPECT_EQ(other.GetPictureMetafile(), shared) << "one picture for all drawings";
+    EXPECT_EQ(PictureMetafileOf(other), shared) << "one picture for all drawings";
     EXPECT_EQ(shared->Metafile()->Bytes, other.MetafileBytes(true, false));
 }
 

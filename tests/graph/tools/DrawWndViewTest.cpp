@@ -38,18 +38,6 @@ TEST(DrawWndZoomTest, PresetsStepFromTheCurrentPercent)
     }
 }
 
-TEST(DrawWndZoomTest, PickDistanceGrowsWithTheScaleAndIsAtLeastThree)
-{
-    struct TCase {
-        qint32 MaxSelectDist;
-        double Scale;
-        qint32 Expected;
-    };
-    const TCase cases[] = {{5, 1.0, 6}, {5, 0.1, 3}, {5, 10, 51}, {2, 1.25, 3}, {1, 2.5, 3}, {3, 1.5, 5}}; // 2.5 and 4.5 round to even
-    for (const auto &c : cases)
-        EXPECT_EQ(PickDistance(c.MaxSelectDist, c.Scale), c.Expected) << c.MaxSelectDist << " " << c.Scale;
-}
-
 TEST_F(TDrawWndViewTest, ClientAndDrawingCoordinatesConvertBothWays)
 {
     EXPECT_DOUBLE_EQ(View.Scale, 1.0);

@@ -13,7 +13,7 @@
 // FontSize, byte FontStyle, byte FontCharSet, 2 bytes EditOptions, int32 PenColor, int32
 // BrushColor, int32 PenWidth, byte PenStyle, byte BrushStyle, int16 flag word. In a stream written
 // under an older signature (negative signature index) non-negative Ids are in the older numbering
-// (graph/LayerIds) both ways.
+// (graph/objects/LayerIds) both ways.
 #include "lib/items/LinesItem.h"
 
 // Bit n of EditOptions is option n.

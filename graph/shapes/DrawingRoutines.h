@@ -16,6 +16,8 @@ double ZoomSearchDistance(double d, double s);
 qint32 EndSnapDistance(double s);
 // round(|s| v).
 qint32 ScaledSize(double v, double s);
+// The pick distance of a window at a scale: round(maxSelectDist x scale) + 1, at least 3.
+qint32 PickDistance(qint32 maxSelectDist, double scale);
 
 // angle - round(angle / 2 pi) 2 pi: the result lies from -pi to pi.
 void NormalizeAngle(double &angle);

@@ -1,7 +1,7 @@
 #include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingColors.h"
 #include "graph/geometry/DrawingGeometry.h"
-#include "graph/objects/DrawingRoutines.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "TestSupport.h"
 
@@ -65,6 +65,18 @@ TEST(SearchDistancesTest, ScaledSizeRoundsAndRefusesWhatExceedsThirtyTwoBits)
     EXPECT_EQ(ScaledSize(10, -0.25), 2); // 2.5 to even
     EXPECT_EQ(ScaledSize(10, 0.35), 4);
     EXPECT_THROW(ScaledSize(3e9, 1), ERangeError);
+}
+
+TEST(SearchDistancesTest, PickDistanceGrowsWithTheScaleAndIsAtLeastThree)
+{
+    struct TCase {
+        qint32 MaxSelectDist;
+        double Scale;
+        qint32 Expected;
+    };
+    const TCase cases[] = {{5, 1.0, 6}, {5, 0.1, 3}, {5, 10, 51}, {2, 1.25, 3}, {1, 2.5, 3}, {3, 1.5, 5}}; // 2.5 and 4.5 round to even
+    for (const auto &c : cases)
+        EXPECT_EQ(PickDistance(c.MaxSelectDist, c.Scale), c.Expected) << c.MaxSelectDist << " " << c.Scale;
 }
 
 TEST(SharedRoutinesTest, NormalizeAngleFoldsIntoOneTurn)

@@ -1,10 +1,12 @@
-#include "graph/objects/DrawingRoutines.h"
+#include "graph/shapes/DrawingRoutines.h"
 
 #include "graph/config/DrawConfig.h"
+#include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
 #include "lib/numbers/UndefinedValues.h"
 
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +47,8 @@ qint32 EndSnapDistance(double s)
 }
 
 qint32 ScaledSize(double v, double s) { return RoundChecked(std::abs(s) * v); }
+
+qint32 PickDistance(qint32 maxSelectDist, double scale) { return std::max(3, RoundReal(maxSelectDist * scale) + 1); }
 
 void NormalizeAngle(double &angle)
 {

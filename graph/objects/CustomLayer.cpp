@@ -1,4 +1,4 @@
-#include "graph/document/CustomLayer.h"
+#include "graph/objects/CustomLayer.h"
 
 #include "graph/geometry/DrawingColors.h"
 #include "graph/objects/LayerIds.h"
