@@ -1,8 +1,8 @@
 #include "app/DiagnosticsShell.h"
 
 #include "controls/ErrListData.h"
-#include "graph/DM_Graph.h"
-#include "graph/ProjectDrawings.h"
+#include "graph/module/DM_Graph.h"
+#include "graph/module/ProjectDrawings.h"
 #include "lib/system/ProgramFonts.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/CatWaterSourcesModule.h"

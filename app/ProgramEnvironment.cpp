@@ -4,7 +4,7 @@
 
 #include "app/DM_Languages.h"
 #include "app/EditionModules.h"
-#include "graph/DrawnBlock.h"
+#include "graph/objects/DrawnBlock.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"

@@ -3,7 +3,7 @@
 #include "catalogue/modules/CatDlg.h"
 #include "controls/DBControlProtocol.h"
 #include "controls/ErrListData.h"
-#include "graph/DM_CatLabelStyles.h"
+#include "graph/module/DM_CatLabelStyles.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"

@@ -5,13 +5,13 @@
 // Prints the time per object of each step and time(2N)/time(N) of the whole sequence (goal at
 // most 2.2), and the undo of the deletion of everything per object at 40,000 objects against
 // 5,000 in one run (goal at most 1.5).
-#include "graph/DrawingGeometry.h"
-#include "graph/GraphObject.h"
+#include "graph/document/Layer.h"
+#include "graph/document/PictureUndo.h"
+#include "graph/document/VectPicture.h"
+#include "graph/geometry/DrawingGeometry.h"
 #include "graph/GraphRegistration.h"
-#include "graph/Layer.h"
-#include "graph/PictureUndo.h"
-#include "graph/UpdateRegion.h"
-#include "graph/VectPicture.h"
+#include "graph/objects/GraphObject.h"
+#include "graph/objects/UpdateRegion.h"
 #include "lib/LibRegistration.h"
 #include "platform/HeapSettings.h"
 

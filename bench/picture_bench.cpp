@@ -3,10 +3,10 @@
 // object and reports how the time grows: time(2N)/time(N) (linear growth gives 2).
 #include "GrowthRatio.h"
 #include "graph/GraphRegistration.h"
-#include "graph/GroupObject.h"
-#include "graph/Layer.h"
-#include "graph/PointObject.h"
-#include "graph/VectPicture.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
+#include "graph/objects/GroupObject.h"
+#include "graph/shapes/PointObject.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 

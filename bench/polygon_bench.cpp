@@ -6,7 +6,7 @@
 // back over itself once, whose label point goes through the tessellator.
 #include "GrowthRatio.h"
 #include "graph/GraphRegistration.h"
-#include "graph/PolygonObject.h"
+#include "graph/shapes/PolygonObject.h"
 #include "lib/LibRegistration.h"
 #include "lib/messages/MessageBoxes.h"
 

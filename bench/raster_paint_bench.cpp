@@ -4,8 +4,8 @@
 // zoomed-out painting), the time per repaint at each zoom and the 25 % repaint against the 100 %
 // one (goal: at most 1): once as repaints follow each other, once with another picture read
 // between them (as when a drawing holds several pictures), so that every repaint decodes.
-#include "graph/RIPImage.h"
-#include "graph/RIPLibrary.h"
+#include "graph/pictures/RIPImage.h"
+#include "graph/pictures/RIPLibrary.h"
 #include "lib/streams/ObjectStream.h"
 
 #include <QGuiApplication>

@@ -27,15 +27,25 @@ set(ZRG_UNITY_EXCLUDED
   controls/gui/hints/QXShape.cpp  # RoundEven
   controls/gui/pulldowns/PullDownForm.cpp  # KBtnShadow
   controls/gui/pulldowns/PullDownSBtn.cpp  # helpers
-  graph/DM_CatLabelStyles.cpp  # KTextStandardStyle, KTextStandardStyleHint
-  graph/DM_GraphAppl.cpp  # GModule
-  graph/LineObject.cpp  # RaiseIndexOutOfRange
-  graph/PictureObject.cpp  # WithSign
-  graph/PolygonObject.cpp  # RaiseIndexOutOfRange
-  graph/RIPImage.cpp  # TWaitCursor
-  graph/RectangleObject.cpp  # RaiseIndexOutOfRange, WithSign
-  graph/VectPicture.cpp  # KInvalidCountText
-  graph/ZoneWithBorderArea.cpp  # KInvalidCountText
+  graph/module/DM_CatLabelStyles.cpp  # KTextStandardStyle, KTextStandardStyleHint
+  graph/module/DM_GraphAppl.cpp  # GModule
+  graph/shapes/LineObject.cpp  # RaiseIndexOutOfRange
+  graph/pictures/PictureObject.cpp  # WithSign
+  graph/shapes/PolygonObject.cpp  # RaiseIndexOutOfRange
+  graph/pictures/RIPImage.cpp  # TWaitCursor
+  graph/shapes/RectangleObject.cpp  # RaiseIndexOutOfRange, WithSign
+  graph/document/VectPicture.cpp  # KInvalidCountText
+  graph/shapes/ZoneWithBorderArea.cpp  # KInvalidCountText
+  graph/blocks/UFRadiatorPicture.cpp  # KWhite, KBlack, KRed
+  graph/document/LayerIndex.cpp  # TBox
+  graph/geometry/PolygonSplitter.cpp  # Sign, WithinBox
+  graph/module/ProjectDrawings.cpp  # GModule
+  graph/objects/GroupObject.cpp  # KInvalidCountText
+  graph/pictures/SampleCrop.cpp  # Round
+  graph/plotting/PictureLayOut.cpp  # RoundEven
+  graph/shapes/EllipseObject.cpp  # KFar
+  graph/shapes/LabelObject.cpp  # RaiseIndexOutOfRange
+  graph/shapes/TrapeziumObject.cpp  # KInvalidCountText
   graph/gui/DrawWnd.cpp  # ColorOf
   graph/gui/DrawingModuleDialogsGui.cpp  # ColorOf
   graph/gui/GlueResult.cpp  # Text
@@ -111,10 +121,13 @@ set(ZRG_UNITY_EXCLUDED
   tests/controls/gui/hints/HintWindowTest.cpp  # SaveShot
   tests/controls/gui/lists/SortFormatTest.cpp  # SaveShot
   tests/controls/gui/tabs/TabSetsTest.cpp  # SaveShot
-  tests/graph/CatBlockItemTest.cpp  # Entry
-  tests/graph/DrawingPrimitivesTest.cpp  # KRed, Canvas
-  tests/graph/EllipseObjectTest.cpp  # KRed
-  tests/graph/PictureObjectTest.cpp  # Plan
+  tests/graph/blocks/CatBlockItemTest.cpp  # Entry
+  tests/graph/geometry/DrawingPrimitivesTest.cpp  # KRed, Canvas
+  tests/graph/shapes/EllipseObjectTest.cpp  # KRed
+  tests/graph/pictures/PictureObjectTest.cpp  # Plan
+  tests/graph/document/VectPictureTest.cpp  # Stored
+  tests/graph/objects/GroupObjectTest.cpp  # Stored
+  tests/graph/shapes/OrdinateObjectTest.cpp  # TPointSeparator
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
   tests/results/MatSetRowsTest.cpp  # Stored, ReadBack
@@ -190,6 +203,7 @@ set(ZRG_UNITY_EXCLUDED
   underfloor/coils/UFRadTsOptymalizator.cpp  # Def
   underfloor/gui/CatUFRadiatorItemForm.cpp  # KTabIndex
   underfloor/gui/NewCatUFSystemElementItemForm.cpp  # KIndex
+  underfloor/systems/DatUFRadSystem.cpp  # Def
   valves/fittings/CatFittGroups.cpp  # KMsgUnknownMember
   valves/fittings/CatFittItems.cpp  # AnyOr
   valves/fittings/JointFittings.cpp  # KNo

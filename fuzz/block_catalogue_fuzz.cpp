@@ -8,14 +8,14 @@
 #include "FuzzSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "graph/BlockObject.h"
-#include "graph/CatBlockItem.h"
+#include "graph/blocks/BlockObject.h"
+#include "graph/blocks/CatBlockItem.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
 #include "graph/GraphRegistration.h"
-#include "graph/Layer.h"
-#include "graph/LineObject.h"
-#include "graph/RelativePointObjects.h"
-#include "graph/SystemCatalogueGenerator.h"
-#include "graph/VectPicture.h"
+#include "graph/module/SystemCatalogueGenerator.h"
+#include "graph/shapes/LineObject.h"
+#include "graph/shapes/RelativePointObjects.h"
 #include "lib/streams/FileVerInfo.h"
 
 #include <QList>

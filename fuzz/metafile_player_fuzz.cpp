@@ -3,12 +3,12 @@
 // is no metafile draws nothing.
 #include "FuzzSupport.h"
 
-#include "graph/Layer.h"
-#include "graph/LineObject.h"
-#include "graph/MetafilePlayer.h"
-#include "graph/RectangleObject.h"
-#include "graph/TextObject.h"
-#include "graph/VectPicture.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
+#include "graph/geometry/MetafilePlayer.h"
+#include "graph/shapes/LineObject.h"
+#include "graph/shapes/RectangleObject.h"
+#include "graph/shapes/TextObject.h"
 
 #include <QImage>
 #include <QPainter>

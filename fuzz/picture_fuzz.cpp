@@ -5,11 +5,11 @@
 // and write itself again.
 #include "FuzzSupport.h"
 
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
 #include "graph/GraphRegistration.h"
-#include "graph/GroupObject.h"
-#include "graph/Layer.h"
-#include "graph/PointObject.h"
-#include "graph/VectPicture.h"
+#include "graph/objects/GroupObject.h"
+#include "graph/shapes/PointObject.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 

@@ -4,11 +4,11 @@
 // that holds BMP as TIF on. A picture read must write itself again and paint.
 #include "FuzzSupport.h"
 
-#include "graph/DrawingPrimitives.h"
+#include "graph/geometry/DrawingPrimitives.h"
 #include "graph/GraphRegistration.h"
-#include "graph/PictureObject.h"
-#include "graph/RIPImage.h"
-#include "graph/RIPLibrary.h"
+#include "graph/pictures/PictureObject.h"
+#include "graph/pictures/RIPImage.h"
+#include "graph/pictures/RIPLibrary.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 

@@ -4,9 +4,9 @@
 // error (text 2668), which keeps the contract.
 #include "FuzzSupport.h"
 
-#include "graph/GraphError.h"
-#include "graph/RIPImage.h"
-#include "graph/RIPLibrary.h"
+#include "graph/geometry/GraphError.h"
+#include "graph/pictures/RIPImage.h"
+#include "graph/pictures/RIPLibrary.h"
 #include "lib/streams/ObjectStream.h"
 
 #include <QImageReader>

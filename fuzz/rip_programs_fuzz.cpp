@@ -6,8 +6,8 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "graph/GraphRegistration.h"
-#include "graph/RIPLibrary.h"
-#include "graph/RipProgram.h"
+#include "graph/pictures/RIPLibrary.h"
+#include "graph/pictures/RipProgram.h"
 #include "lib/streams/FileVerInfo.h"
 
 #include <QImage>

@@ -5,10 +5,10 @@
 #include "FuzzSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "graph/GraphCatalogues.h"
+#include "graph/module/GraphCatalogues.h"
+#include "graph/geometry/QXColor.h"
 #include "graph/GraphRegistration.h"
-#include "graph/QXColor.h"
-#include "graph/SystemCatalogueGenerator.h"
+#include "graph/module/SystemCatalogueGenerator.h"
 #include "lib/streams/FileVerInfo.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"

@@ -1,8 +1,8 @@
 #include "graph/GraphSeams.h"
 
-#include "graph/DM_CatLabelStyles.h"
-#include "graph/DM_Graph.h"
-#include "graph/DrawingActionTargets.h"
+#include "graph/document/DrawingActionTargets.h"
+#include "graph/module/DM_CatLabelStyles.h"
+#include "graph/module/DM_Graph.h"
 #include "lib/system/SeamList.h"
 
 #include <typeinfo>

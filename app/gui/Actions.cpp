@@ -1,9 +1,9 @@
 #include "app/gui/Actions.h"
-#include "graph/VectPicture.h"
+#include "graph/document/VectPicture.h"
 
 #include "controls/gui/edits/QXControls.h"
 #include "controls/gui/edits/QXEdit.h"
-#include "graph/DrawingActions.h"
+#include "graph/module/DrawingActions.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 

@@ -5,14 +5,14 @@
 // command out. Edits, combo boxes, tables, their in-cell editor, diagnostics lists, previews and
 // catalogue list editors answer through TActionTarget (controls/gui/forms/ActionTarget); drawing
 // windows, plot previews and picture windows through the drawing interfaces
-// (graph/DrawingActionTargets). TActionDispatcher asks the focused control on every focus change
+// (graph/document/DrawingActionTargets). TActionDispatcher asks the focused control on every focus change
 // and every 50 ms while the program is idle, and carries a triggered action out on the control
 // that had the focus before the menu or toolbar was used.
 //
 // TQXAction follows another action: it takes over the values it has not set itself and the later
 // changes of the values it still shares.
 #include "controls/gui/forms/ActionTarget.h"
-#include "graph/DrawingActionTargets.h"
+#include "graph/document/DrawingActionTargets.h"
 
 #include <QAction>
 #include <QPointer>

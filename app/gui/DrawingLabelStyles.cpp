@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/items/CatItem.h"
-#include "graph/LabelObject.h"
-#include "graph/VectPicture.h"
+#include "graph/shapes/LabelObject.h"
+#include "graph/document/VectPicture.h"
 #include "lib/text/NumberedTexts.h"
 #include "rooms/radiators/DatRadiators.h"
 #include "underfloor/coils/DatUFRadiators.h"

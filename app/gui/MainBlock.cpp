@@ -17,7 +17,7 @@
 #include "app/gui/MainForm.h"
 #include "app/gui/ProgramModules.h"
 #include "catalogue/catalogues/SynchroCat.h"
-#include "graph/DM_Graph.h"
+#include "graph/module/DM_Graph.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawingClipboardGui.h"
 #include "graph/gui/DrawingActionServicesGui.h"

@@ -18,7 +18,7 @@
 #include "catalogue/catalogues/CustomCat.h"
 #include "controls/gui/forms/ControlWindows.h"
 #include "controls/gui/hints/HelpWindow.h"
-#include "graph/DrawConfig.h"
+#include "graph/config/DrawConfig.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "pipes/CatPipesModule.h"
@@ -36,8 +36,6 @@
 #include "underfloor/systems/DMCatUFSystems.h"
 #include "valves/modules/CatDztModule.h"
 #include "valves/modules/CatFittModule.h"
-#include "underfloor/elements/DMCatUFSystemElements.h"
-#include "underfloor/systems/DMCatUFSystems.h"
 
 #include <QAction>
 #include <QApplication>

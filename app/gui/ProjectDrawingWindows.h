@@ -5,7 +5,7 @@
 // window goes with its drawing: closing, opening or making a project, deleting a storey. The
 // windows are the main window's child windows, which the window menu's actions tile, cascade,
 // minimise, restore and close.
-#include "graph/VectPicture.h"
+#include "graph/document/VectPicture.h"
 
 #include <QMainWindow>
 #include <QPointer>

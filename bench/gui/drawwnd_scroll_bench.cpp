@@ -3,15 +3,15 @@
 // step. Both drawings hold their boxes at the same density (the larger one covers four times the
 // area), so a step shows the same number of boxes: the clipping, not the object count, bounds
 // it. Goal: a step of the 20,000-object drawing at most twice one of the 5,000-object drawing.
-#include "graph/DrawConfig.h"
-#include "graph/DrawingGeometry.h"
-#include "graph/DrawingPrimitives.h"
-#include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
-#include "graph/Layer.h"
-#include "graph/UpdateRegion.h"
-#include "graph/VectPicture.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
+#include "graph/geometry/DrawingGeometry.h"
+#include "graph/geometry/DrawingPrimitives.h"
 #include "graph/gui/DrawWnd.h"
+#include "graph/objects/GraphObject.h"
+#include "graph/objects/UpdateRegion.h"
 #include "lib/LibRegistration.h"
 
 #include <QApplication>

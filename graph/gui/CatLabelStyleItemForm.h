@@ -6,7 +6,7 @@
 // field (text before and after with special characters, hiding, caption, units) and its row
 // (alignment, frame, spaces, whole-row frame). A panel shows the hint of the chosen field.
 #include "catalogue/gui/CatItemForm.h"
-#include "graph/LabelStyleEditing.h"
+#include "graph/module/LabelStyleEditing.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "graph/gui/CatUFRadiatorPicForm.h"
 
-#include "graph/UFRadiatorPicture.h"
+#include "graph/blocks/UFRadiatorPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "underfloor/constructions/DMCatUFRadiators.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"

@@ -1,9 +1,9 @@
 #include "graph/gui/CustomPicForm.h"
 
 #include "controls/gui/forms/ControlWindows.h"
-#include "graph/CustomBC0Picture.h"
-#include "graph/DrawConfig.h"
-#include "graph/VectPicture.h"
+#include "graph/blocks/CustomBC0Picture.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/document/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 
 #include <QMenu>

@@ -3,9 +3,9 @@
 #include "controls/gui/forms/BarForm.h"
 #include "controls/gui/forms/ControlWindows.h"
 #include "controls/gui/hints/QXHintWindow.h"
-#include "graph/DrawConfig.h"
-#include "graph/DrawingContext.h"
-#include "graph/VectPicture.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/geometry/DrawingContext.h"
+#include "graph/document/VectPicture.h"
 #include "lib/system/DrawingHelpers.h"
 
 #include <QContextMenuEvent>

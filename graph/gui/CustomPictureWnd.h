@@ -4,7 +4,7 @@
 // BorderColor, fitted with Margin per cent around it or at a fixed zoom Scale (per cent, 0 = fit),
 // grey while Grayed. Its context menu is the shared picture pop-up; its hint shows only while
 // hints are switched on. TPictureWnd shows the drawing of a block catalogue item named by its symbol.
-#include "graph/PictureViewMapping.h"
+#include "graph/module/PictureViewMapping.h"
 
 #include <QPointer>
 #include <QWidget>

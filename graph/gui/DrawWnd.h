@@ -13,13 +13,13 @@
 // (connect distance 1).
 #include "controls/gui/panes/Scroller.h"
 #include "controls/gui/panes/Window.h"
-#include "graph/DrawConfig.h"
-#include "graph/DrawWndTools.h"
-#include "graph/DrawingActions.h"
-#include "graph/DrawingActionTargets.h"
-#include "graph/PictureViews.h"
-#include "graph/VectPicture.h"
-#include "graph/VectPictureTarget.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/tools/DrawWndTools.h"
+#include "graph/module/DrawingActions.h"
+#include "graph/document/DrawingActionTargets.h"
+#include "graph/objects/PictureViews.h"
+#include "graph/document/VectPicture.h"
+#include "graph/plotting/VectPictureTarget.h"
 
 #include <QImage>
 #include <QPointer>

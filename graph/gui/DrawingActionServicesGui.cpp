@@ -1,8 +1,8 @@
 #include "graph/gui/DrawingActionServicesGui.h"
 
 #include "controls/gui/forms/ControlWindows.h"
-#include "graph/DrawingFileDialogs.h"
-#include "graph/VectPictureTarget.h"
+#include "graph/document/DrawingFileDialogs.h"
+#include "graph/plotting/VectPictureTarget.h"
 #include "graph/gui/CustomPictureWnd.h"
 #include "graph/gui/DrawWnd.h"
 

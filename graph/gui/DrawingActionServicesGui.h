@@ -3,7 +3,7 @@
 // last one that had the focus), the picture window of the last shared pop-up, and the save dialogs
 // of the DXF/DWG and EMF/WMF exports (the format follows the chosen name's extension). Installed at
 // start-up for the program's lifetime.
-#include "graph/DrawingActionTargets.h"
+#include "graph/document/DrawingActionTargets.h"
 
 #include <QMetaObject>
 #include <QPointer>

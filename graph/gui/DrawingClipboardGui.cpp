@@ -1,6 +1,6 @@
 #include "graph/gui/DrawingClipboardGui.h"
 
-#include "graph/VectPicture.h"
+#include "graph/document/VectPicture.h"
 
 #include <QBuffer>
 #include <QPainter>

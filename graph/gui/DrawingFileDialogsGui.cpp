@@ -1,6 +1,6 @@
 #include "graph/gui/DrawingFileDialogsGui.h"
 
-#include "graph/DrawingFileDialogs.h"
+#include "graph/document/DrawingFileDialogs.h"
 #include "lib/gui/FileDialogs.h"
 
 #include <QApplication>

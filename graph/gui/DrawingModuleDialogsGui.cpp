@@ -1,11 +1,11 @@
 #include "graph/gui/DrawingModuleDialogsGui.h"
 #include "graph/gui/CatLabelStyleItemForm.h"
 
-#include "graph/DM_Graph.h"
 #include "graph/gui/F_Magnifier.h"
 #include "graph/gui/LayerForm.h"
 #include "graph/gui/LayersForm.h"
 #include "graph/gui/SelectFontNameForm.h"
+#include "graph/module/DM_Graph.h"
 #include "lib/messages/MessageBoxes.h"
 
 #include <QApplication>

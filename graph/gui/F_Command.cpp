@@ -1,7 +1,7 @@
 #include "graph/gui/F_Command.h"
 
 #include "controls/gui/databound/QXDBLabels.h"
-#include "graph/DM_Graph.h"
+#include "graph/module/DM_Graph.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 

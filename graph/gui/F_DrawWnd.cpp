@@ -1,9 +1,9 @@
 #include "graph/gui/F_DrawWnd.h"
 
 #include "controls/gui/panes/QXRuler.h"
-#include "graph/DM_Graph.h"
-#include "graph/DrawConfig.h"
-#include "graph/VectPicture.h"
+#include "graph/module/DM_Graph.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/document/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/DrawWndScrollBar.h"
 #include "lib/numbers/UndefinedValues.h"

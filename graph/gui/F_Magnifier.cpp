@@ -2,9 +2,9 @@
 
 #include "controls/gui/databound/QXDBComboBoxes.h"
 #include "controls/gui/databound/QXDBLabels.h"
-#include "graph/DM_Graph.h"
-#include "graph/DrawingActions.h"
-#include "graph/VectPicture.h"
+#include "graph/module/DM_Graph.h"
+#include "graph/module/DrawingActions.h"
+#include "graph/document/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_Command.h"
 #include "lib/gui/FormPlacement.h"

@@ -5,7 +5,7 @@
 // works in it as in any drawing window. Tab in a drawing window hands the tool state over to the
 // magnifier and back, the cursor staying on the same drawing point.
 #include "controls/gui/forms/BarForm.h"
-#include "graph/DrawConfig.h"
+#include "graph/config/DrawConfig.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -20,7 +20,7 @@ class QWidget;
 class TDrawToolStateScope;
 class TDrawWnd;
 class TF_DrawWnd;
-#include "graph/DM_GraphPicturesGluer.h"
+#include "graph/module/DM_GraphPicturesGluer.h"
 
 class TF_GraphPicturesGluer : public TdxBar_Form {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "graph/gui/LayerChoiceBoxGui.h"
 
-#include "graph/LayerChoiceBox.h"
+#include "graph/document/LayerChoiceBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // TF_PlotAbort of a running job. InstallPlotWindows makes them the plot data's dialogs and runs
 // jobs on the system's printer or into a PDF file.
 #include "controls/gui/forms/BarForm.h"
-#include "graph/CustomPicturePlotData.h"
+#include "graph/plotting/CustomPicturePlotData.h"
 
 #include <QPointer>
 #include <functional>

@@ -4,7 +4,7 @@
 // 97 and 500 per cent; TF_CustomPlotPrev is the preview window with its tool bar and the tabs of
 // the plot data and their drawings. InstallPlotPreview makes it the drawings' plot preview.
 #include "controls/gui/forms/BarForm.h"
-#include "graph/DrawingActionTargets.h"
+#include "graph/document/DrawingActionTargets.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -9,7 +9,7 @@
 #include "catalogue/modules/CatDlg.h"
 #include "controls/DBControlProtocol.h"
 #include "controls/ErrListData.h"
-#include "graph/DM_CatLabelStyles.h"
+#include "graph/module/DM_CatLabelStyles.h"
 #include "records/lookups/LookUp.h"
 #include "project/ProjectHooks.h"
 #include "records/fields/BooleanFields.h"

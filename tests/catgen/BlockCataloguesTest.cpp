@@ -10,7 +10,7 @@
 #include "catalogue/items/CatBlockSeam.h"
 #include "catalogue/modules/CatWithDocModules.h"
 #include "catalogue/producers/CatProducersModule.h"
-#include "graph/CatBlockItem.h"
+#include "graph/blocks/CatBlockItem.h"
 #include "graph/GraphRegistration.h"
 #include "lib/streams/FileVerInfo.h"
 #include "pipes/CatPipesModule.h"
@@ -29,9 +29,6 @@
 #include "valves/items/CatDztOrFittItem0.h"
 #include "valves/modules/CatDztModule.h"
 #include "valves/modules/ValveBlocks.h"
-#include "rooms/heatsources/CatHeatSourceItem.h"
-#include "underfloor/elements/DMCatUFSystemElements.h"
-#include "underfloor/systems/DMCatUFSystems.h"
 
 #include <QFile>
 #include <QImage>

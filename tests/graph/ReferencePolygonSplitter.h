@@ -1,7 +1,7 @@
 #pragma once
 // The polygon cut as it was before its searches went through an index: every crossing, inside test
 // and cutter check scans all segments. The tests compare the program's cut with it.
-#include "graph/PolygonSplitter.h"
+#include "graph/geometry/PolygonSplitter.h"
 
 #include <QPoint>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "TestBox.h"
 
-#include "graph/DrawingGeometry.h"
-#include "graph/DrawingPrimitives.h"
-#include "graph/Layer.h"
-#include "graph/UpdateRegion.h"
-#include "graph/VectPicture.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
+#include "graph/geometry/DrawingGeometry.h"
+#include "graph/geometry/DrawingPrimitives.h"
+#include "graph/objects/UpdateRegion.h"
 #include "lib/streams/ObjectStream.h"
 
 ZRG_STREAM_CLASS(TTestBox, TGraphObject, TTestBox::KCode)

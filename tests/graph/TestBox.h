@@ -1,7 +1,7 @@
 #pragma once
 // A framed, filled box of a given size at the object's position with an optional short text: the
 // shape the painting and export tests draw.
-#include "graph/GraphObject.h"
+#include "graph/objects/GraphObject.h"
 
 class TTestBox : public TGraphObject {
     Q_GADGET

@@ -2,12 +2,12 @@
 #include "CatalogueSource.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "graph/CatBlockItem.h"
-#include "graph/EllipseObject.h"
-#include "graph/Layer.h"
-#include "graph/LineObject.h"
-#include "graph/RectangleObject.h"
-#include "graph/VectPicture.h"
+#include "graph/blocks/CatBlockItem.h"
+#include "graph/shapes/EllipseObject.h"
+#include "graph/document/Layer.h"
+#include "graph/shapes/LineObject.h"
+#include "graph/shapes/RectangleObject.h"
+#include "graph/document/VectPicture.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "catalogue/producers/CatProducersModule.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "graph/GraphRegistration.h"
-#include "graph/ProjectDrawings.h"
+#include "graph/module/ProjectDrawings.h"
 #include "project/building/FloorItems.h"
 #include "project/document/DMDat.h"
 #include "records/values/ErrorsWriter.h"

@@ -6,7 +6,7 @@
 #include "TemplateProject.h"
 
 #include "graph/GraphRegistration.h"
-#include "graph/SystemCatalogueGenerator.h"
+#include "graph/module/SystemCatalogueGenerator.h"
 #include "lib/messages/MessageBoxes.h"
 
 #include <QCoreApplication>

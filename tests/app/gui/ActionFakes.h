@@ -2,7 +2,7 @@
 // Stand-ins for the drawing windows and the catalogue list editors that the shared actions serve:
 // each records what it was asked to do and answers from plain switches.
 #include "controls/gui/forms/ActionTarget.h"
-#include "graph/DrawingActionTargets.h"
+#include "graph/document/DrawingActionTargets.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,10 +1,10 @@
 // The label style editor as a user works it: fields dragged from the list into the preview,
 // preview controls dropped on the list, the mouse over the preview.
 #include "catalogue/catalogues/CustomCat.h"
-#include "graph/CatLabelStyleItem.h"
-#include "graph/DM_CatLabelStyles.h"
-#include "graph/DM_Graph.h"
-#include "graph/Layer.h"
+#include "graph/module/CatLabelStyleItem.h"
+#include "graph/module/DM_CatLabelStyles.h"
+#include "graph/module/DM_Graph.h"
+#include "graph/document/Layer.h"
 #include "graph/GraphRegistration.h"
 #include "graph/gui/CatLabelStyleItemForm.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"

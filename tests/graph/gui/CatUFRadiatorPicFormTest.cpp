@@ -4,9 +4,9 @@
 
 #include "controls/gui/forms/ControlWindows.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"
-#include "graph/GraphCatalogues.h"
-#include "graph/SystemCatalogueGenerator.h"
-#include "graph/UFRadiatorPicture.h"
+#include "graph/module/GraphCatalogues.h"
+#include "graph/module/SystemCatalogueGenerator.h"
+#include "graph/blocks/UFRadiatorPicture.h"
 #include "records/fields/BooleanFields.h"
 #include "records/lookups/LookUp.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A shown drawing window for the window tests that look at what it paints.
-#include "graph/DrawConfig.h"
-#include "graph/Layer.h"
-#include "graph/VectPicture.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "graph/gui/DrawingClipboardGui.h"
-#include "graph/Layer.h"
-#include "graph/VectPicture.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
 #include "../TestBox.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "graph/gui/DrawingModuleDialogsGui.h"
-#include "graph/DM_Graph.h"
+#include "graph/module/DM_Graph.h"
 #include "lib/settings/SettingsStore.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "TestSupport.h"

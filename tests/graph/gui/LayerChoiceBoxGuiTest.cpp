@@ -1,9 +1,9 @@
 // The editor's layer choice box in a drawing frame's tool bar: it follows the drawing whose window
 // has the focus, and a choice in it reaches the drawing.
-#include "graph/DrawConfig.h"
-#include "graph/Layer.h"
-#include "graph/LayerChoiceBox.h"
-#include "graph/VectPicture.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/document/Layer.h"
+#include "graph/document/LayerChoiceBox.h"
+#include "graph/document/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/LayerChoiceBoxGui.h"

@@ -1,10 +1,10 @@
 // The drawing module's table of graphic objects as the user sees it: the row of the object the
 // current tool works on is framed by a top and a bottom line.
 #include "controls/VisualServices.h"
-#include "graph/DM_Graph.h"
-#include "graph/DrawConfig.h"
+#include "graph/config/DrawConfig.h"
 #include "graph/GraphRegistration.h"
-#include "graph/RectangleObject.h"
+#include "graph/module/DM_Graph.h"
+#include "graph/shapes/RectangleObject.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "TestSupport.h"

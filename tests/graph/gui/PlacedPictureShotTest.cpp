@@ -1,7 +1,7 @@
-#include "graph/LineObject.h"
-#include "graph/CropObject.h"
-#include "graph/PictureObject.h"
-#include "graph/RIPImage.h"
+#include "graph/shapes/LineObject.h"
+#include "graph/pictures/CropObject.h"
+#include "graph/pictures/PictureObject.h"
+#include "graph/pictures/RIPImage.h"
 #include "DrawWndShot.h"
 #include "TestSupport.h"
 

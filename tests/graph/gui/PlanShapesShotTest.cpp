@@ -1,10 +1,10 @@
 // Lines, rectangles, connectors at pipe junctions and the reference points of a block symbol in
 // the drawing window, as a user sees them.
-#include "graph/Connector.h"
-#include "graph/DrawingColors.h"
-#include "graph/LineObject.h"
-#include "graph/RectangleObject.h"
-#include "graph/RelativePointObjects.h"
+#include "graph/shapes/Connector.h"
+#include "graph/geometry/DrawingColors.h"
+#include "graph/shapes/LineObject.h"
+#include "graph/shapes/RectangleObject.h"
+#include "graph/shapes/RelativePointObjects.h"
 #include "DrawWndShot.h"
 #include "TestSupport.h"
 

@@ -2,8 +2,8 @@
 #include "UFPictureTestFloor.h"
 
 #include "catalogue/catalogues/CustomCat.h"
-#include "graph/Layer.h"
-#include "graph/UFRadiatorPicture.h"
+#include "graph/document/Layer.h"
+#include "graph/blocks/UFRadiatorPicture.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "lib/gui/BoxAnswers.h"
 #include "project/DesignWindowSeam.h"

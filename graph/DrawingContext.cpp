@@ -1,7 +1,0 @@
-#include "graph/DrawingContext.h"
-
-TDrawingContext &DrawingContext()
-{
-    static TDrawingContext context;
-    return context;
-}

@@ -1,9 +1,0 @@
-#include "graph/ObjectSet.h"
-
-unsigned ObjectTableBits(size_t count)
-{
-    unsigned bits = 4;
-    while ((size_t(1) << bits) < 2 * count)
-        ++bits;
-    return bits;
-}

@@ -1,0 +1,7 @@
+#include "graph/geometry/DrawingContext.h"
+
+TDrawingContext &DrawingContext()
+{
+    static TDrawingContext context;
+    return context;
+}
