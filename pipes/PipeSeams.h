@@ -3,6 +3,12 @@
 // catalogues (which the valve item base implements), the limits of a project pipe type, and the
 // fittings module and options of the pipe catalogue module (installed by those modules; without
 // them nothing is found and every row is selectable).
+//
+// Slots (accessor: what it serves; who installs it):
+// - PipeCatalogueHooks(), PipeValveModules(): fittings module; fitting-kind names; valve and
+//   fitting modules of pipe types, the source catalogues of a pipe's embedded catalogues, the
+//   fittings module's record of a pipe's joints (R_ConnSystem); installed by valves
+//   (ValveModuleServices); pipes (kind names from the pipe catalogue module).
 #include <QString>
 #include <functional>
 
