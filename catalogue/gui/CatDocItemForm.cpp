@@ -113,9 +113,7 @@ void TF_CatDocItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 
 void TF_CatDocItem::UpdateBoundControls()
 {
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FBound);
 }
 
 void TF_CatDocItem::UpdateDocItems()

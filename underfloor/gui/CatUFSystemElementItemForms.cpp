@@ -33,23 +33,21 @@ TF_CatUFSystemElementItem::TF_CatUFSystemElementItem(QObject *owner, qint32 mode
     setObjectName(QStringLiteral("F_CatUFSystemElementItem"));
     setWindowTitle(QString::fromUtf8("Element des Fußbodenheizungssystems"));
     resize(760, 580);
-    if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab))) {
-        blocks->SetCaption(QStringLiteral("Zeichnungen"));
-        blocks->SetVisible(true);
-    }
-    auto *data = new QGridLayout(P_Data);
-    data->setContentsMargins(0, 0, 0, 0);
-    FFields = new QGridLayout;
-    FFields->setVerticalSpacing(3);
-    FFields->setColumnMinimumWidth(0, 190);
-    data->addLayout(FFields, 0, 0, Qt::AlignTop);
-    L_Picture = NewPictureFrame("L_Picture", 112);
-    data->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
-    data->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
+    ShowBlocksTab(QStringLiteral("Zeichnungen"));
+    OnShowItem = [this](TCatItem *item) {
+        if (!FModule)
+            return;
+        FModule->CatItemSelChange(item);
+        KeepEntryRows();
+        if (item)
+            if (TDBTabData *table = FModule->SizeTable(item->GetTyp()))
+                table->ResetViews();
+    };
+    const TFieldsPanel panel = NewFieldsPanel();
+    FFields = panel.Fields;
+    L_Picture = panel.Picture;
     FTables = new QVBoxLayout;
-    data->addLayout(FTables, 2, 0, 1, 2);
-    data->setColumnStretch(0, 1);
-    data->setRowStretch(2, 1);
+    panel.Panel->addLayout(FTables, 2, 0, 1, 2);
 
     for (const char *name : {"PF_Typ", "PF_CatSymbol", "PF_ItemUnit", "PF_UsageUnit", "PF_PackageUnit",
                              "PF_PiecesInPackage", "PF_UnitSize"})
@@ -60,23 +58,7 @@ TF_CatUFSystemElementItem::~TF_CatUFSystemElementItem() = default;
 
 void TF_CatUFSystemElementItem::AddField(const char *name)
 {
-    TCustomQXField *field = Field(name);
-    auto *label = new TQXDBCaptionLabel(P_Data);
-    auto *edit = new TQXDBEdit(P_Data);
-    edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
-    edit->setMinimumWidth(160);
-    auto *units = new TQXDBUnitsLabel(P_Data);
-    if (field) {
-        label->SetBoundField(field);
-        edit->SetBoundField(field);
-        units->SetBoundField(field);
-        FBound.append(edit);
-    }
-    edit->setVisible(true);
-    FFields->addWidget(label, FRow, 0);
-    FFields->addWidget(edit, FRow, 1);
-    FFields->addWidget(units, FRow, 2);
-    ++FRow;
+    AddFieldRow(FFields, FRow++, 0, name, 160, TEditShow::AlwaysShown, true);
 }
 
 void TF_CatUFSystemElementItem::AddSizeTable(qint32 typ)
@@ -99,31 +81,13 @@ void TF_CatUFSystemElementItem::KeepEntryRows()
     element->InsertSize(element->GetSizeCount());
 }
 
-void TF_CatUFSystemElementItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag) {
-        FModule->CatItemSelChange(item);
-        KeepEntryRows();
-        if (item)
-            if (TDBTabData *table = FModule->SizeTable(item->GetTyp()))
-                table->ResetViews();
-    }
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
-}
-
 void TF_CatUFSystemElementItem::UpdateControls()
 {
     UpdateBoundControls();
     if (T_Sizes)
         T_Sizes->viewport()->update();
     const TCatItem *item = FModule ? FModule->GetCurrentElement() : nullptr;
-    const QImage picture = item ? item->GetPictureBMP() : QImage();
-    if (picture.isNull())
-        L_Picture->clear();
-    else
-        L_Picture->setPixmap(QPixmap::fromImage(picture).scaled(L_Picture->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                                                 Qt::SmoothTransformation));
+    ShowPicture(L_Picture, item ? item->GetPictureBMP() : QImage());
 }
 
 // ------------------------------------------------------------------ the kinds
