@@ -1,6 +1,7 @@
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "catalogue/gui/NewCatItemDialog.h"
 #include "controls/gui/forms/BarForm.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"
@@ -211,25 +212,6 @@ TF_CatAutomationSystemsElementsItem *NewAutomationElementEditor(QObject *owner, 
 
 void InstallAutomationElementForms(TDM_CatAutomationSystemsElements &module)
 {
-    QPointer<TDM_CatAutomationSystemsElements> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    InstallItemFormsOfKind(module, NewAutomationElementEditor);
     module.NewItemChooser = [] { return ChooseNewAutomationElementKind(nullptr); };
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef)
-            return;
-        // The shown editor is kept while it is of the item's kind.
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        TF_CatAutomationSystemsElementsItem *made = NewAutomationElementEditor(sender, displayMode, moduleRef, item);
-        if (!made)
-            return;
-        if (shown && shown->metaObject() == made->metaObject()) {
-            delete made;
-            form = shown;
-            return;
-        }
-        delete shown;
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
 }

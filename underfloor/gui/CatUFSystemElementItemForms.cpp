@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"
 #include "controls/gui/databound/QXDBEdit.h"
 #include "controls/gui/databound/QXDBLabels.h"
@@ -197,24 +198,5 @@ TF_CatUFSystemElementItem *NewUFSystemElementEditor(QObject *owner, qint32 mode,
 
 void InstallUFSystemElementEditors(TDM_CatUFSystemElements &module)
 {
-    QPointer<TDM_CatUFSystemElements> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !item)
-            return;
-        // The shown editor is kept while it is of the item's kind.
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        TF_CatUFSystemElementItem *made = NewUFSystemElementEditor(sender, displayMode, moduleRef, item);
-        if (!made)
-            return;
-        if (shown && shown->metaObject() == made->metaObject() && shown->objectName() == made->objectName()) {
-            delete made;
-            form = shown;
-            return;
-        }
-        delete shown;
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormsOfKind(module, NewUFSystemElementEditor);
 }
