@@ -1,7 +1,5 @@
 #include "lib/streams/FieldTable.h"
 
-#include "lib/streams/ByteStreams.h"
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -36,7 +34,10 @@ TEST(FieldTableTest, EveryKindIsWrittenInTableOrderWithItsOwnWidthAndReadBack)
     expected.WriteInteger(-3);
     expected.WriteByte(7);
     expected.WriteWord(0x0102);
-    EXPECT_EQ(stream.Memory()->Data(), expected.Memory()->Data());
+    stream.SetPosition(0);
+    expected.SetPosition(0);
+    ASSERT_EQ(stream.GetSize(), expected.GetSize());
+    EXPECT_EQ(stream.ReadBytes(stream.GetSize()), expected.ReadBytes(expected.GetSize()));
 
     stream.SetPosition(0);
     TRow read;
