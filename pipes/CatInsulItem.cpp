@@ -80,50 +80,40 @@ QString TInsulDnItem::GetSize() const
     return text + ShortNumber(GetTotalThickness() * 1000.0);
 }
 
+const TStreamField<TInsulDnItem> TInsulDnItem::KHeadFields[] = {&TInsulDnItem::FSymbol, &TInsulDnItem::FCatSymbol,
+                                                                &TInsulDnItem::FDins};
+const TStreamField<TInsulDnItem> TInsulDnItem::KTailFields[] = {&TInsulDnItem::FItemPrice, &TInsulDnItem::FLRollMax,
+                                                                &TInsulDnItem::FLBarMax, &TInsulDnItem::FFlags};
+
 bool TInsulDnItem::IsEmpty() const
 {
-    return IsBlankText(FSymbol) && IsBlankText(FCatSymbol) && !Def(FDins) && !Def(FG[0]) && !Def(FG[1])
-        && !Def(FG[2]) && !Def(FItemPrice) && !Def(FLRollMax) && !Def(FLBarMax) && FFlags == 0;
+    return FieldTableUndefined(*this, KHeadFields) && std::none_of(std::begin(FG), std::end(FG), Def)
+        && FieldTableUndefined(*this, KTailFields);
 }
 
 void TInsulDnItem::Load(TObjectStream &stream)
 {
-    FSymbol = stream.ReadString();
-    FCatSymbol = stream.ReadString();
-    FDins = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KHeadFields);
     for (double &g : FG)
         g = stream.ReadDouble();
-    FItemPrice = stream.ReadDouble();
-    FLRollMax = stream.ReadDouble();
-    FLBarMax = stream.ReadDouble();
-    FFlags = stream.ReadWord();
+    LoadFieldTable(stream, *this, KTailFields);
 }
 
 void TInsulDnItem::Store(TObjectStream &stream)
 {
-    stream.WriteString(FSymbol);
-    stream.WriteString(FCatSymbol);
-    stream.WriteDouble(FDins);
+    StoreFieldTable(stream, *this, KHeadFields);
     for (double g : FG)
         stream.WriteDouble(g);
-    stream.WriteDouble(FItemPrice);
-    stream.WriteDouble(FLRollMax);
-    stream.WriteDouble(FLBarMax);
-    stream.WriteWord(FFlags);
+    StoreFieldTable(stream, *this, KTailFields);
 }
 
 void TInsulDnItem::CopyFieldsTo(TStreamableObject &target)
 {
     TLinesItem::CopyFieldsTo(target);
     auto &t = static_cast<TInsulDnItem &>(target);
-    t.FSymbol = FSymbol;
-    t.FCatSymbol = FCatSymbol;
-    t.FDins = FDins;
+    CopyFieldTable(*this, t, KHeadFields);
     std::copy(std::begin(FG), std::end(FG), std::begin(t.FG));
-    t.FItemPrice = FItemPrice;
-    t.FLRollMax = FLRollMax;
-    t.FLBarMax = FLBarMax;
-    t.FFlags = FFlags;
+    CopyFieldTable(*this, t, KTailFields);
 }
 
 // ------------------------------------------------------------------ TCatInsulItem
@@ -236,6 +226,10 @@ void TCatInsulItem::Compact()
 
 bool TCatInsulItem::IsEmpty() const { return TSDPPicCatItem::IsEmpty() && FRows.empty(); }
 
+const TStreamField<TCatInsulItem> TCatInsulItem::KFields[] = {&TCatInsulItem::FTRmax, &TCatInsulItem::FTmax,
+                                                               &TCatInsulItem::FTRmin, &TCatInsulItem::FTmin,
+                                                               &TCatInsulItem::FUsage};
+
 void TCatInsulItem::Load(TObjectStream &stream)
 {
     TSDPPicCatItem::Load(stream);
@@ -246,11 +240,7 @@ void TCatInsulItem::Load(TObjectStream &stream)
         ro = stream.ReadDouble();
     for (QString &material : FMaterial)
         material = stream.ReadString().trimmed();
-    FTRmax = stream.ReadInteger();
-    FTmax = stream.ReadInteger();
-    FTRmin = stream.ReadInteger();
-    FTmin = stream.ReadInteger();
-    FUsage = stream.ReadWord();
+    LoadFieldTable(stream, *this, KFields);
     const qint64 count = stream.ReadInteger();
     const qint64 left = stream.BytesLeft();
     const qint64 most = left >= 0 ? left / TInsulDnItem::KMinStoredSize : 0x7FFFFFFF;
@@ -275,11 +265,7 @@ void TCatInsulItem::Store(TObjectStream &stream)
         stream.WriteDouble(ro);
     for (const QString &material : FMaterial)
         stream.WriteString(material);
-    stream.WriteInteger(FTRmax);
-    stream.WriteInteger(FTmax);
-    stream.WriteInteger(FTRmin);
-    stream.WriteInteger(FTmin);
-    stream.WriteWord(FUsage);
+    StoreFieldTable(stream, *this, KFields);
     stream.WriteInteger(qint32(FRows.size()));
     for (const auto &row : FRows)
         row->Store(stream);
@@ -295,11 +281,7 @@ void TCatInsulItem::CopyFieldsTo(TStreamableObject &target)
         t.FRo[l] = FRo[l];
         t.FMaterial[l] = FMaterial[l];
     }
-    t.FTRmax = FTRmax;
-    t.FTmax = FTmax;
-    t.FTRmin = FTRmin;
-    t.FTmin = FTmin;
-    t.FUsage = FUsage;
+    CopyFieldTable(*this, t, KFields);
     t.FRows.clear();
     for (const auto &row : FRows)
         t.FRows.push_back(std::unique_ptr<TInsulDnItem>(static_cast<TInsulDnItem *>(row->MakeCopy())));

@@ -3,6 +3,7 @@
 // law lambda(t) = A0 + A1 t + A2 t² and density) with one row per offered size (inner diameter
 // and layer thicknesses). Answers which thicknesses an insulation offers for a pipe.
 #include "catalogue/items/CatItemLayers.h"
+#include "lib/streams/FieldTable.h"
 
 #include <memory>
 #include <vector>
@@ -113,6 +114,9 @@ private:
     double FG[3];
     double FItemPrice, FLRollMax, FLBarMax;
     quint16 FFlags = 0;
+    // The stored fields before and after the three layer weights, in stream order.
+    static const TStreamField<TInsulDnItem> KHeadFields[];
+    static const TStreamField<TInsulDnItem> KTailFields[];
 };
 
 class TCatInsulItem : public TSDPPicCatItem {
@@ -225,5 +229,7 @@ private:
     QString FMaterial[3];
     qint32 FTRmax, FTmax, FTRmin, FTmin;
     quint16 FUsage = 0;
+    // The stored fields between the materials and the rows, in stream order.
+    static const TStreamField<TCatInsulItem> KFields[];
     std::vector<std::unique_ptr<TInsulDnItem>> FRows;
 };

@@ -535,6 +535,14 @@ void TCatPipeItem::Compact()
 
 bool TCatPipeItem::IsEmpty() const { return TSDPPicCatItem::IsEmpty() && FRows.empty(); }
 
+const TStreamField<TCatPipeItem> TCatPipeItem::KFields[] = {
+    &TCatPipeItem::FTRmax,      &TCatPipeItem::FTmax,      &TCatPipeItem::FTRmin,      &TCatPipeItem::FTmin,
+    &TCatPipeItem::FPRmax,      &TCatPipeItem::FPmax,      &TCatPipeItem::FAlFa,       &TCatPipeItem::FC1V,
+    &TCatPipeItem::FC2V,        &TCatPipeItem::FMV,        &TCatPipeItem::FC1H,        &TCatPipeItem::FC2H,
+    &TCatPipeItem::FMH,         &TCatPipeItem::FK,         &TCatPipeItem::FRo,         &TCatPipeItem::FLambda,
+    &TCatPipeItem::FBetaConn,   &TCatPipeItem::FPipesConn, &TCatPipeItem::FAccessConn, &TCatPipeItem::FDnCollarMin,
+    &TCatPipeItem::FUsage,      &TCatPipeItem::FMask};
+
 void TCatPipeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TSDPPicCatItem::CopyFieldsTo(target);
@@ -542,28 +550,7 @@ void TCatPipeItem::CopyFieldsTo(TStreamableObject &target)
     t.ClearLinks();
     t.FFamily = FFamily;
     t.FMaterial = FMaterial;
-    t.FTRmax = FTRmax;
-    t.FTmax = FTmax;
-    t.FTRmin = FTRmin;
-    t.FTmin = FTmin;
-    t.FPRmax = FPRmax;
-    t.FPmax = FPmax;
-    t.FAlFa = FAlFa;
-    t.FC1V = FC1V;
-    t.FC2V = FC2V;
-    t.FMV = FMV;
-    t.FC1H = FC1H;
-    t.FC2H = FC2H;
-    t.FMH = FMH;
-    t.FK = FK;
-    t.FRo = FRo;
-    t.FLambda = FLambda;
-    t.FBetaConn = FBetaConn;
-    t.FPipesConn = FPipesConn;
-    t.FAccessConn = FAccessConn;
-    t.FDnCollarMin = FDnCollarMin;
-    t.FUsage = FUsage;
-    t.FMask = FMask;
+    CopyFieldTable(*this, t, KFields);
     t.FLegacyTexts = FLegacyTexts;
     t.FJointSteps = FJointSteps;
     t.FConnSymbols = FConnSymbols;
@@ -605,20 +592,7 @@ void TCatPipeItem::Load(TObjectStream &stream)
     ClearLinks();
     SetFamily(stream.ReadString());
     SetMaterial(stream.ReadString());
-    FTRmax = stream.ReadInteger();
-    FTmax = stream.ReadInteger();
-    FTRmin = stream.ReadInteger();
-    FTmin = stream.ReadInteger();
-    for (double *field : {&FPRmax, &FPmax, &FAlFa, &FC1V, &FC2V, &FMV, &FC1H, &FC2H, &FMH, &FK})
-        *field = stream.ReadDouble();
-    FRo = stream.ReadInteger();
-    FLambda = stream.ReadDouble();
-    FBetaConn = stream.ReadDouble();
-    FPipesConn = stream.ReadInteger();
-    FAccessConn = stream.ReadInteger();
-    FDnCollarMin = stream.ReadInteger();
-    FUsage = stream.ReadWord();
-    FMask = stream.ReadInteger();
+    LoadFieldTable(stream, *this, KFields);
 
     const qint32 count = CheckedRowCount(stream, stream.ReadInteger(), TPipeDnItem::KMinStoredSize);
     FRows.clear();
@@ -648,20 +622,7 @@ void TCatPipeItem::Store(TObjectStream &stream)
     TSDPPicCatItem::Store(stream);
     stream.WriteString(FFamily);
     stream.WriteString(FMaterial);
-    stream.WriteInteger(FTRmax);
-    stream.WriteInteger(FTmax);
-    stream.WriteInteger(FTRmin);
-    stream.WriteInteger(FTmin);
-    for (double field : {FPRmax, FPmax, FAlFa, FC1V, FC2V, FMV, FC1H, FC2H, FMH, FK})
-        stream.WriteDouble(field);
-    stream.WriteInteger(FRo);
-    stream.WriteDouble(FLambda);
-    stream.WriteDouble(FBetaConn);
-    stream.WriteInteger(FPipesConn);
-    stream.WriteInteger(FAccessConn);
-    stream.WriteInteger(FDnCollarMin);
-    stream.WriteWord(FUsage);
-    stream.WriteInteger(FMask);
+    StoreFieldTable(stream, *this, KFields);
     stream.WriteInteger(qint32(FRows.size()));
     for (const auto &row : FRows)
         row->Store(stream);

@@ -17,6 +17,7 @@
 // undefined, and a loss that cannot be computed never passes a limit in the diameter choice. The
 // heat output with an emission exponent of 0 is the limit G·cp·Δt·(1 − exp(−C1·Dout^C2·L/(cp·G))).
 #include "catalogue/items/CatItemLayers.h"
+#include "lib/streams/FieldTable.h"
 #include "project/items/ProjectItemServices.h"
 
 #include <array>
@@ -354,4 +355,6 @@ private:
     // clears its links.
     std::array<TCatItem *, KLinkCount> FLinks{};
     std::array<bool, 8> FPresence{};
+    // The stored fields between the material and the rows, in stream order.
+    static const TStreamField<TCatPipeItem> KFields[];
 };

@@ -103,36 +103,23 @@ void TCatWaterSourItem::CopyFieldsTo(TStreamableObject &target)
 
 // ------------------------------------------------------------------ TCatWaterSourSeriesItem
 
-TCatWaterSourSeriesItem::TCatWaterSourSeriesItem()
-    : FMembers(std::make_unique<TObjectCollection>(2, &TSeriesItem::StaticClass()))
-{
-}
+TCatWaterSourSeriesItem::TCatWaterSourSeriesItem() = default;
 
 TCatWaterSourSeriesItem::~TCatWaterSourSeriesItem() = default;
 
-qint32 TCatWaterSourSeriesItem::MemberCount() const { return FMembers->Count(); }
+qint32 TCatWaterSourSeriesItem::MemberCount() const { return FMembers.Count(); }
 
-TSeriesItem *TCatWaterSourSeriesItem::Member(qint32 index) const
-{
-    return index >= 0 && index < FMembers->Count() ? FMembers->ItemAs<TSeriesItem>(index) : nullptr;
-}
+TSeriesItem *TCatWaterSourSeriesItem::Member(qint32 index) const { return FMembers.Row(index); }
 
 TSeriesItem *TCatWaterSourSeriesItem::AddMember(const QString &symbol)
 {
     auto *member = new TSeriesItem(this);
     member->TSymbolAnd_CatItem::SetSymbol(symbol);
-    FMembers->Insert(member);
+    FMembers.Collection().Insert(member);
     return member;
 }
 
 TLinesItem *TCatWaterSourSeriesItem::GetSubItem(qint32 index) const { return Member(index); }
-
-void TCatWaterSourSeriesItem::AdoptMembers()
-{
-    for (qint32 i = 0; i < MemberCount(); ++i)
-        if (TSeriesItem *member = Member(i))
-            member->SetSeries(this);
-}
 
 void TCatWaterSourSeriesItem::SetOwnerCat(TCustomCat *cat)
 {
@@ -141,23 +128,17 @@ void TCatWaterSourSeriesItem::SetOwnerCat(TCustomCat *cat)
     TCustomCat *owner = GetOwnerCat();
     if (!owner)
         return;
-    for (qint32 i = 0; i < MemberCount(); ++i) {
-        TSeriesItem *member = Member(i);
-        if (!member)
-            continue;
-        TCatItem *item = ResolveSeriesMember(owner, owner, member->GetSymbol());
+    FMembers.Bind(this, owner, owner, [this](TSeriesItem &member, TCatItem *item) -> TCatItem * {
         // A member leading back to the series is no member.
         if (item == this)
             item = nullptr;
-        member->SetCatItemLink(item);
-        member->SetSeries(this);
         if (!item) {
             if (TCustomErrorsWriter *writer = GetCurrentErrorsWriter())
-                writer->AddMsg2(TextUnknownMember, GetSymbol(), member->GetSymbol());
-            continue;
+                writer->AddMsg2(TextUnknownMember, GetSymbol(), member.GetSymbol());
+            return nullptr;
         }
         if (item->GetOption(KOptIndexEntry))
-            continue;
+            return item;
         if (GetTyp() == 0)
             SetTyp(item->GetTyp());
         if (auto *source = dynamic_cast<TCatWaterSourItem0 *>(item)) {
@@ -165,13 +146,14 @@ void TCatWaterSourSeriesItem::SetOwnerCat(TCustomCat *cat)
             if (GetOption(KOptSeriesMember))
                 item->SetOption(KOptSeriesMember, true);
         }
-    }
+        return item;
+    });
 }
 
 void TCatWaterSourSeriesItem::Compact()
 {
     TCatWaterSourItem0::Compact();
-    FMembers->Compact();
+    FMembers.Collection().Compact();
     TCustomCat *owner = GetOwnerCat();
     SetOwnerCat(owner);
     AfterAddToCat(owner);
@@ -180,23 +162,18 @@ void TCatWaterSourSeriesItem::Compact()
 void TCatWaterSourSeriesItem::Load(TObjectStream &stream)
 {
     TCatWaterSourItem0::Load(stream);
-    FMembers->FreeAll();
-    FMembers->Load(stream);
-    AdoptMembers();
+    FMembers.Load(stream, this);
 }
 
 void TCatWaterSourSeriesItem::Store(TObjectStream &stream)
 {
     TCatWaterSourItem0::Store(stream);
-    FMembers->Store(stream);
+    FMembers.Store(stream);
 }
 
 void TCatWaterSourSeriesItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatWaterSourItem0::CopyFieldsTo(target);
     auto &t = static_cast<TCatWaterSourSeriesItem &>(target);
-    TStreamableObject *copy = nullptr;
-    FMembers->GetCopy(copy);
-    t.FMembers.reset(static_cast<TObjectCollection *>(copy));
-    t.AdoptMembers();
+    t.FMembers.CopyFrom(FMembers, &t);
 }

@@ -7,11 +7,9 @@
 // Properties and string CatSymbol; a series stores its members as a stored collection and
 // rebuilds Properties from them.
 #include "catalogue/items/CatItemLayers.h"
-
-#include <memory>
+#include "catalogue/items/SeriesRows.h"
 
 class TFileVerInfo;
-class TObjectCollection;
 class TSeriesItem;
 
 // Water-source catalogue files: "TOVCDWSO1.61" (newest) and "TOVCDWSO1.60".
@@ -109,6 +107,5 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    void AdoptMembers();
-    std::unique_ptr<TObjectCollection> FMembers;
+    TSeriesRows FMembers;
 };

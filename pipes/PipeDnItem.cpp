@@ -148,59 +148,31 @@ bool TPipeDnItem::IsEmpty() const
            && !Def(FLBarMax) && !Def(FD_LOPMax);
 }
 
+const TStreamField<TPipeDnItem> TPipeDnItem::KFields[] = {
+    &TPipeDnItem::FDngInd,           &TPipeDnItem::FDnom,
+    &TPipeDnItem::FDout,             &TPipeDnItem::FDins,
+    &TPipeDnItem::FItemPrice,        &TPipeDnItem::FD_WminCH,
+    &TPipeDnItem::FD_WminWaterSupply, &TPipeDnItem::FD_WmaxCH,
+    &TPipeDnItem::FD_WmaxWaterSupply, &TPipeDnItem::FD_WmaxWaterSupplyDIN,
+    &TPipeDnItem::FD_LOPMax,         &TPipeDnItem::FD_WminCyr,
+    &TPipeDnItem::FD_WmaxCyr,        &TPipeDnItem::FD_RmaxWaterSupply,
+    &TPipeDnItem::FD_RmaxCyr,        &TPipeDnItem::FLRollMax,
+    &TPipeDnItem::FLBarMax,          &TPipeDnItem::FFlags,
+    &TPipeDnItem::FItemPrice,        &TPipeDnItem::FPriceCurrency,
+    &TPipeDnItem::FPiecesInPackage};
+
 void TPipeDnItem::Load(TObjectStream &stream)
 {
     SetSymbol(stream.ReadString());
     SetCatSymbol(stream.ReadString());
-    FDngInd = stream.ReadByte();
-    FDnom = stream.ReadInteger();
-    FDout = stream.ReadDouble();
-    FDins = stream.ReadDouble();
-    FItemPrice = stream.ReadDouble();
-    FD_WminCH = stream.ReadDouble();
-    FD_WminWaterSupply = stream.ReadDouble();
-    FD_WmaxCH = stream.ReadDouble();
-    FD_WmaxWaterSupply = stream.ReadDouble();
-    FD_WmaxWaterSupplyDIN = stream.ReadDouble();
-    FD_LOPMax = stream.ReadDouble();
-    FD_WminCyr = stream.ReadDouble();
-    FD_WmaxCyr = stream.ReadDouble();
-    FD_RmaxWaterSupply = stream.ReadInteger();
-    FD_RmaxCyr = stream.ReadInteger();
-    FLRollMax = stream.ReadDouble();
-    FLBarMax = stream.ReadDouble();
-    FFlags = stream.ReadWord();
-    // The price block: its price is the one kept.
-    FItemPrice = stream.ReadDouble();
-    FPriceCurrency = stream.ReadInteger();
-    FPiecesInPackage = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TPipeDnItem::Store(TObjectStream &stream)
 {
     stream.WriteString(FSymbol);
     stream.WriteString(FCatSymbol);
-    stream.WriteByte(FDngInd);
-    stream.WriteInteger(FDnom);
-    stream.WriteDouble(FDout);
-    stream.WriteDouble(FDins);
-    stream.WriteDouble(FItemPrice);
-    stream.WriteDouble(FD_WminCH);
-    stream.WriteDouble(FD_WminWaterSupply);
-    stream.WriteDouble(FD_WmaxCH);
-    stream.WriteDouble(FD_WmaxWaterSupply);
-    stream.WriteDouble(FD_WmaxWaterSupplyDIN);
-    stream.WriteDouble(FD_LOPMax);
-    stream.WriteDouble(FD_WminCyr);
-    stream.WriteDouble(FD_WmaxCyr);
-    stream.WriteInteger(FD_RmaxWaterSupply);
-    stream.WriteInteger(FD_RmaxCyr);
-    stream.WriteDouble(FLRollMax);
-    stream.WriteDouble(FLBarMax);
-    stream.WriteWord(FFlags);
-    stream.WriteDouble(FItemPrice);
-    stream.WriteInteger(FPriceCurrency);
-    stream.WriteDouble(FPiecesInPackage);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TPipeDnItem::Load16(TObjectStream &stream)
@@ -246,29 +218,10 @@ void TPipeDnItem::CopyFieldsTo(TStreamableObject &target)
 {
     TLinesItem::CopyFieldsTo(target);
     auto &t = static_cast<TPipeDnItem &>(target);
-    t.FPriceCurrency = FPriceCurrency;
-    t.FPiecesInPackage = FPiecesInPackage;
+    CopyFieldTable(*this, t, KFields);
     t.FSymbol = FSymbol;
     t.FCatSymbol = FCatSymbol;
-    t.FDngInd = FDngInd;
-    t.FDnom = FDnom;
-    t.FDout = FDout;
-    t.FDins = FDins;
     t.FAddLayType = FAddLayType;
     t.FDaddLay = FDaddLay;
     t.FLamdaAddLay = FLamdaAddLay;
-    t.FItemPrice = FItemPrice;
-    t.FD_WminCH = FD_WminCH;
-    t.FD_WminWaterSupply = FD_WminWaterSupply;
-    t.FD_WminCyr = FD_WminCyr;
-    t.FD_WmaxCH = FD_WmaxCH;
-    t.FD_WmaxWaterSupply = FD_WmaxWaterSupply;
-    t.FD_WmaxCyr = FD_WmaxCyr;
-    t.FD_WmaxWaterSupplyDIN = FD_WmaxWaterSupplyDIN;
-    t.FLRollMax = FLRollMax;
-    t.FLBarMax = FLBarMax;
-    t.FD_LOPMax = FD_LOPMax;
-    t.FD_RmaxWaterSupply = FD_RmaxWaterSupply;
-    t.FD_RmaxCyr = FD_RmaxCyr;
-    t.FFlags = FFlags;
 }

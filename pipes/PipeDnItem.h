@@ -3,6 +3,7 @@
 // loss limits, roll and bar lengths and flags. Rows are stored inside their pipe's record, without a
 // registration code.
 #include "lib/items/LinesItem.h"
+#include "lib/streams/FieldTable.h"
 
 class TCatPipeItem;
 
@@ -187,4 +188,7 @@ private:
     double FD_WmaxWaterSupplyDIN, FLRollMax, FLBarMax, FD_LOPMax;
     qint32 FD_RmaxWaterSupply, FD_RmaxCyr;
     quint16 FFlags = 0;
+    // The stored fields behind the two symbols, in stream order: the price block at the end
+    // repeats the price, and its price is the one kept.
+    static const TStreamField<TPipeDnItem> KFields[];
 };

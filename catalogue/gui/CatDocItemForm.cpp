@@ -4,6 +4,7 @@
 #include "catalogue/documents/CatDocItems.h"
 #include "catalogue/documents/CatDocModule.h"
 #include "catalogue/gui/DocFileDialog.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "catalogue/items/CatItem.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"
 #include "controls/gui/databound/QXDBComboBoxes.h"
@@ -113,9 +114,7 @@ void TF_CatDocItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 
 void TF_CatDocItem::UpdateBoundControls()
 {
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FBound);
 }
 
 void TF_CatDocItem::UpdateDocItems()
@@ -128,23 +127,10 @@ void TF_CatDocItem::UpdateDocItems()
 
 void InstallCatDocForms(TDM_CatDoc &module)
 {
-    QPointer<TDM_CatDoc> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
     // Entries and the item lists the browser opens share the window.
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !(dynamic_cast<TCatDocItem *>(item) || dynamic_cast<TCatDocViewerItem *>(item)))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatDocItem *>(shown)) {
-            form = shown;
-            return;
-        }
-        delete shown;
-        auto *made = new TF_CatDocItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemForm<TF_CatDocItem>(module, [](TCatItem *item) {
+        return dynamic_cast<TCatDocItem *>(item) || dynamic_cast<TCatDocViewerItem *>(item);
+    });
     const auto chooseFile = [](const QString &text, const TCustomQXField::TSetTextEvent &setText) {
         QString name = text.trimmed().isEmpty() ? LastDocumentFile() : text;
         if (!ExecuteDocumentFileDialog(name))

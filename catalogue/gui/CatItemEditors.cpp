@@ -186,6 +186,23 @@ void TF_CustomCatItem::QXTabSetChange(int index)
     ArrangeControls();
 }
 
+void TF_CustomCatItem::UpdateHeaderEdits()
+{
+    ED_Symbol->UpdateFromField();
+    ED_Producer->UpdateFromField();
+    MB_Description->UpdateFromField();
+}
+
+void TF_CustomCatItem::ShowNotebookPage(int index, int documentsTab)
+{
+    if (!FCreated)
+        return;
+    Notebook->setCurrentIndex(index);
+    if (index == documentsTab)
+        ShowDocumentsPage(Notebook->widget(documentsTab));
+    ArrangeControls();
+}
+
 void TF_CustomCatItem::SB_ProducerInfoClick() { ShowProducerCardIn(ED_Producer->text()); }
 
 // ------------------------------------------------------------------ TF_CustomSDCatItem

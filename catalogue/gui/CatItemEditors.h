@@ -62,6 +62,12 @@ public:
     QStackedWidget *Notebook = nullptr;
 
 protected:
+    // Refreshes the symbol, producer and description edits from their fields.
+    void UpdateHeaderEdits();
+    // Turns the notebook to the chosen page once the window is made (the documents page opens the
+    // documents window with the edited item's documents), then arranges.
+    void ShowNotebookPage(int index, int documentsTab);
+
     bool FCreated = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/documents/DocItem.h"
+#include "catalogue/items/CatItem.h"
+#include "controls/gui/databound/QXDBBinding.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/TextHelpers.h"
@@ -50,6 +52,27 @@ TDocItemsWindowHooks &DocItemsWindowHooks()
 {
     static TDocItemsWindowHooks hooks;
     return hooks;
+}
+
+void UpdateBoundEdits(const QList<QWidget *> &widgets)
+{
+    for (QWidget *widget : widgets)
+        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
+            binding->UpdateFromField();
+}
+
+void TCustomCatItemForm0::OpenDocumentsPage(QWidget *page)
+{
+    NotifyOwnerForm(1);
+    if (!FDocItems)
+        FDocItems = NewDocItemsWindow(page);
+}
+
+void TCustomCatItemForm0::ShowDocumentsPage(QWidget *page)
+{
+    OpenDocumentsPage(page);
+    TCatItem *item = GetEditedItem();
+    SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
 }
 
 TdxBar_Form *NewDocItemsWindow(QWidget *owner)

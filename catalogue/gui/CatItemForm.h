@@ -55,6 +55,11 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The documents page chosen: the owner form is told, and the documents window is made on the
+    // page the first time.
+    void OpenDocumentsPage(QWidget *page);
+    // The same, and the documents window shows the edited item's documents.
+    void ShowDocumentsPage(QWidget *page);
     QPointer<TdxBar_Form> FDocItems;
 
 private:
@@ -62,6 +67,9 @@ private:
     qint32 FEditorTag = 0;
     bool FViewEx = true;
 };
+
+// Refreshes every data-bound edit among the widgets from its field.
+void UpdateBoundEdits(const QList<QWidget *> &widgets);
 
 // ---- documents window
 

@@ -247,9 +247,7 @@ void TF_CatProducerItem::QXTabSetChange(int index)
         return;
     Notebook->setCurrentIndex(index);
     if (index == FDocTab) {
-        NotifyOwnerForm(1);
-        if (!FDocItems)
-            FDocItems = NewDocItemsWindow(Notebook->widget(FDocTab));
+        OpenDocumentsPage(Notebook->widget(FDocTab));
         UpdateDocs();
     }
     ArrangeControls();
@@ -483,9 +481,7 @@ void TF_CatProducersSeriesItem::QXTabSetChange(int value)
         return;
     Notebook->setCurrentIndex(value);
     if (value == 1) {
-        NotifyOwnerForm(1);
-        if (!FDocItems)
-            FDocItems = NewDocItemsWindow(Notebook->widget(1));
+        OpenDocumentsPage(Notebook->widget(1));
         UpdateDocs();
     }
     ArrangeControls();

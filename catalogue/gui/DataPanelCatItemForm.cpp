@@ -7,12 +7,19 @@
 #include "controls/gui/databound/QXDBLabels.h"
 #include "controls/gui/databound/QXDBMemo.h"
 #include "controls/gui/tabs/TabSetDrawing.h"
+#include "controls/gui/tabs/TabSets.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -80,11 +87,107 @@ QLabel *TF_CustomDataPanelCatItem::NewPictureFrame(const char *name, int size)
     return frame;
 }
 
+void TF_CustomDataPanelCatItem::ShowPicture(QLabel *frame, const QImage &picture)
+{
+    if (picture.isNull())
+        frame->clear();
+    else
+        frame->setPixmap(QPixmap::fromImage(picture).scaled(frame->size() - QSize(8, 8), Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
+}
+
+QLabel *TF_CustomDataPanelCatItem::NewHeading(const char *name, const QString &text)
+{
+    auto *heading = new QLabel(text, P_Data);
+    heading->setObjectName(QString::fromLatin1(name));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    return heading;
+}
+
+TTab *TF_CustomDataPanelCatItem::NewTable(const char *name, TDBTabData *data)
+{
+    auto *table = new TTab(P_Data);
+    table->setObjectName(QString::fromLatin1(name));
+    if (data)
+        table->SetTabData(data);
+    return table;
+}
+
+void TF_CustomDataPanelCatItem::ShowBlocksTab(const QString &caption)
+{
+    if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab))) {
+        if (!caption.isEmpty())
+            blocks->SetCaption(caption);
+        blocks->SetVisible(true);
+    }
+}
+
+TF_CustomDataPanelCatItem::TFieldControls TF_CustomDataPanelCatItem::NewFieldControls(const char *name, int minWidth,
+                                                                                     TEditShow show, bool withUnits)
+{
+    TFieldControls controls;
+    controls.Label = new TQXDBCaptionLabel(P_Data);
+    controls.Edit = new TQXDBEdit(P_Data);
+    controls.Edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
+    controls.Edit->setMinimumWidth(minWidth);
+    if (withUnits)
+        controls.Units = new TQXDBUnitsLabel(P_Data);
+    if (show == TEditShow::ShownUnbound)
+        controls.Edit->setVisible(true);
+    Bind(controls.Label, name);
+    Bind(controls.Edit, name);
+    if (controls.Units)
+        Bind(controls.Units, name);
+    if (show == TEditShow::AlwaysShown)
+        controls.Edit->setVisible(true);
+    return controls;
+}
+
+TF_CustomDataPanelCatItem::TFieldControls TF_CustomDataPanelCatItem::AddFieldRow(QGridLayout *grid, int row,
+                                                                                int column, const char *name,
+                                                                                int minWidth, TEditShow show,
+                                                                                bool withUnits)
+{
+    const TFieldControls controls = NewFieldControls(name, minWidth, show, withUnits);
+    grid->addWidget(controls.Label, row, column);
+    grid->addWidget(controls.Edit, row, column + 1);
+    if (controls.Units)
+        grid->addWidget(controls.Units, row, column + 2);
+    return controls;
+}
+
+TF_CustomDataPanelCatItem::TFieldsPanel TF_CustomDataPanelCatItem::NewFieldsPanel()
+{
+    TFieldsPanel panel;
+    panel.Panel = new QGridLayout(P_Data);
+    panel.Panel->setContentsMargins(0, 0, 0, 0);
+    panel.Fields = new QGridLayout;
+    panel.Fields->setVerticalSpacing(3);
+    panel.Fields->setColumnMinimumWidth(0, 190);
+    panel.Panel->addLayout(panel.Fields, 0, 0, Qt::AlignTop);
+    panel.Picture = NewPictureFrame("L_Picture", 112);
+    panel.Panel->addWidget(panel.Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    panel.Panel->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
+    panel.Panel->setColumnStretch(0, 1);
+    panel.Panel->setRowStretch(2, 1);
+    return panel;
+}
+
+void TF_CustomDataPanelCatItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    if (!flag && OnShowItem)
+        OnShowItem(item);
+    TF_CustomSDPPicBloTabCatItem::ItemSelChange(sender, item, flag);
+    UpdateControls();
+}
+
+void TF_CustomDataPanelCatItem::UpdateControls() { UpdateBoundControls(); }
+
 void TF_CustomDataPanelCatItem::UpdateBoundControls()
 {
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FBound);
     ShowNotUpdatedMarker();
 }
 

@@ -148,45 +148,26 @@ void TSeriesItem::CopyFieldsTo(TStreamableObject &target)
 
 // ------------------------------------------------------------------ TCatSimpleSeriesItem
 
-TCatSimpleSeriesItem::TCatSimpleSeriesItem()
-    : FRows(std::make_unique<TObjectCollection>(2, &TSeriesItem::StaticClass()))
-{
-}
+TCatSimpleSeriesItem::TCatSimpleSeriesItem() = default;
 
 TCatSimpleSeriesItem::~TCatSimpleSeriesItem() = default;
 
 TLinesItem *TCatSimpleSeriesItem::GetSubItem(qint32 index) const { return Row(index); }
 
-qint32 TCatSimpleSeriesItem::RowCount() const { return FRows->Count(); }
+qint32 TCatSimpleSeriesItem::RowCount() const { return FRows.Count(); }
 
-TSeriesItem *TCatSimpleSeriesItem::Row(qint32 index) const { return FRows->ItemAs<TSeriesItem>(index); }
+TSeriesItem *TCatSimpleSeriesItem::Row(qint32 index) const { return FRows.Collection().ItemAs<TSeriesItem>(index); }
 
-void TCatSimpleSeriesItem::PutRow(qint32 index, TSeriesItem *row)
-{
-    if (!row)
-        return;
-    row->SetSeries(this);
-    if (index >= 0 && index < FRows->Count())
-        FRows->InsertAt(index, row);
-    else
-        FRows->Insert(row);
-}
+void TCatSimpleSeriesItem::PutRow(qint32 index, TSeriesItem *row) { FRows.Insert(this, index, row); }
 
 TSeriesItem *TCatSimpleSeriesItem::RemoveRow(qint32 index)
 {
     TSeriesItem *row = Row(index);
-    FRows->DeleteAt(index);
+    Rows().DeleteAt(index);
     return row;
 }
 
-void TCatSimpleSeriesItem::DeleteRow(qint32 index) { FRows->FreeAt(index); }
-
-void TCatSimpleSeriesItem::AdoptRows()
-{
-    for (qint32 i = 0; i < FRows->Count(); ++i)
-        if (TSeriesItem *row = Row(i))
-            row->SetSeries(this);
-}
+void TCatSimpleSeriesItem::DeleteRow(qint32 index) { Rows().FreeAt(index); }
 
 namespace {
 
@@ -259,14 +240,7 @@ void TCatSimpleSeriesItem::SetOwnerCat(TCustomCat *cat)
     TCustomCat *owner = GetOwnerCat();
     if (!owner)
         return;
-    TCustomCat *other = cat ? cat : owner;
-    for (qint32 i = 0; i < RowCount(); ++i) {
-        TSeriesItem *row = Row(i);
-        if (!row)
-            continue;
-        TCatItem *item = ResolveSeriesMember(owner, other, row->GetSymbol());
-        row->SetCatItemLink(item);
-        row->SetSeries(this);
+    FRows.Bind(this, owner, cat ? cat : owner, [this](TSeriesItem &, TCatItem *item) {
         if (item && !item->GetOption(KOptIndexEntry)) {
             if (GetTyp() == qint32(0x80000001))
                 SetTyp(item->GetTyp());
@@ -274,16 +248,15 @@ void TCatSimpleSeriesItem::SetOwnerCat(TCustomCat *cat)
             if (item->GetTyp() != KReplaceTyp && GetOption(KOptSeriesMember))
                 item->SetOption(KOptSeriesMember, true);
         }
-    }
-    for (qint32 i = RowCount() - 1; i >= 0; --i)
-        if (TSeriesItem *row = Row(i); !row || !row->GetCatItemLink())
-            DeleteRow(i);
+        return item;
+    });
+    FRows.DropUnlinked();
 }
 
 void TCatSimpleSeriesItem::Compact()
 {
     TSDPPicBloCatItem::Compact();
-    FRows->Compact();
+    Rows().Compact();
     SetTyp(-1);
     TCustomCat *owner = GetOwnerCat();
     SetOwnerCat(owner);
@@ -303,15 +276,13 @@ void TCatSimpleSeriesItem::ForEachNode(qint32 level, qint32 limit, bool skipSelf
 void TCatSimpleSeriesItem::Load(TObjectStream &stream)
 {
     TSDPPicBloCatItem::Load(stream);
-    FRows->FreeAll();
-    FRows->Load(stream);
-    AdoptRows();
+    FRows.Load(stream, this);
 }
 
 void TCatSimpleSeriesItem::Store(TObjectStream &stream)
 {
     TSDPPicBloCatItem::Store(stream);
-    FRows->Store(stream);
+    FRows.Store(stream);
 }
 
 void TCatSimpleSeriesItem::Store16(TObjectStream &)
@@ -326,8 +297,5 @@ void TCatSimpleSeriesItem::CopyFieldsTo(TStreamableObject &target)
 {
     TSDPPicBloCatItem::CopyFieldsTo(target);
     auto &t = static_cast<TCatSimpleSeriesItem &>(target);
-    TStreamableObject *copy = nullptr;
-    FRows->GetCopy(copy);
-    t.FRows.reset(static_cast<TObjectCollection *>(copy));
-    t.AdoptRows();
+    t.FRows.CopyFrom(FRows, &t);
 }

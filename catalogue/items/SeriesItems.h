@@ -3,6 +3,7 @@
 // carries it, and a catalogue item that groups other items of its catalogue by their symbols.
 // Entries and series link rows to items through watchers: a freed item unbinds its rows.
 #include "catalogue/items/CatItemLayers.h"
+#include "catalogue/items/SeriesRows.h"
 
 class TObjectCollection;
 
@@ -109,7 +110,7 @@ public:
     // Removed without freeing (the caller owns it).
     TSeriesItem *RemoveRow(qint32 index);
     void DeleteRow(qint32 index);
-    TObjectCollection &Rows() { return *FRows; }
+    TObjectCollection &Rows() { return FRows.Collection(); }
 
     // Binds every row to its item in the series' catalogue (or the given one), resolving
     // replacement entries; rows bound to nothing are dropped.
@@ -126,6 +127,5 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    void AdoptRows();
-    std::unique_ptr<TObjectCollection> FRows;
+    TSeriesRows FRows;
 };

@@ -27,38 +27,27 @@ bool TPricelistItemPrice::IsEmpty() const
     return FCountry == UndefInt && FPrice == UndefReal && FCurrency == UndefInt;
 }
 
+const TStreamField<TPricelistItemPrice> TPricelistItemPrice::KFields[] = {
+    &TPricelistItemPrice::FCountry,  &TPricelistItemPrice::FPrice,         &TPricelistItemPrice::FCurrency,
+    &TPricelistItemPrice::FAddDate, &TPricelistItemPrice::FDiscountGroup, &TPricelistItemPrice::FAssortmentGroup};
+
 void TPricelistItemPrice::Load(TObjectStream &stream)
 {
     TSDPPicBloCatItem::Load(stream);
-    FCountry = stream.ReadInteger();
-    FPrice = stream.ReadDouble();
-    FCurrency = stream.ReadInteger();
-    FAddDate = stream.ReadString();
-    FDiscountGroup = stream.ReadString();
-    FAssortmentGroup = stream.ReadString();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TPricelistItemPrice::Store(TObjectStream &stream)
 {
     TSDPPicBloCatItem::Store(stream);
-    stream.WriteInteger(FCountry);
-    stream.WriteDouble(FPrice);
-    stream.WriteInteger(FCurrency);
-    stream.WriteString(FAddDate);
-    stream.WriteString(FDiscountGroup);
-    stream.WriteString(FAssortmentGroup);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TPricelistItemPrice::CopyFieldsTo(TStreamableObject &target)
 {
     TSDPPicBloCatItem::CopyFieldsTo(target);
     auto &t = static_cast<TPricelistItemPrice &>(target);
-    t.FCountry = FCountry;
-    t.FPrice = FPrice;
-    t.FCurrency = FCurrency;
-    t.FAddDate = FAddDate;
-    t.FAssortmentGroup = FAssortmentGroup;
-    t.FDiscountGroup = FDiscountGroup;
+    CopyFieldTable(*this, t, KFields);
     t.FRowDescription = FRowDescription;
     t.FPiecesInPackage = FPiecesInPackage;
     t.FItemUnit = FItemUnit;

@@ -4,6 +4,7 @@
 // groups). Rows are stored inside their entry without codes; pieces per package, unit and the
 // row's description are working values kept by copies, never stored.
 #include "catalogue/items/CatItemLayers.h"
+#include "lib/streams/FieldTable.h"
 
 #include <memory>
 
@@ -75,6 +76,8 @@ private:
     double FPiecesInPackage;
     qint32 FItemUnit;
     TCatPricelistItem *FEntry = nullptr;
+    // The stored fields, in stream order.
+    static const TStreamField<TPricelistItemPrice> KFields[];
 };
 
 class TCatPricelistItem : public TSDPPicBloCatItem {

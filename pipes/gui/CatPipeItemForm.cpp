@@ -413,13 +413,8 @@ void TF_CatPipeItem::QXTabSetChange(int index)
             if (FRecords)
                 FRecords->RowsChanged();
         }
-    if (index == KDocTab) {
-        NotifyOwnerForm(1);
-        if (!FDocItems)
-            FDocItems = NewDocItemsWindow(Notebook->widget(KDocTab));
-        TCatItem *item = GetEditedItem();
-        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
-    }
+    if (index == KDocTab)
+        ShowDocumentsPage(Notebook->widget(KDocTab));
     ArrangeControls();
 }
 

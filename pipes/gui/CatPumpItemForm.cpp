@@ -65,18 +65,14 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
                     {QStringLiteral("Biegi|Biegi i krzywe bieżącej charakterystyki."), KSpeedsTab},
                     {QStringLiteral("Zeichnungen|Bild und Blöcke der Pumpe."), KBlocksTab},
                     {QStringLiteral("Dokumentation|Technische Dokumentation der Pumpe."), KDocTab}});
+    ShowItemsIn(FModule, &TDM_CatPumps::ShowItem);
     auto *layout = new QVBoxLayout(P_Data);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     for (const char *name : {"PF_Typ", "PF_CatSymbol"}) {
-        auto *label = new TQXDBCaptionLabel(P_Data);
-        auto *edit = new TQXDBEdit(P_Data);
-        edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name + 3));
-        edit->setMinimumWidth(150);
-        Bind(label, name);
-        Bind(edit, name);
-        top->addWidget(label);
-        top->addWidget(edit, 1);
+        const TFieldControls controls = NewFieldControls(name, 150);
+        top->addWidget(controls.Label);
+        top->addWidget(controls.Edit, 1);
     }
     layout->addLayout(top);
 
@@ -220,14 +216,6 @@ void TF_CatPumpItem::TabChanged()
 {
     TF_CustomSDPPicBloTabCatItem::TabChanged();
     ArrangeControls();
-}
-
-void TF_CatPumpItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag)
-        FModule->ShowItem(item);
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
 }
 
 void TF_CatPumpItem::UpdateControls()

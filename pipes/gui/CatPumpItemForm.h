@@ -30,9 +30,8 @@ public:
 
     void ArrangeControls() override;
     void TabChanged() override;
-    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     // Refreshes the bound controls, the characteristic and speed lists, the curve tabs and points.
-    void UpdateControls();
+    void UpdateControls() override;
     // "Test pompy": the selection for Qinst and Hinst; the working point goes to PompQ and PompH
     // and a message names the chosen speed, or says that the pump does not fit.
     void TestPumpClick();

@@ -30,38 +30,25 @@ TF_CatFamiliesItem::TF_CatFamiliesItem(QObject *owner, qint32 mode, TDM_CatRadia
     setObjectName(QStringLiteral("F_CatFamiliesItem"));
     setWindowTitle(QStringLiteral("Familie"));
     resize(640, 520);
-    if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab)))
-        blocks->SetVisible(true);
+    ShowBlocksTab();
+    ShowItemsIn(FModule, &TDM_CatRadiatorFamilies::CatItemSelChange);
 
     auto *grid = new QGridLayout(P_Data);
     grid->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     for (const char *name : {"PF_Typ", "PF_TreeLevel"}) {
-        auto *label = new TQXDBCaptionLabel(P_Data);
-        auto *edit = new TQXDBEdit(P_Data);
-        edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
-        edit->setMinimumWidth(qstrcmp(name, "PF_Typ") == 0 ? 200 : 60);
-        edit->setVisible(true);
-        Bind(label, name);
-        Bind(edit, name);
-        top->addWidget(label);
-        top->addWidget(edit);
+        const TFieldControls controls =
+            NewFieldControls(name, qstrcmp(name, "PF_Typ") == 0 ? 200 : 60, TEditShow::ShownUnbound);
+        top->addWidget(controls.Label);
+        top->addWidget(controls.Edit);
     }
     top->addStretch(1);
     grid->addLayout(top, 0, 0, 1, 2);
     grid->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
 
-    auto *heading = new QLabel(QStringLiteral("Elemente der Familie"), P_Data);
-    heading->setObjectName(QStringLiteral("L_Items"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    grid->addWidget(heading, 2, 0, 1, 2);
-    T_Items = new TTab(P_Data);
-    T_Items->setObjectName(QStringLiteral("T_Items"));
+    grid->addWidget(NewHeading("L_Items", QStringLiteral("Elemente der Familie")), 2, 0, 1, 2);
+    T_Items = NewTable("T_Items", module ? module->TD_Items : nullptr);
     T_Items->setToolTip(QString::fromUtf8("Tabelle mit den Symbolen aller zur gewählten Familie gehörenden Elementen."));
-    if (module)
-        T_Items->SetTabData(module->TD_Items);
     T_Items->OnCellEnter = [this](QObject *, qint32 row, qint32) {
         if (FModule)
             FModule->EnterMemberRow(row);
@@ -141,14 +128,6 @@ TCustomQXField *TF_CatFamiliesItem::MemberField(const char *name) const
     return FModule ? FModule->R_FamilyCatItem->FindFieldByName(QString::fromLatin1(name)) : nullptr;
 }
 
-void TF_CatFamiliesItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag)
-        FModule->CatItemSelChange(item);
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
-}
-
 void TF_CatFamiliesItem::UpdateControls()
 {
     UpdateBoundControls();
@@ -158,21 +137,14 @@ void TF_CatFamiliesItem::UpdateControls()
 
 void TF_CatFamiliesItem::UpdateMemberControls()
 {
-    for (QWidget *widget : std::as_const(FMemberBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FMemberBound);
     PaintStatusBox(CB_CatNeedOrder, KColorFuchsia);
     PaintStatusBox(CB_CatRemoved, KColorRed);
     SB_CatProducerInfo->setEnabled(!ED_CatProducer->text().trimmed().isEmpty());
     const TCatItem *product = FModule ? dynamic_cast<TCatItem *>(FModule->R_FamilyCatItem->LinkedObject()) : nullptr;
     SB_CatNotUpdated->setVisible(product && product->GetNotUpdated());
     const TCatFamilyItem *family = FModule ? FModule->GetCurrentFamily() : nullptr;
-    const QImage picture = family ? family->GetPictureBMP() : QImage();
-    if (picture.isNull())
-        L_Picture->clear();
-    else
-        L_Picture->setPixmap(QPixmap::fromImage(picture).scaled(L_Picture->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                                                 Qt::SmoothTransformation));
+    ShowPicture(L_Picture, family ? family->GetPictureBMP() : QImage());
 }
 
 void InstallFamilyForms(TDM_CatRadiatorFamilies &module)

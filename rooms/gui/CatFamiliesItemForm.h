@@ -18,9 +18,8 @@ public:
     TF_CatFamiliesItem(QObject *owner, qint32 mode, TDM_CatRadiatorFamilies *module);
     ~TF_CatFamiliesItem() override;
 
-    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     // Refreshes the bound controls, the member table and the member's marks.
-    void UpdateControls();
+    void UpdateControls() override;
     // The member's product shown: its fields, colours and buttons.
     void UpdateMemberControls();
 

@@ -44,30 +44,21 @@ bool TCatHeatSourceCOItem::MatchesSearchTextIn(const QString &text, qint32 optio
     return ((fields >> KSearchOrderNumbers) & 1u) && TextContains(text, FCatSymbol, quint32(options));
 }
 
+const TStreamField<TCatHeatSourceCOItem> TCatHeatSourceCOItem::KFields[] = {
+    &TCatHeatSourceCOItem::FKvCyr,     &TCatHeatSourceCOItem::FKvHW,      &TCatHeatSourceCOItem::FQnmin,
+    &TCatHeatSourceCOItem::FQnmax,     &TCatHeatSourceCOItem::FQmin,      &TCatHeatSourceCOItem::FQmax,
+    &TCatHeatSourceCOItem::FPmin,      &TCatHeatSourceCOItem::FPmax,      &TCatHeatSourceCOItem::FThwmin,
+    &TCatHeatSourceCOItem::FThwmax,    &TCatHeatSourceCOItem::FdThwmin,   &TCatHeatSourceCOItem::FdThwmax,
+    &TCatHeatSourceCOItem::FVhw,       &TCatHeatSourceCOItem::FDnCWIndex, &TCatHeatSourceCOItem::FDnHWIndex,
+    &TCatHeatSourceCOItem::FDnCyrIndex, &TCatHeatSourceCOItem::FConnTypeCW, &TCatHeatSourceCOItem::FConnTypeHW,
+    &TCatHeatSourceCOItem::FConnTypeCyr};
+
 void TCatHeatSourceCOItem::Load(TObjectStream &stream)
 {
     TCatHeatSourceCOItem0::Load(stream);
     FCatSymbol = stream.ReadString();
     SetProperties(quint16(stream.ReadInt16()));
-    FKvCyr = stream.ReadDouble();
-    FKvHW = stream.ReadDouble();
-    FQnmin = stream.ReadDouble();
-    FQnmax = stream.ReadDouble();
-    FQmin = stream.ReadDouble();
-    FQmax = stream.ReadDouble();
-    FPmin = stream.ReadDouble();
-    FPmax = stream.ReadDouble();
-    FThwmin = stream.ReadInteger();
-    FThwmax = stream.ReadInteger();
-    FdThwmin = stream.ReadInteger();
-    FdThwmax = stream.ReadInteger();
-    FVhw = stream.ReadDouble();
-    FDnCWIndex = stream.ReadByte();
-    FDnHWIndex = stream.ReadByte();
-    FDnCyrIndex = stream.ReadByte();
-    FConnTypeCW = stream.ReadByte();
-    FConnTypeHW = stream.ReadByte();
-    FConnTypeCyr = stream.ReadByte();
+    LoadFieldTable(stream, *this, KFields);
 }
 
 void TCatHeatSourceCOItem::Store(TObjectStream &stream)
@@ -75,25 +66,7 @@ void TCatHeatSourceCOItem::Store(TObjectStream &stream)
     TCatHeatSourceCOItem0::Store(stream);
     stream.WriteString(FCatSymbol);
     stream.WriteInt16(qint16(GetProperties()));
-    stream.WriteDouble(FKvCyr);
-    stream.WriteDouble(FKvHW);
-    stream.WriteDouble(FQnmin);
-    stream.WriteDouble(FQnmax);
-    stream.WriteDouble(FQmin);
-    stream.WriteDouble(FQmax);
-    stream.WriteDouble(FPmin);
-    stream.WriteDouble(FPmax);
-    stream.WriteInteger(FThwmin);
-    stream.WriteInteger(FThwmax);
-    stream.WriteInteger(FdThwmin);
-    stream.WriteInteger(FdThwmax);
-    stream.WriteDouble(FVhw);
-    stream.WriteByte(FDnCWIndex);
-    stream.WriteByte(FDnHWIndex);
-    stream.WriteByte(FDnCyrIndex);
-    stream.WriteByte(FConnTypeCW);
-    stream.WriteByte(FConnTypeHW);
-    stream.WriteByte(FConnTypeCyr);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TCatHeatSourceCOItem::CopyFieldsTo(TStreamableObject &target)
@@ -101,23 +74,5 @@ void TCatHeatSourceCOItem::CopyFieldsTo(TStreamableObject &target)
     TCatHeatSourceCOItem0::CopyFieldsTo(target);
     auto &t = static_cast<TCatHeatSourceCOItem &>(target);
     t.FCatSymbol = FCatSymbol;
-    t.FKvCyr = FKvCyr;
-    t.FKvHW = FKvHW;
-    t.FQnmin = FQnmin;
-    t.FQnmax = FQnmax;
-    t.FQmin = FQmin;
-    t.FQmax = FQmax;
-    t.FVhw = FVhw;
-    t.FPmin = FPmin;
-    t.FPmax = FPmax;
-    t.FThwmin = FThwmin;
-    t.FThwmax = FThwmax;
-    t.FdThwmin = FdThwmin;
-    t.FdThwmax = FdThwmax;
-    t.FDnCWIndex = FDnCWIndex;
-    t.FDnHWIndex = FDnHWIndex;
-    t.FDnCyrIndex = FDnCyrIndex;
-    t.FConnTypeCW = FConnTypeCW;
-    t.FConnTypeHW = FConnTypeHW;
-    t.FConnTypeCyr = FConnTypeCyr;
+    CopyFieldTable(*this, t, KFields);
 }

@@ -6,6 +6,7 @@
 // items is rooms/heatsources/CatHeatSourceSeriesItem.
 #include "catalogue/items/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FieldTable.h"
 
 class TFileVerInfo;
 
@@ -161,4 +162,6 @@ private:
     qint32 FThwmin = UndefInt, FThwmax = UndefInt, FdThwmin = UndefInt, FdThwmax = UndefInt;
     quint8 FDnCWIndex = KNone, FDnHWIndex = KNone, FDnCyrIndex = KNone;
     quint8 FConnTypeCW = KNone, FConnTypeHW = KNone, FConnTypeCyr = KNone;
+    // The stored fields behind the order number and the property bits, in stream order.
+    static const TStreamField<TCatHeatSourceCOItem> KFields[];
 };

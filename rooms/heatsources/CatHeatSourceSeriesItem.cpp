@@ -12,51 +12,24 @@ namespace {
 constexpr qint64 TextUnknownMember = 67699; // "Fehler in den Katalogdaten. Die CO-Wärmequellen-Baureihe ..."
 }
 
-TCatHeatSourceCOSeriesItem::TCatHeatSourceCOSeriesItem()
-    : FRows(std::make_unique<TObjectCollection>(2, &TSeriesItem::StaticClass()))
-{
-}
+TCatHeatSourceCOSeriesItem::TCatHeatSourceCOSeriesItem() = default;
 
 TCatHeatSourceCOSeriesItem::~TCatHeatSourceCOSeriesItem() = default;
 
-qint32 TCatHeatSourceCOSeriesItem::RowCount() const { return FRows->Count(); }
+qint32 TCatHeatSourceCOSeriesItem::RowCount() const { return FRows.Count(); }
 
-TSeriesItem *TCatHeatSourceCOSeriesItem::Row(qint32 index) const
-{
-    return index >= 0 && index < FRows->Count() ? FRows->ItemAs<TSeriesItem>(index) : nullptr;
-}
+TSeriesItem *TCatHeatSourceCOSeriesItem::Row(qint32 index) const { return FRows.Row(index); }
 
 TCatHeatSourceCOItem0 *TCatHeatSourceCOSeriesItem::RowItem(qint32 index) const
 {
-    const TSeriesItem *row = Row(index);
-    return row ? dynamic_cast<TCatHeatSourceCOItem0 *>(row->GetCatItemLink()) : nullptr;
+    return FRows.LinkedAs<TCatHeatSourceCOItem0>(index);
 }
 
 TLinesItem *TCatHeatSourceCOSeriesItem::GetSubItem(qint32 index) const { return Row(index); }
 
-void TCatHeatSourceCOSeriesItem::PutRow(qint32 index, TSeriesItem *row)
-{
-    if (!row)
-        return;
-    row->SetSeries(this);
-    if (index >= 0 && index < FRows->Count())
-        FRows->InsertAt(index, row);
-    else
-        FRows->Insert(row);
-}
+void TCatHeatSourceCOSeriesItem::PutRow(qint32 index, TSeriesItem *row) { FRows.Insert(this, index, row); }
 
-void TCatHeatSourceCOSeriesItem::DeleteRow(qint32 index)
-{
-    if (index >= 0 && index < FRows->Count())
-        FRows->FreeAt(index);
-}
-
-void TCatHeatSourceCOSeriesItem::AdoptRows()
-{
-    for (qint32 i = 0; i < RowCount(); ++i)
-        if (TSeriesItem *row = Row(i))
-            row->SetSeries(this);
-}
+void TCatHeatSourceCOSeriesItem::DeleteRow(qint32 index) { FRows.Delete(index); }
 
 void TCatHeatSourceCOSeriesItem::SetOwnerCat(TCustomCat *cat)
 {
@@ -65,36 +38,30 @@ void TCatHeatSourceCOSeriesItem::SetOwnerCat(TCustomCat *cat)
     TCustomCat *owner = GetOwnerCat();
     if (!owner)
         return;
-    TCustomCat *other = cat ? cat : owner;
-    for (qint32 i = 0; i < RowCount(); ++i) {
-        TSeriesItem *row = Row(i);
-        if (!row)
-            continue;
-        TCatItem *item = ResolveSeriesMember(owner, other, row->GetSymbol());
+    FRows.Bind(this, owner, cat ? cat : owner, [this](TSeriesItem &row, TCatItem *item) -> TCatItem * {
         auto *member = dynamic_cast<TCatHeatSourceCOItem0 *>(item);
         // A member leading back to the series is no member.
         if (member == this)
             member = nullptr;
-        row->SetCatItemLink(member);
-        row->SetSeries(this);
         if (!member) {
-            ErrorBoxFmt(TextUnknownMember, {GetSymbol(), row->GetSymbol()});
-            continue;
+            ErrorBoxFmt(TextUnknownMember, {GetSymbol(), row.GetSymbol()});
+            return nullptr;
         }
         if (member->GetOption(KOptIndexEntry))
-            continue;
+            return member;
         if (GetTyp() == 0 || IsUndefinedInt(GetTyp()))
             SetTyp(member->GetTyp());
         SetProducer(member->GetProducer());
         SetProperties(quint16(GetProperties() | member->GetProperties()));
         member->SetOption(KOptSeriesMember, GetOption(KOptSeriesMember));
-    }
+        return member;
+    });
 }
 
 void TCatHeatSourceCOSeriesItem::Compact()
 {
     TCatHeatSourceCOItem0::Compact();
-    FRows->Compact();
+    Rows().Compact();
     SetTyp(0);
     SetOwnerCat(GetOwnerCat());
 }
@@ -102,23 +69,18 @@ void TCatHeatSourceCOSeriesItem::Compact()
 void TCatHeatSourceCOSeriesItem::Load(TObjectStream &stream)
 {
     TCatHeatSourceCOItem0::Load(stream);
-    FRows->FreeAll();
-    FRows->Load(stream);
-    AdoptRows();
+    FRows.Load(stream, this);
 }
 
 void TCatHeatSourceCOSeriesItem::Store(TObjectStream &stream)
 {
     TCatHeatSourceCOItem0::Store(stream);
-    FRows->Store(stream);
+    FRows.Store(stream);
 }
 
 void TCatHeatSourceCOSeriesItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatHeatSourceCOItem0::CopyFieldsTo(target);
     auto &t = static_cast<TCatHeatSourceCOSeriesItem &>(target);
-    TStreamableObject *copy = nullptr;
-    FRows->GetCopy(copy);
-    t.FRows.reset(static_cast<TObjectCollection *>(copy));
-    t.AdoptRows();
+    t.FRows.CopyFrom(FRows, &t);
 }

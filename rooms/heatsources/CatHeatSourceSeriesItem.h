@@ -3,9 +3,8 @@
 // (SetOwnerCat) takes the type of the first found member while the series' own type is 0, the
 // members' producer and the OR of their flag words; a row whose symbol the catalogue lacks is
 // reported (67699) and stays unresolved.
+#include "catalogue/items/SeriesRows.h"
 #include "rooms/heatsources/CatHeatSourceItem.h"
-
-#include <memory>
 
 class TObjectCollection;
 class TSeriesItem;
@@ -26,7 +25,7 @@ public:
     // Inserted at the index inside the list, appended otherwise; the series owns the row.
     void PutRow(qint32 index, TSeriesItem *row);
     void DeleteRow(qint32 index);
-    TObjectCollection &Rows() { return *FRows; }
+    TObjectCollection &Rows() { return FRows.Collection(); }
 
     qint32 GetSubItemCount() const override { return RowCount(); }
     TLinesItem *GetSubItem(qint32 index) const override;
@@ -41,6 +40,5 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    void AdoptRows();
-    std::unique_ptr<TObjectCollection> FRows;
+    TSeriesRows FRows;
 };

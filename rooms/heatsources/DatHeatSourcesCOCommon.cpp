@@ -1,4 +1,5 @@
 #include "rooms/heatsources/DatHeatSourcesCOCommon.h"
+#include "rooms/radiators/CalculatedValueText.h"
 
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -107,30 +108,10 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
                               QStringLiteral("Pa"), -1, -1, 900000);
     PF_DefdPdispSec->SetFormulaEnabled(false);
     PF_DefdPdispSec->SetLookUp(LUp_dPdispGeneral);
-    const auto isCalculateText = [](const QString &text) {
-        const QString t = text.trimmed();
-        return t == QLatin1String("-1") || t.compare(LoadNumberedText(TextCalculate), Qt::CaseInsensitive) == 0;
-    };
-    PF_DefdPdispSec->OnCheckText = [isCalculateText](TCustomQXField *field, bool showErrMsg, bool strict,
-                                                     const QString &text, quint8 &result, bool &useDefaultProc) {
-        useDefaultProc = false;
-        if (isCalculateText(text)) {
-            ClearCheckResult();
-            result = 0;
-            return;
-        }
-        result = field->CheckTextByType(text, strict, showErrMsg);
-    };
-    PF_DefdPdispSec->OnSetText = [this, isCalculateText](TCustomQXField *, const QString &text, bool &useDefaultProc) {
-        useDefaultProc = !isCalculateText(text);
-        if (!useDefaultProc)
-            PF_DefdPdispSec->SetAsFloat(-1);
-    };
-    PF_DefdPdispSec->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-        useDefaultProc = PF_DefdPdispSec->GetAsFloat() != -1;
-        if (!useDefaultProc)
-            text = LoadNumberedText(TextCalculate);
-    };
+    ShowMinusOneAsCalculated(PF_DefdPdispSec, TextCalculate,
+                             [](TCustomQXField *field, const QString &text, bool strict, bool showErrMsg) {
+                                 return field->CheckTextByType(text, strict, showErrMsg);
+                             });
     PF_DefMaxdPSec = NewSettingReal(R_DefData, "PF_DefMaxdPSec", QStringLiteral("!^D!~p!-max!="), QStringLiteral("Pa"),
                              40000, 1000, 900000);
     PF_DefCheckMaxdPSec = NewPartField<TDataBooleanField>(

@@ -44,51 +44,24 @@ bool IgnoresHeightLimit(qint32 typ)
 
 } // namespace
 
-TCatRadiatorsSeriesItem::TCatRadiatorsSeriesItem()
-    : FMembers(std::make_unique<TObjectCollection>(2, &TSeriesItem::StaticClass()))
-{
-}
+TCatRadiatorsSeriesItem::TCatRadiatorsSeriesItem() = default;
 
 TCatRadiatorsSeriesItem::~TCatRadiatorsSeriesItem() = default;
 
-qint32 TCatRadiatorsSeriesItem::MemberCount() const { return FMembers->Count(); }
+qint32 TCatRadiatorsSeriesItem::MemberCount() const { return FMembers.Count(); }
 
-TSeriesItem *TCatRadiatorsSeriesItem::Member(qint32 index) const
-{
-    return index >= 0 && index < FMembers->Count() ? FMembers->ItemAs<TSeriesItem>(index) : nullptr;
-}
+TSeriesItem *TCatRadiatorsSeriesItem::Member(qint32 index) const { return FMembers.Row(index); }
 
 TCatRadiatorItem0 *TCatRadiatorsSeriesItem::MemberItem(qint32 index) const
 {
-    const TSeriesItem *row = Member(index);
-    return row ? dynamic_cast<TCatRadiatorItem0 *>(row->GetCatItemLink()) : nullptr;
+    return FMembers.LinkedAs<TCatRadiatorItem0>(index);
 }
 
 TLinesItem *TCatRadiatorsSeriesItem::GetSubItem(qint32 index) const { return Member(index); }
 
-void TCatRadiatorsSeriesItem::PutMember(qint32 index, TSeriesItem *row)
-{
-    if (!row)
-        return;
-    row->SetSeries(this);
-    if (index >= 0 && index < FMembers->Count())
-        FMembers->InsertAt(index, row);
-    else
-        FMembers->Insert(row);
-}
+void TCatRadiatorsSeriesItem::PutMember(qint32 index, TSeriesItem *row) { FMembers.Insert(this, index, row); }
 
-void TCatRadiatorsSeriesItem::DeleteMember(qint32 index)
-{
-    if (index >= 0 && index < FMembers->Count())
-        FMembers->FreeAt(index);
-}
-
-void TCatRadiatorsSeriesItem::AdoptMembers()
-{
-    for (qint32 i = 0; i < MemberCount(); ++i)
-        if (TSeriesItem *row = Member(i))
-            row->SetSeries(this);
-}
+void TCatRadiatorsSeriesItem::DeleteMember(qint32 index) { FMembers.Delete(index); }
 
 bool TCatRadiatorsSeriesItem::Reaches(const TCatRadiatorItem0 *item) const
 {
@@ -348,12 +321,7 @@ void TCatRadiatorsSeriesItem::SetOwnerCat(TCustomCat *cat)
     TCustomCat *owner = GetOwnerCat();
     if (!owner)
         return;
-    TCustomCat *other = cat ? cat : owner;
-    for (qint32 i = 0; i < MemberCount(); ++i) {
-        TSeriesItem *row = Member(i);
-        if (!row)
-            continue;
-        TCatItem *item = ResolveSeriesMember(owner, other, row->GetSymbol());
+    FMembers.Bind(this, owner, cat ? cat : owner, [this](TSeriesItem &row, TCatItem *item) -> TCatItem * {
         auto *member = dynamic_cast<TCatRadiatorItem0 *>(item);
         if (member) {
             const auto *series = dynamic_cast<const TCatRadiatorsSeriesItem *>(member);
@@ -361,12 +329,10 @@ void TCatRadiatorsSeriesItem::SetOwnerCat(TCustomCat *cat)
                 qCWarning(lcRadiatorCatalogue).noquote()
                     << QStringLiteral("Catalogue data error: the member %1 of the radiator series %2 leads back to "
                                       "the series; the member is dropped.")
-                           .arg(row->GetSymbol(), GetSymbol());
+                           .arg(row.GetSymbol(), GetSymbol());
                 member = nullptr;
             }
         }
-        row->SetCatItemLink(member);
-        row->SetSeries(this);
         if (member && !member->GetOption(KOptIndexEntry)) {
             if (GetTyp() == 0 || IsUndefinedInt(GetTyp()))
                 SetTyp(member->GetTyp());
@@ -375,16 +341,15 @@ void TCatRadiatorsSeriesItem::SetOwnerCat(TCustomCat *cat)
             if (GetOption(KOptSeriesMember))
                 member->SetOption(KOptSeriesMember, true);
         }
-    }
-    for (qint32 i = MemberCount() - 1; i >= 0; --i)
-        if (!MemberItem(i))
-            DeleteMember(i);
+        return member;
+    });
+    FMembers.DropUnlinked();
 }
 
 void TCatRadiatorsSeriesItem::Compact()
 {
     TCatRadiatorItem0::Compact();
-    FMembers->Compact();
+    Members().Compact();
     SetTyp(0);
     TCustomCat *owner = GetOwnerCat();
     SetOwnerCat(owner);
@@ -394,38 +359,31 @@ void TCatRadiatorsSeriesItem::Compact()
 void TCatRadiatorsSeriesItem::Load(TObjectStream &stream)
 {
     TCatRadiatorItem0::Load(stream);
-    FMembers->FreeAll();
-    FMembers->Load(stream);
-    AdoptMembers();
+    FMembers.Load(stream, this);
 }
 
 void TCatRadiatorsSeriesItem::Store(TObjectStream &stream)
 {
     TCatRadiatorItem0::Store(stream);
-    FMembers->Store(stream);
+    FMembers.Store(stream);
 }
 
 void TCatRadiatorsSeriesItem::Load16(TObjectStream &stream)
 {
     TCatRadiatorItem0::Load16(stream);
-    FMembers->FreeAll();
-    FMembers->Load16(stream);
-    AdoptMembers();
+    FMembers.Load16(stream, this);
     SetVisible(true);
 }
 
 void TCatRadiatorsSeriesItem::Store16(TObjectStream &stream)
 {
     TCatRadiatorItem0::Store16(stream);
-    FMembers->Store16(stream);
+    FMembers.Store16(stream);
 }
 
 void TCatRadiatorsSeriesItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatRadiatorItem0::CopyFieldsTo(target);
     auto &t = static_cast<TCatRadiatorsSeriesItem &>(target);
-    TStreamableObject *copy = nullptr;
-    FMembers->GetCopy(copy);
-    t.FMembers.reset(static_cast<TObjectCollection *>(copy));
-    t.AdoptMembers();
+    t.FMembers.CopyFrom(FMembers, &t);
 }

@@ -4,6 +4,7 @@
 // Members may be series themselves; a member that leads back to its series is dropped and logged
 // ("zrg.catalogue"). Members are resolved through ResolveSeriesMember, and every walk over members
 // keeps a visited list, so a cycle bound by other means still ends.
+#include "catalogue/items/SeriesRows.h"
 #include "rooms/radiators/CatRadiatorItem.h"
 
 class TObjectCollection;
@@ -26,7 +27,7 @@ public:
     // Inserted at the index inside the list, appended otherwise; the series owns the row.
     void PutMember(qint32 index, TSeriesItem *row);
     void DeleteMember(qint32 index);
-    TObjectCollection &Members() { return *FMembers; }
+    TObjectCollection &Members() { return FMembers.Collection(); }
     // Whether following the members (and theirs) comes to the item.
     bool Reaches(const TCatRadiatorItem0 *item) const;
 
@@ -78,8 +79,7 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    void AdoptMembers();
     // Every radiator the members lead to, each series followed once.
     void CollectRadiators(std::vector<TCatRadiatorItem *> &radiators) const;
-    std::unique_ptr<TObjectCollection> FMembers;
+    TSeriesRows FMembers;
 };

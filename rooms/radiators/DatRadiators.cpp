@@ -26,6 +26,7 @@
 #include "tables/DBTabData.h"
 #include "rooms/radiators/CatRadiatorItem.h"
 #include "rooms/radiators/CatRadiatorsModule.h"
+#include "rooms/radiators/CalculatedValueText.h"
 #include "rooms/radiators/CatRadiatorsSeriesItem.h"
 #include "rooms/radiators/DatRadiator.h"
 #include "rooms/radiators/DatRadiatorsCommon.h"
@@ -55,13 +56,6 @@ constexpr qint32 KTextNLRequired = 460538;
 constexpr qint32 KTextNoSeries = 460537;
 constexpr qint32 KTextWrongConn = 461031;
 constexpr qint64 KTextCalculatedShort = 3447; // "Ber."
-
-// "-1" or "Ber." (any case) leaves the spreading factor to the calculation.
-bool IsCalculatedBeta1PipeText(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t == QLatin1String("-1") || t.compare(LoadNumberedText(KTextCalculatedShort), Qt::CaseInsensitive) == 0;
-}
 
 // "Ber." (any case): the program chooses the size.
 bool IsCalculatedSizeText(const QString &text)
@@ -643,26 +637,10 @@ void TDM_CustomDatRadiators::CreateDefaultItemFields()
 
 void TDM_CustomDatRadiators::InstallCalculatedBeta1Pipe(TPropertyFloatField *field)
 {
-    field->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
-                                quint8 &result, bool &useDefaultProc) {
-        useDefaultProc = false;
-        if (IsCalculatedBeta1PipeText(text)) {
-            ClearCheckResult();
-            result = 0;
-            return;
-        }
-        result = FieldCheck(sender, text, strict, showErrMsg);
-    };
-    field->OnSetText = [field](TCustomQXField *, const QString &text, bool &useDefaultProc) {
-        useDefaultProc = !IsCalculatedBeta1PipeText(text);
-        if (!useDefaultProc)
-            field->SetAsFloat(-1);
-    };
-    field->OnGetText = [field](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-        useDefaultProc = field->GetAsFloat() != -1;
-        if (!useDefaultProc)
-            text = LoadNumberedText(KTextCalculatedShort);
-    };
+    ShowMinusOneAsCalculated(field, KTextCalculatedShort,
+                             [this](TCustomQXField *sender, const QString &text, bool strict, bool showErrMsg) {
+                                 return FieldCheck(sender, text, strict, showErrMsg);
+                             });
 }
 
 void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField *> fields)

@@ -1,5 +1,7 @@
 #include "rooms/radiators/DatRadiatorsCommon.h"
 
+#include "rooms/radiators/CalculatedValueText.h"
+
 #include "catalogue/items/CatItem.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -270,30 +272,7 @@ void TDM_DatRadiatorsCommon::CreateDefData()
 
     PF_DefBeta1Pipe = NewSettingReal(R_DefData, "PF_DefBeta1Pipe", QStringLiteral("!^b"), {}, -1, 0.05, 0.95, 2);
     PF_DefBeta1Pipe->SetFormulaEnabled(false);
-    const auto isCalculatedText = [](const QString &text) {
-        const QString t = text.trimmed();
-        return t == QLatin1String("-1") || t.compare(LoadNumberedText(TextCalculatedShort), Qt::CaseInsensitive) == 0;
-    };
-    PF_DefBeta1Pipe->OnCheckText = [isCalculatedText](TCustomQXField *field, bool showErrMsg, bool strict,
-                                                      const QString &text, quint8 &result, bool &useDefaultProc) {
-        useDefaultProc = false;
-        if (isCalculatedText(text)) {
-            ClearCheckResult();
-            result = 0;
-            return;
-        }
-        result = OwnCheck(field, text, strict, showErrMsg);
-    };
-    PF_DefBeta1Pipe->OnSetText = [this, isCalculatedText](TCustomQXField *, const QString &text, bool &useDefaultProc) {
-        useDefaultProc = !isCalculatedText(text);
-        if (!useDefaultProc)
-            PF_DefBeta1Pipe->SetAsFloat(-1);
-    };
-    PF_DefBeta1Pipe->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-        useDefaultProc = PF_DefBeta1Pipe->GetAsFloat() != -1;
-        if (!useDefaultProc)
-            text = LoadNumberedText(TextCalculatedShort);
-    };
+    ShowMinusOneAsCalculated(PF_DefBeta1Pipe, TextCalculatedShort, OwnCheck);
     PF_DefBeta1Pipe->OnChange = cached([this] { FDefBeta1Pipe = PF_DefBeta1Pipe->GetAsFloat(); });
 
     PF_DefConn = NewSettingChoice(R_DefData, "PF_DefConn", QStringLiteral("Anschluss"), LUp_ConnTypes, UndefInt);

@@ -1,6 +1,8 @@
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/gui/ItemFormOfClass.h"
+#include "catalogue/gui/NewCatItemDialog.h"
 #include "controls/gui/forms/BarForm.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"
 #include "controls/gui/databound/QXDBEdit.h"
@@ -37,26 +39,11 @@ TF_NewCatAutomationSystemsElementItem::TF_NewCatAutomationSystemsElementItem(QWi
 {
     setObjectName(QStringLiteral("F_NewCatAutomationSystemsElementItem"));
     setWindowTitle(QStringLiteral("Nowa armatura"));
-    auto *layout = new QVBoxLayout(this);
-    LB_Kinds = new QListWidget(this);
-    LB_Kinds->setObjectName(QStringLiteral("LB_Kinds"));
+    LB_Kinds = BuildNewCatItemDialog(this, QStringLiteral("LB_Kinds"), Btn_OK, Btn_Cancel, Btn_Help,
+                                     QStringLiteral("Anuluj"), QStringLiteral("Pomo&c"));
     for (qint32 type = 1; type <= KAutomationElementTypeCount; ++type)
         LB_Kinds->addItem(AutomationElementDialogCaption(type));
-    const qint32 index = ReadSettingInt(KNewItemSection, KIndex, skUserVersion, 0);
-    LB_Kinds->setCurrentRow(index >= 0 && index < KAutomationElementTypeCount ? index : 0);
-    connect(LB_Kinds, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    layout->addWidget(LB_Kinds);
-    auto *buttons = new QDialogButtonBox(this);
-    Btn_OK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Help = buttons->addButton(QStringLiteral("Pomo&c"), QDialogButtonBox::HelpRole);
-    Btn_Help->setObjectName(QStringLiteral("Btn_Help"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(Btn_Help, &QPushButton::clicked, this, [this] { TdxBar_Form::RequestContextHelp(this); });
-    layout->addWidget(buttons);
+    SelectLastChosenLine(LB_Kinds, KNewItemSection, 0);
     resize(320, 240);
 }
 
@@ -83,21 +70,12 @@ TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject
     setObjectName(QStringLiteral("F_CatAutomationSystemsElementsItem"));
     setWindowTitle(QString::fromUtf8("Element des Regelsystems"));
     resize(600, 460);
-    if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab))) {
-        blocks->SetCaption(QStringLiteral("Zeichnungen"));
-        blocks->SetVisible(true);
-    }
-    FData = new QGridLayout(P_Data);
-    FData->setContentsMargins(0, 0, 0, 0);
-    FFields = new QGridLayout;
-    FFields->setVerticalSpacing(3);
-    FFields->setColumnMinimumWidth(0, 190);
-    FData->addLayout(FFields, 0, 0, Qt::AlignTop);
-    L_Picture = NewPictureFrame("L_Picture", 112);
-    FData->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
-    FData->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
-    FData->setColumnStretch(0, 1);
-    FData->setRowStretch(2, 1);
+    ShowBlocksTab(QStringLiteral("Zeichnungen"));
+    ShowItemsIn(FModule, &TDM_CatAutomationSystemsElements::ShowItem);
+    const TFieldsPanel panel = NewFieldsPanel();
+    FData = panel.Panel;
+    FFields = panel.Fields;
+    L_Picture = panel.Picture;
 
     AddField("PF_Typ");
     AddField("PF_SystemZasilania");
@@ -107,43 +85,14 @@ TF_CatAutomationSystemsElementsItem::~TF_CatAutomationSystemsElementsItem() = de
 
 void TF_CatAutomationSystemsElementsItem::AddField(const char *name)
 {
-    TCustomQXField *field = Field(name);
-    auto *label = new TQXDBCaptionLabel(P_Data);
-    auto *edit = new TQXDBEdit(P_Data);
-    edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
-    edit->setMinimumWidth(160);
-    auto *units = new TQXDBUnitsLabel(P_Data);
-    if (field) {
-        label->SetBoundField(field);
-        edit->SetBoundField(field);
-        units->SetBoundField(field);
-        FBound.append(edit);
-    }
-    edit->setVisible(true);
-    FFields->addWidget(label, FRow, 0);
-    FFields->addWidget(edit, FRow, 1);
-    FFields->addWidget(units, FRow, 2);
-    ++FRow;
-}
-
-void TF_CatAutomationSystemsElementsItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag)
-        FModule->ShowItem(item);
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
+    AddFieldRow(FFields, FRow++, 0, name, 160, TEditShow::AlwaysShown, true);
 }
 
 void TF_CatAutomationSystemsElementsItem::UpdateControls()
 {
     UpdateBoundControls();
     const TCatItem *item = FModule ? FModule->GetCurrentElement() : nullptr;
-    const QImage picture = item ? item->GetPictureBMP() : QImage();
-    if (picture.isNull())
-        L_Picture->clear();
-    else
-        L_Picture->setPixmap(QPixmap::fromImage(picture).scaled(L_Picture->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                                                 Qt::SmoothTransformation));
+    ShowPicture(L_Picture, item ? item->GetPictureBMP() : QImage());
 }
 
 // ------------------------------------------------------------------ the kinds
@@ -263,25 +212,6 @@ TF_CatAutomationSystemsElementsItem *NewAutomationElementEditor(QObject *owner, 
 
 void InstallAutomationElementForms(TDM_CatAutomationSystemsElements &module)
 {
-    QPointer<TDM_CatAutomationSystemsElements> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    InstallItemFormsOfKind(module, NewAutomationElementEditor);
     module.NewItemChooser = [] { return ChooseNewAutomationElementKind(nullptr); };
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef)
-            return;
-        // The shown editor is kept while it is of the item's kind.
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        TF_CatAutomationSystemsElementsItem *made = NewAutomationElementEditor(sender, displayMode, moduleRef, item);
-        if (!made)
-            return;
-        if (shown && shown->metaObject() == made->metaObject()) {
-            delete made;
-            form = shown;
-            return;
-        }
-        delete shown;
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
 }

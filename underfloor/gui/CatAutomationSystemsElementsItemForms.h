@@ -39,9 +39,8 @@ public:
     TF_CatAutomationSystemsElementsItem(QObject *owner, qint32 mode, TDM_CatAutomationSystemsElements *module);
     ~TF_CatAutomationSystemsElementsItem() override;
 
-    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     // Refreshes every bound control and the picture.
-    virtual void UpdateControls();
+    void UpdateControls() override;
 
     QLabel *L_Picture = nullptr;
 

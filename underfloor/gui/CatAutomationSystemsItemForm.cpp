@@ -35,29 +35,17 @@ TF_CatAutomationSystemsItem::TF_CatAutomationSystemsItem(QObject *owner, qint32 
                     {QStringLiteral("Dokumentation|Technische Dokumentation des Systems."), KDocTab}});
     auto *grid = new QGridLayout(P_Data);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto *typLabel = new TQXDBCaptionLabel(P_Data);
-    auto *typ = new TQXDBEdit(P_Data);
-    typ->setObjectName(QStringLiteral("ED_Typ"));
-    typ->setMinimumWidth(260);
-    typ->setVisible(true);
-    Bind(typLabel, "PF_Typ");
-    Bind(typ, "PF_Typ");
+    ShowItemsIn(FModule, &TDM_CatAutomationSystems::ShowItem);
+    const TFieldControls typ = NewFieldControls("PF_Typ", 260, TEditShow::ShownUnbound);
     auto *top = new QHBoxLayout;
-    top->addWidget(typLabel);
-    top->addWidget(typ);
+    top->addWidget(typ.Label);
+    top->addWidget(typ.Edit);
     top->addStretch(1);
     grid->addLayout(top, 0, 0, 1, 2);
     grid->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
-    L_Elements = new QLabel(QStringLiteral("Elemente des Systems"), P_Data);
-    L_Elements->setObjectName(QStringLiteral("L_Elements"));
-    QFont bold = L_Elements->font();
-    bold.setBold(true);
-    L_Elements->setFont(bold);
+    L_Elements = NewHeading("L_Elements", QStringLiteral("Elemente des Systems"));
     grid->addWidget(L_Elements, 2, 0, 1, 2);
-    T_Slots = new TTab(P_Data);
-    T_Slots->setObjectName(QStringLiteral("T_Slots"));
-    if (module)
-        T_Slots->SetTabData(module->TD_Slots);
+    T_Slots = NewTable("T_Slots", module ? module->TD_Slots : nullptr);
     T_Slots->OnCellEnter = [this](QObject *, qint32 row, qint32) { ShowSlotPicture(row); };
     grid->addWidget(T_Slots, 3, 0);
     L_SlotPicture = NewPictureFrame("L_SlotPicture", 128);
@@ -68,14 +56,6 @@ TF_CatAutomationSystemsItem::TF_CatAutomationSystemsItem(QObject *owner, qint32 
 }
 
 TF_CatAutomationSystemsItem::~TF_CatAutomationSystemsItem() = default;
-
-void TF_CatAutomationSystemsItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag)
-        FModule->ShowItem(item);
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
-}
 
 void TF_CatAutomationSystemsItem::UpdateControls()
 {
@@ -89,12 +69,7 @@ void TF_CatAutomationSystemsItem::ShowSlotPicture(qint32 row)
     const TCatAutomationSystemsItem *system = FModule ? FModule->GetCurrentSystem() : nullptr;
     const TAutomationSystemElementItem *slot = system ? system->GetSlot(row) : nullptr;
     const TCustomAutomationSystemElementItem *element = slot ? slot->GetElement() : nullptr;
-    const QImage picture = element ? element->GetPictureBMP() : QImage();
-    if (picture.isNull())
-        L_SlotPicture->clear();
-    else
-        L_SlotPicture->setPixmap(QPixmap::fromImage(picture).scaled(L_SlotPicture->size() - QSize(8, 8),
-                                                                     Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ShowPicture(L_SlotPicture, element ? element->GetPictureBMP() : QImage());
 }
 
 void InstallAutomationSystemForms(TDM_CatAutomationSystems &module)

@@ -18,9 +18,8 @@ public:
     TF_CatAutomationSystemsItem(QObject *owner, qint32 mode, TDM_CatAutomationSystems *module);
     ~TF_CatAutomationSystemsItem() override;
 
-    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     // Refreshes the bound controls, the slot table and the slot picture.
-    void UpdateControls();
+    void UpdateControls() override;
     // Shows the picture of the element of a slot row.
     void ShowSlotPicture(qint32 row);
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"
 #include "controls/gui/databound/QXDBEdit.h"
 #include "controls/gui/databound/QXDBLabels.h"
@@ -33,23 +34,21 @@ TF_CatUFSystemElementItem::TF_CatUFSystemElementItem(QObject *owner, qint32 mode
     setObjectName(QStringLiteral("F_CatUFSystemElementItem"));
     setWindowTitle(QString::fromUtf8("Element des Fußbodenheizungssystems"));
     resize(760, 580);
-    if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab))) {
-        blocks->SetCaption(QStringLiteral("Zeichnungen"));
-        blocks->SetVisible(true);
-    }
-    auto *data = new QGridLayout(P_Data);
-    data->setContentsMargins(0, 0, 0, 0);
-    FFields = new QGridLayout;
-    FFields->setVerticalSpacing(3);
-    FFields->setColumnMinimumWidth(0, 190);
-    data->addLayout(FFields, 0, 0, Qt::AlignTop);
-    L_Picture = NewPictureFrame("L_Picture", 112);
-    data->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
-    data->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
+    ShowBlocksTab(QStringLiteral("Zeichnungen"));
+    OnShowItem = [this](TCatItem *item) {
+        if (!FModule)
+            return;
+        FModule->CatItemSelChange(item);
+        KeepEntryRows();
+        if (item)
+            if (TDBTabData *table = FModule->SizeTable(item->GetTyp()))
+                table->ResetViews();
+    };
+    const TFieldsPanel panel = NewFieldsPanel();
+    FFields = panel.Fields;
+    L_Picture = panel.Picture;
     FTables = new QVBoxLayout;
-    data->addLayout(FTables, 2, 0, 1, 2);
-    data->setColumnStretch(0, 1);
-    data->setRowStretch(2, 1);
+    panel.Panel->addLayout(FTables, 2, 0, 1, 2);
 
     for (const char *name : {"PF_Typ", "PF_CatSymbol", "PF_ItemUnit", "PF_UsageUnit", "PF_PackageUnit",
                              "PF_PiecesInPackage", "PF_UnitSize"})
@@ -60,23 +59,7 @@ TF_CatUFSystemElementItem::~TF_CatUFSystemElementItem() = default;
 
 void TF_CatUFSystemElementItem::AddField(const char *name)
 {
-    TCustomQXField *field = Field(name);
-    auto *label = new TQXDBCaptionLabel(P_Data);
-    auto *edit = new TQXDBEdit(P_Data);
-    edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
-    edit->setMinimumWidth(160);
-    auto *units = new TQXDBUnitsLabel(P_Data);
-    if (field) {
-        label->SetBoundField(field);
-        edit->SetBoundField(field);
-        units->SetBoundField(field);
-        FBound.append(edit);
-    }
-    edit->setVisible(true);
-    FFields->addWidget(label, FRow, 0);
-    FFields->addWidget(edit, FRow, 1);
-    FFields->addWidget(units, FRow, 2);
-    ++FRow;
+    AddFieldRow(FFields, FRow++, 0, name, 160, TEditShow::AlwaysShown, true);
 }
 
 void TF_CatUFSystemElementItem::AddSizeTable(qint32 typ)
@@ -99,31 +82,13 @@ void TF_CatUFSystemElementItem::KeepEntryRows()
     element->InsertSize(element->GetSizeCount());
 }
 
-void TF_CatUFSystemElementItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag) {
-        FModule->CatItemSelChange(item);
-        KeepEntryRows();
-        if (item)
-            if (TDBTabData *table = FModule->SizeTable(item->GetTyp()))
-                table->ResetViews();
-    }
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
-}
-
 void TF_CatUFSystemElementItem::UpdateControls()
 {
     UpdateBoundControls();
     if (T_Sizes)
         T_Sizes->viewport()->update();
     const TCatItem *item = FModule ? FModule->GetCurrentElement() : nullptr;
-    const QImage picture = item ? item->GetPictureBMP() : QImage();
-    if (picture.isNull())
-        L_Picture->clear();
-    else
-        L_Picture->setPixmap(QPixmap::fromImage(picture).scaled(L_Picture->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                                                 Qt::SmoothTransformation));
+    ShowPicture(L_Picture, item ? item->GetPictureBMP() : QImage());
 }
 
 // ------------------------------------------------------------------ the kinds
@@ -233,24 +198,5 @@ TF_CatUFSystemElementItem *NewUFSystemElementEditor(QObject *owner, qint32 mode,
 
 void InstallUFSystemElementEditors(TDM_CatUFSystemElements &module)
 {
-    QPointer<TDM_CatUFSystemElements> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !item)
-            return;
-        // The shown editor is kept while it is of the item's kind.
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        TF_CatUFSystemElementItem *made = NewUFSystemElementEditor(sender, displayMode, moduleRef, item);
-        if (!made)
-            return;
-        if (shown && shown->metaObject() == made->metaObject() && shown->objectName() == made->objectName()) {
-            delete made;
-            form = shown;
-            return;
-        }
-        delete shown;
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormsOfKind(module, NewUFSystemElementEditor);
 }

@@ -21,9 +21,8 @@ public:
     TF_CatUFSystemElementItem(QObject *owner, qint32 mode, TDM_CatUFSystemElements *module);
     ~TF_CatUFSystemElementItem() override;
 
-    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     // Refreshes every bound control, the tables and the picture.
-    virtual void UpdateControls();
+    void UpdateControls() override;
 
     QLabel *L_Picture = nullptr;
     TTab *T_Sizes = nullptr;

@@ -19,17 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-namespace {
-void ShowScaled(QLabel *frame, const QImage &picture)
-{
-    if (picture.isNull())
-        frame->clear();
-    else
-        frame->setPixmap(QPixmap::fromImage(picture).scaled(frame->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                                            Qt::SmoothTransformation));
-}
-} // namespace
-
 TF_CatUFSystemItem::TF_CatUFSystemItem(QObject *owner, qint32 mode, TDM_CatUFSystems *module)
     : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
 {
@@ -39,6 +28,7 @@ TF_CatUFSystemItem::TF_CatUFSystemItem(QObject *owner, qint32 mode, TDM_CatUFSys
     SetTabsWithIds({{QStringLiteral("Allgemeine Daten|Allgemeine Daten des Systems."), KBasicDataTab},
                     {QStringLiteral("Zeichnungen|Bild und Blöcke des Systems."), KBlocksTab},
                     {QStringLiteral("Dokumentation|Technische Dokumentation des Systems."), KDocTab}});
+    ShowItemsIn(FModule, &TDM_CatUFSystems::CatItemSelChange);
     auto *grid = new QGridLayout(P_Data);
     grid->setContentsMargins(0, 0, 0, 0);
     auto *fields = new QGridLayout;
@@ -52,16 +42,9 @@ TF_CatUFSystemItem::TF_CatUFSystemItem(QObject *owner, qint32 mode, TDM_CatUFSys
     L_Picture->setToolTip(QString::fromUtf8("Zeichnung oder Abbildung des gewählten Elements"));
     grid->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
     grid->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
-    L_Elements = new QLabel(QStringLiteral("Elemente des Systems"), P_Data);
-    L_Elements->setObjectName(QStringLiteral("L_Elements"));
-    QFont bold = L_Elements->font();
-    bold.setBold(true);
-    L_Elements->setFont(bold);
+    L_Elements = NewHeading("L_Elements", QStringLiteral("Elemente des Systems"));
     grid->addWidget(L_Elements, 2, 0, 1, 2);
-    T_Slots = new TTab(P_Data);
-    T_Slots->setObjectName(QStringLiteral("T_Slots"));
-    if (module)
-        T_Slots->SetTabData(module->TD_DatUfSystemElementItem);
+    T_Slots = NewTable("T_Slots", module ? module->TD_DatUfSystemElementItem : nullptr);
     T_Slots->OnCellEnter = [this](QObject *, qint32 row, qint32) { ShowSlotPicture(row); };
     // The slot table is read-only, yet its rows move.
     T_Slots->installEventFilter(this);
@@ -95,34 +78,19 @@ bool TF_CatUFSystemItem::eventFilter(QObject *watched, QEvent *event)
 
 void TF_CatUFSystemItem::AddField(QGridLayout *grid, int row, const char *name)
 {
-    auto *label = new TQXDBCaptionLabel(P_Data);
-    auto *edit = new TQXDBEdit(P_Data);
-    edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
-    edit->setMinimumWidth(260);
-    Bind(label, name);
-    Bind(edit, name);
+    const TFieldControls controls = AddFieldRow(grid, row, 0, name, 260);
     // A field the module hides keeps its controls hidden.
     const TCustomQXField *field = Field(name);
     const bool shown = field && field->GetVisible();
-    label->setVisible(shown);
-    edit->setVisible(shown);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-}
-
-void TF_CatUFSystemItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag)
-        FModule->CatItemSelChange(item);
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
+    controls.Label->setVisible(shown);
+    controls.Edit->setVisible(shown);
 }
 
 void TF_CatUFSystemItem::UpdateControls()
 {
     UpdateBoundControls();
     const TCatUFSystemItem *system = FModule ? FModule->GetCurrentSystem() : nullptr;
-    ShowScaled(L_Picture, system ? system->GetPictureBMP() : QImage());
+    ShowPicture(L_Picture, system ? system->GetPictureBMP() : QImage());
     T_Slots->viewport()->update();
     ShowSlotPicture(std::max(0, T_Slots->CurrentRow()));
 }
@@ -133,7 +101,7 @@ void TF_CatUFSystemItem::ShowSlotPicture(qint32 row)
     const TUFSystemElementItem *slot = row >= 0 && row < shown.size() ? shown[row] : nullptr;
     const TCustomCatElementMatItem *element = slot ? slot->GetElement() : nullptr;
     const QImage picture = element ? element->GetPictureBMP() : QImage();
-    ShowScaled(L_SlotPicture, picture);
+    ShowPicture(L_SlotPicture, picture);
     L_SlotPicture->setVisible(!picture.isNull());
 }
 

@@ -19,9 +19,8 @@ public:
     TF_CatUFSystemItem(QObject *owner, qint32 mode, TDM_CatUFSystems *module);
     ~TF_CatUFSystemItem() override;
 
-    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     // Refreshes the bound controls, the pictures and the slot table.
-    void UpdateControls();
+    void UpdateControls() override;
     // Shows the picture of the element of a shown slot row; hides the frame without one.
     void ShowSlotPicture(qint32 row);
 

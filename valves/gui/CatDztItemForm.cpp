@@ -115,21 +115,14 @@ TF_CatDztItem::~TF_CatDztItem() { DisconnectEditsFrom(this); }
 
 TQXDBCheckBox *TF_CatDztItem::NewBox(QWidget *parent, const char *objectName, const char *field)
 {
-    auto *box = new TQXDBCheckBox(parent);
-    box->setObjectName(QLatin1String(objectName));
+    auto *box = NewBoundControl<TQXDBCheckBox>(parent, objectName, FRecords ? FRecords->Field(field) : nullptr, FBound);
     box->setMinimumSize(170, 18);
-    box->SetBoundField(FRecords ? FRecords->Field(field) : nullptr);
-    FBound.append(box);
     return box;
 }
 
 TQXDBEdit *TF_CatDztItem::NewEdit(QWidget *parent, const char *objectName, const char *field)
 {
-    auto *edit = new TQXDBEdit(parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->SetBoundField(FRecords ? FRecords->Field(field) : nullptr);
-    FBound.append(edit);
-    return edit;
+    return NewBoundControl<TQXDBEdit>(parent, objectName, FRecords ? FRecords->Field(field) : nullptr, FBound);
 }
 
 QWidget *TF_CatDztItem::NewGeneralPage()
@@ -519,20 +512,7 @@ void TF_CatDztItem::ArrangeControls()
     Q_UNUSED(page);
 }
 
-void TF_CatDztItem::QXTabSetChange(int index)
-{
-    if (!FCreated)
-        return;
-    Notebook->setCurrentIndex(index);
-    if (index == KDocTab) {
-        NotifyOwnerForm(1);
-        if (!FDocItems)
-            FDocItems = NewDocItemsWindow(Notebook->widget(KDocTab));
-        TCatItem *item = GetEditedItem();
-        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
-    }
-    ArrangeControls();
-}
+void TF_CatDztItem::QXTabSetChange(int index) { ShowNotebookPage(index, KDocTab); }
 
 void TF_CatDztItem::ShowPresetsPanel()
 {
@@ -659,13 +639,9 @@ void TF_CatDztItem::CB_CHSupplyClick(TQXDBCheckBox *box)
 
 void TF_CatDztItem::UpdateBoundControls()
 {
-    ED_Symbol->UpdateFromField();
-    ED_Producer->UpdateFromField();
-    MB_Description->UpdateFromField();
+    UpdateHeaderEdits();
     SB_ProducerInfo->setEnabled(!IsBlankText(ED_Producer->text()));
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FBound);
     TCustomQXField *marker = L_NotUpdated->GetField();
     const bool notUpdated = marker && marker->GetLinkedObject() && marker->GetAsBoolean();
     L_NotUpdated->setVisible(notUpdated);

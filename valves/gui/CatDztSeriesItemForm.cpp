@@ -105,11 +105,7 @@ TQXDBCheckBox *TF_CustomCatDztGroupItem::NewBox(QWidget *parent, const char *obj
 
 TQXDBEdit *TF_CustomCatDztGroupItem::NewEdit(QWidget *parent, const char *objectName, const char *field)
 {
-    auto *edit = new TQXDBEdit(parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->SetBoundField(FRecords ? FRecords->AnyField(field) : nullptr);
-    FBound.append(edit);
-    return edit;
+    return NewBoundControl<TQXDBEdit>(parent, objectName, FRecords ? FRecords->AnyField(field) : nullptr, FBound);
 }
 
 QWidget *TF_CustomCatDztGroupItem::NewDrawingsPage()
@@ -220,12 +216,8 @@ void TF_CustomCatDztGroupItem::ItemSelChange(QObject *sender, TCatItem *item, bo
 
 void TF_CustomCatDztGroupItem::UpdateBoundControls()
 {
-    ED_Symbol->UpdateFromField();
-    ED_Producer->UpdateFromField();
-    MB_Description->UpdateFromField();
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateHeaderEdits();
+    UpdateBoundEdits(FBound);
     TCustomQXField *marker = L_NotUpdated->GetField();
     const bool notUpdated = marker && marker->GetLinkedObject() && marker->GetAsBoolean();
     L_NotUpdated->setVisible(notUpdated);

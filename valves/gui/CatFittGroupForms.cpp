@@ -95,22 +95,16 @@ TF_CustomCatFittGroupItem::~TF_CustomCatFittGroupItem() = default;
 
 TQXDBCheckBox *TF_CustomCatFittGroupItem::NewBox(QWidget *parent, const char *objectName, const char *field)
 {
-    auto *box = new TQXDBCheckBox(parent);
-    box->setObjectName(QLatin1String(objectName));
-    box->SetBoundField(FRecords ? FRecords->AnyField(field) : nullptr);
+    auto *box =
+        NewBoundControl<TQXDBCheckBox>(parent, objectName, FRecords ? FRecords->AnyField(field) : nullptr, FBound);
     box->AdjustSize();
     box->setMinimumSize(std::max(170, box->width()), 18);
-    FBound.append(box);
     return box;
 }
 
 TQXDBEdit *TF_CustomCatFittGroupItem::NewEdit(QWidget *parent, const char *objectName, const char *field)
 {
-    auto *edit = new TQXDBEdit(parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->SetBoundField(FRecords ? FRecords->AnyField(field) : nullptr);
-    FBound.append(edit);
-    return edit;
+    return NewBoundControl<TQXDBEdit>(parent, objectName, FRecords ? FRecords->AnyField(field) : nullptr, FBound);
 }
 
 TQXDBCaptionLabel *TF_CustomCatFittGroupItem::NewCaption(QWidget *parent, const char *field)
@@ -122,11 +116,8 @@ TQXDBCaptionLabel *TF_CustomCatFittGroupItem::NewCaption(QWidget *parent, const 
 
 TQXDBLookUpComboBox *TF_CustomCatFittGroupItem::NewCombo(QWidget *parent, const char *objectName, const char *field)
 {
-    auto *combo = new TQXDBLookUpComboBox(parent);
-    combo->setObjectName(QLatin1String(objectName));
-    combo->SetBoundField(FRecords ? FRecords->AnyField(field) : nullptr);
-    FBound.append(combo);
-    return combo;
+    return NewBoundControl<TQXDBLookUpComboBox>(parent, objectName, FRecords ? FRecords->AnyField(field) : nullptr,
+                                                FBound);
 }
 
 void TF_CustomCatFittGroupItem::FormCreate()
@@ -149,20 +140,7 @@ void TF_CustomCatFittGroupItem::ArrangeControls()
     ArrangePages();
 }
 
-void TF_CustomCatFittGroupItem::QXTabSetChange(int index)
-{
-    if (!FCreated)
-        return;
-    Notebook->setCurrentIndex(index);
-    if (index == FDocTab) {
-        NotifyOwnerForm(1);
-        if (!FDocItems)
-            FDocItems = NewDocItemsWindow(Notebook->widget(FDocTab));
-        TCatItem *item = GetEditedItem();
-        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
-    }
-    ArrangeControls();
-}
+void TF_CustomCatFittGroupItem::QXTabSetChange(int index) { ShowNotebookPage(index, FDocTab); }
 
 void TF_CustomCatFittGroupItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
@@ -181,13 +159,9 @@ void TF_CustomCatFittGroupItem::PaintStatusBoxes()
 
 void TF_CustomCatFittGroupItem::UpdateBoundControls()
 {
-    ED_Symbol->UpdateFromField();
-    ED_Producer->UpdateFromField();
-    MB_Description->UpdateFromField();
+    UpdateHeaderEdits();
     SB_ProducerInfo->setEnabled(!IsBlankText(ED_Producer->text()));
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FBound);
     PaintStatusBoxes();
 }
 

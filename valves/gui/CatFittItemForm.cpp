@@ -188,9 +188,7 @@ TF_CatFittSubItem::TF_CatFittSubItem(QWidget *parent, TCatFittItemRecords *recor
 
 void TF_CatFittSubItem::ItemChanged()
 {
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FBound);
     for (TTab *table : {T_DnItems, T_SetItems, T_AddFittItems})
         if (table)
             table->viewport()->update();
@@ -379,20 +377,7 @@ void TF_CatFittItem::ArrangeControls()
     ArrangeItemPages(*this, QXTabSet, Notebook, MB_Description, KDocTab, FDocItems, [this] { NotifyOwnerForm(0); });
 }
 
-void TF_CatFittItem::QXTabSetChange(int index)
-{
-    if (!FCreated)
-        return;
-    Notebook->setCurrentIndex(index);
-    if (index == KDocTab) {
-        NotifyOwnerForm(1);
-        if (!FDocItems)
-            FDocItems = NewDocItemsWindow(Notebook->widget(KDocTab));
-        TCatItem *item = GetEditedItem();
-        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
-    }
-    ArrangeControls();
-}
+void TF_CatFittItem::QXTabSetChange(int index) { ShowNotebookPage(index, KDocTab); }
 
 void TF_CatFittItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
@@ -453,13 +438,9 @@ void TF_CatFittItem::ED_PictureSymbolExit()
 
 void TF_CatFittItem::UpdateBoundControls()
 {
-    ED_Symbol->UpdateFromField();
-    ED_Producer->UpdateFromField();
-    MB_Description->UpdateFromField();
+    UpdateHeaderEdits();
     SB_ProducerInfo->setEnabled(!IsBlankText(ED_Producer->text()));
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundEdits(FBound);
     PaintStatusBox(CB_psRemoved, FromQColor(CatColors().Removed));
     PaintStatusBox(CB_psNeedOrder, FromQColor(CatColors().NeedOrder));
 }

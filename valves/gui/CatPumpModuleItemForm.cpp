@@ -31,6 +31,7 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
     SetTabsWithIds({{QStringLiteral("Allgemeine Daten|Allgemeine Daten des Pumpenmoduls."), KBasicDataTab},
                     {QStringLiteral("Zeichnungen|Bild und Blöcke des Pumpenmoduls."), KBlocksTab},
                     {QStringLiteral("Dokumentation|Technische Dokumentation des Pumpenmoduls."), KDocTab}});
+    ShowItemsIn(FModule, &TDM_CatPumpModules::ShowItem);
     auto *layout = new QVBoxLayout(P_Data);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *grid = new QGridLayout;
@@ -44,30 +45,16 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
         for (int column = 0; column < 2; ++column) {
             if (!pair[column])
                 continue;
-            auto *label = new TQXDBCaptionLabel(P_Data);
-            auto *edit = new TQXDBEdit(P_Data);
-            edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(pair[column] + 3));
-            edit->setMinimumWidth(170);
-            Bind(label, pair[column]);
-            Bind(edit, pair[column]);
-            grid->addWidget(label, row, column * 2);
-            grid->addWidget(edit, row, column * 2 + 1);
+            AddFieldRow(grid, row, column * 2, pair[column], 170);
         }
         ++row;
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
-    PFL_COPumps = new QLabel(QStringLiteral("Pompy"), P_Data);
-    PFL_COPumps->setObjectName(QStringLiteral("PFL_COPumps"));
-    QFont bold = PFL_COPumps->font();
-    bold.setBold(true);
-    PFL_COPumps->setFont(bold);
+    PFL_COPumps = NewHeading("PFL_COPumps", QStringLiteral("Pompy"));
     layout->addWidget(PFL_COPumps);
-    T_COPumps = new TTab(P_Data);
-    T_COPumps->setObjectName(QStringLiteral("T_COPumps"));
-    if (module)
-        T_COPumps->SetTabData(module->TD_COPumps);
+    T_COPumps = NewTable("T_COPumps", module ? module->TD_COPumps : nullptr);
     layout->addWidget(T_COPumps, 1);
     BindNotUpdatedMarker();
     // After the base button's information box, the hint once more as a plain message.
@@ -79,14 +66,6 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
 }
 
 TF_CatPumpModuleItem::~TF_CatPumpModuleItem() = default;
-
-void TF_CatPumpModuleItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
-{
-    if (FModule && !flag)
-        FModule->ShowItem(item);
-    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
-    UpdateControls();
-}
 
 void TF_CatPumpModuleItem::UpdateControls()
 {

@@ -16,8 +16,7 @@ public:
     TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatPumpModules *module);
     ~TF_CatPumpModuleItem() override;
 
-    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
-    void UpdateControls();
+    void UpdateControls() override;
 
     QLabel *PFL_COPumps = nullptr;
     TTab *T_COPumps = nullptr;

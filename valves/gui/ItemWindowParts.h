@@ -1,13 +1,29 @@
 #pragma once
 // Controls the valve and fitting item windows make alike.
+#include <QLatin1String>
+#include <QList>
+#include <QWidget>
+
 #include <functional>
 
 class QStackedWidget;
-class QWidget;
+class TCustomQXField;
 class TQXTabSetExt;
 class TCatPictureWnd;
 class TDBTabData;
 class TTab;
+
+// A data-bound control named objectName over the field (none: unbound), kept among the window's
+// bound controls.
+template <class Control>
+Control *NewBoundControl(QWidget *parent, const char *objectName, TCustomQXField *field, QList<QWidget *> &bound)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1String(objectName));
+    control->SetBoundField(field);
+    bound.append(control);
+    return control;
+}
 
 // A drawing view on a white background.
 TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName);
