@@ -8,6 +8,7 @@
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/fields/StringFields.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/record/QXDBRecord.h"
 
@@ -132,6 +133,19 @@ TDataLookUpField *TDM_CustomDatSettingsItem::NewSettingChoice(TQXDBRecord *recor
         field->SetSetDefaultValueAfterClear(true);
         field->SetAsInteger(defaultValue);
     }
+    return field;
+}
+
+TEventStringField *TDM_CustomDatSettingsItem::NewSupplyReturnTextField(TQXDBRecord *record, const char *name,
+                                                                     TDataFloatField *supply, TDataFloatField *cooling)
+{
+    auto *field = NewPartField<TEventStringField>(this, record, name, QStringLiteral("!^q!~!-s!+/!^q!~!-r!+"));
+    field->SetUnits(QStringLiteral("°C"));
+    field->SetStoreEnabled(false);
+    field->OnGetText = [supply, cooling](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = false;
+        text = SupplyReturnText(supply->GetAsFloat(), cooling->GetAsFloat());
+    };
     return field;
 }
 

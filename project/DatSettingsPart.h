@@ -11,6 +11,7 @@ class TCatLookUp;
 class TCustomLookUp;
 class TDataFloatField;
 class TDataLookUpField;
+class TEventStringField;
 class TQXDBRecord;
 
 class TDM_CustomDatSettingsItem : public TDM_CustomDatItem {
@@ -64,4 +65,8 @@ protected:
                                        TCustomLookUp *lookUp, qint32 defaultValue);
     // A catalogue look-up, empty until its catalogue is bound.
     TCatLookUp *NewSettingCatLookUp(const char *name);
+    // A text in °C, not stored, showing the supply and return temperatures of two settings as
+    // SupplyReturnText does.
+    TEventStringField *NewSupplyReturnTextField(TQXDBRecord *record, const char *name, TDataFloatField *supply,
+                                                TDataFloatField *cooling);
 };

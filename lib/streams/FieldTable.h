@@ -87,3 +87,37 @@ bool FieldTableUndefined(const Row &row, const Fields &fields)
     }
     return true;
 }
+
+class TStreamableObject;
+
+// An item kind whose own fields after its base's are those of Kind::KFields, in table order:
+// reading, writing and copying follow the table, and the item is empty when its base is and every
+// own field is undefined. Kind derives from TFieldTableItem<Kind, Base>, befriends it and declares
+// KFields with its length, so that every user of the kind sees the whole table.
+template <class Kind, class Base>
+class TFieldTableItem : public Base {
+public:
+    using Base::Base;
+    bool IsEmpty() const override { return Base::IsEmpty() && FieldTableUndefined(Self(), Kind::KFields); }
+    void Load(TObjectStream &stream) override
+    {
+        Base::Load(stream);
+        LoadFieldTable(stream, Self(), Kind::KFields);
+    }
+    void Store(TObjectStream &stream) override
+    {
+        Base::Store(stream);
+        StoreFieldTable(stream, Self(), Kind::KFields);
+    }
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override
+    {
+        Base::CopyFieldsTo(target);
+        CopyFieldTable(Self(), static_cast<Kind &>(target), Kind::KFields);
+    }
+
+private:
+    Kind &Self() { return static_cast<Kind &>(*this); }
+    const Kind &Self() const { return static_cast<const Kind &>(*this); }
+};

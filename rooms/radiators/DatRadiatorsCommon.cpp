@@ -176,19 +176,8 @@ void TDM_DatRadiatorsCommon::CreateCalcData()
     PF_ZRGDefdT->OnGetDefaultValue = [this](TCustomQXField *, double &value) {
         value = DefaultCoolingOf(PF_ZRGDefTs->GetAsFloat());
     };
-    const QString textCaption = QStringLiteral("!^q!~!-s!+/!^q!~!-r!+");
-    const auto newText = [&](const char *name, TDataFloatField *supply, TDataFloatField *cooling) {
-        auto *field = NewPartField<TEventStringField>(this, R_CalcData, name, textCaption);
-        field->SetUnits(degrees);
-        field->SetStoreEnabled(false);
-        field->OnGetText = [supply, cooling](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-            useDefaultProc = false;
-            text = SupplyReturnText(supply->GetAsFloat(), cooling->GetAsFloat());
-        };
-        return field;
-    };
-    PF_Tsr_Trr = newText("PF_Tsr_Trr", PF_DefTs, PF_DefdT);
-    PF_ZRG_Tsr_Trr = newText("PF_ZRG_Tsr_Trr", PF_ZRGDefTs, PF_ZRGDefdT);
+    PF_Tsr_Trr = NewSupplyReturnTextField(R_CalcData, "PF_Tsr_Trr", PF_DefTs, PF_DefdT);
+    PF_ZRG_Tsr_Trr = NewSupplyReturnTextField(R_CalcData, "PF_ZRG_Tsr_Trr", PF_ZRGDefTs, PF_ZRGDefdT);
     const auto refreshTexts = [this](TCustomQXField *field) {
         if (field == PF_ZRGDefTs)
             PF_ZRGDefdT->UpdateControls();

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-ZRG_STREAM_CLASS_INHERITED(TCustomAutomationSystemElementItem, TSDPPicBloCatItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomAutomationSystemElementItem, TCustomUFPricedElementItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomSysKomTermAutomSysElementItem, TCustomAutomationSystemElementItem)
 ZRG_STREAM_CLASS_INHERITED(TWielkoscListwy, TDatOrResObject)
 ZRG_STREAM_CLASS(TListwaPolaczeniowa, TCustomSysKomTermAutomSysElementItem, 634)
@@ -63,8 +63,7 @@ QString AutomationElementDialogCaption(qint32 type)
 // ------------------------------------------------------------------ TCustomAutomationSystemElementItem
 
 TCustomAutomationSystemElementItem::TCustomAutomationSystemElementItem()
-    : FD_ItemPrice(UndefReal), FD_UsageUnitsCount(UndefReal), FD_SystemZasilania(UndefInt), FD_UnitSize(UndefInt),
-      FD_UsageUnit(UndefInt)
+    : FD_ItemPrice(UndefReal), FD_SystemZasilania(UndefInt)
 {
 }
 
@@ -99,18 +98,18 @@ void TCustomAutomationSystemElementItem::AddSelectionRow(TASESingleGroupResult &
     row->Size = GetSize();
     row->CatSymbol = GetCatSymbol();
     row->DisplaySymbol = GetDisplaySymbol();
-    row->PiecesInPackage = FPiecesInPackage;
-    row->PriceCurrency = FPriceCurrency;
+    row->PiecesInPackage = GetPiecesInPackage();
+    row->PriceCurrency = GetPriceCurrency();
 }
 
 bool TCustomAutomationSystemElementItem::IsEmpty() const
 {
-    return TSDPPicBloCatItem::IsEmpty() && !DefI(FD_SystemZasilania);
+    return TCustomUFPricedElementItem::IsEmpty() && !DefI(FD_SystemZasilania);
 }
 
 void TCustomAutomationSystemElementItem::Load(TObjectStream &stream)
 {
-    TSDPPicBloCatItem::Load(stream);
+    TCustomUFPricedElementItem::Load(stream);
     FD_SystemZasilania = stream.ReadInteger();
     FD_CatSymbol = stream.ReadString();
     FD_ItemPrice = stream.ReadDouble();
@@ -118,12 +117,12 @@ void TCustomAutomationSystemElementItem::Load(TObjectStream &stream)
     FD_UnitSize = stream.ReadInteger();
     FD_UsageUnit = stream.ReadInteger();
     FD_UsageUnitsCount = stream.ReadDouble();
-    ReadPriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+    LoadPriceBlock(stream);
 }
 
 void TCustomAutomationSystemElementItem::Store(TObjectStream &stream)
 {
-    TSDPPicBloCatItem::Store(stream);
+    TCustomUFPricedElementItem::Store(stream);
     stream.WriteInteger(FD_SystemZasilania);
     stream.WriteString(FD_CatSymbol);
     stream.WriteDouble(FD_ItemPrice);
@@ -131,23 +130,15 @@ void TCustomAutomationSystemElementItem::Store(TObjectStream &stream)
     stream.WriteInteger(FD_UnitSize);
     stream.WriteInteger(FD_UsageUnit);
     stream.WriteDouble(FD_UsageUnitsCount);
-    WritePriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+    StorePriceBlock(stream);
 }
 
 void TCustomAutomationSystemElementItem::CopyFieldsTo(TStreamableObject &target)
 {
-    TSDPPicBloCatItem::CopyFieldsTo(target);
+    TCustomUFPricedElementItem::CopyFieldsTo(target);
     auto &t = static_cast<TCustomAutomationSystemElementItem &>(target);
-    t.FD_CatSymbol = FD_CatSymbol;
-    t.FD_Size = FD_Size;
     t.FD_ItemPrice = FD_ItemPrice;
-    t.FD_UsageUnitsCount = FD_UsageUnitsCount;
     t.FD_SystemZasilania = FD_SystemZasilania;
-    t.FD_UnitSize = FD_UnitSize;
-    t.FD_UsageUnit = FD_UsageUnit;
-    t.FPrice = FPrice;
-    t.FPiecesInPackage = FPiecesInPackage;
-    t.FPriceCurrency = FPriceCurrency;
 }
 
 // ------------------------------------------------------------------ TCustomSysKomTermAutomSysElementItem
@@ -155,32 +146,12 @@ void TCustomAutomationSystemElementItem::CopyFieldsTo(TStreamableObject &target)
 TCustomSysKomTermAutomSysElementItem::TCustomSysKomTermAutomSysElementItem() : FD_Communication(UndefInt) {}
 TCustomSysKomTermAutomSysElementItem::~TCustomSysKomTermAutomSysElementItem() = default;
 
+const TStreamField<TCustomSysKomTermAutomSysElementItem> TCustomSysKomTermAutomSysElementItem::KFields[] = {
+    &TCustomSysKomTermAutomSysElementItem::FD_Communication};
+
 qint32 TCustomSysKomTermAutomSysElementItem::GetSystemKomunikacjiTermostatycznej() const
 {
     return OneIfUndefined(FD_Communication);
-}
-
-bool TCustomSysKomTermAutomSysElementItem::IsEmpty() const
-{
-    return TCustomAutomationSystemElementItem::IsEmpty() && !DefI(FD_Communication);
-}
-
-void TCustomSysKomTermAutomSysElementItem::Load(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Load(stream);
-    FD_Communication = stream.ReadInteger();
-}
-
-void TCustomSysKomTermAutomSysElementItem::Store(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Store(stream);
-    stream.WriteInteger(FD_Communication);
-}
-
-void TCustomSysKomTermAutomSysElementItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomAutomationSystemElementItem::CopyFieldsTo(target);
-    static_cast<TCustomSysKomTermAutomSysElementItem &>(target).FD_Communication = FD_Communication;
 }
 
 // ------------------------------------------------------------------ TWielkoscListwy
@@ -393,6 +364,9 @@ TRozModulTermostatow::TRozModulTermostatow() : FMaxActuators(UndefInt), FMaxTher
 
 TRozModulTermostatow::~TRozModulTermostatow() = default;
 
+const TStreamField<TRozModulTermostatow> TRozModulTermostatow::KFields[] = {
+    &TRozModulTermostatow::FMaxActuators, &TRozModulTermostatow::FMaxThermostats};
+
 qint32 TRozModulTermostatow::GetMaxLiczbaSilownikow() const { return OneIfUndefined(FMaxActuators); }
 qint32 TRozModulTermostatow::GetMaxLiczbaTermostatow() const { return OneIfUndefined(FMaxThermostats); }
 
@@ -402,33 +376,6 @@ QString TRozModulTermostatow::GetSize() const
         return GetD_Size();
     return QString::number(GetMaxLiczbaSilownikow()) + QString::fromUtf8("×") +
            QString::number(GetMaxLiczbaTermostatow());
-}
-
-bool TRozModulTermostatow::IsEmpty() const
-{
-    return TCustomAutomationSystemElementItem::IsEmpty() && !DefI(FMaxActuators) && !DefI(FMaxThermostats);
-}
-
-void TRozModulTermostatow::Load(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Load(stream);
-    FMaxActuators = stream.ReadInteger();
-    FMaxThermostats = stream.ReadInteger();
-}
-
-void TRozModulTermostatow::Store(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Store(stream);
-    stream.WriteInteger(FMaxActuators);
-    stream.WriteInteger(FMaxThermostats);
-}
-
-void TRozModulTermostatow::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomAutomationSystemElementItem::CopyFieldsTo(target);
-    auto &t = static_cast<TRozModulTermostatow &>(target);
-    t.FMaxActuators = FMaxActuators;
-    t.FMaxThermostats = FMaxThermostats;
 }
 
 // ------------------------------------------------------------------ TSilownik, TTermostatPokojowy
@@ -473,19 +420,14 @@ void TProgramator::Load(TObjectStream &stream)
     TCustomAutomationSystemElementItem::Load(stream);
     FMaxBars = stream.ReadInteger();
     // The second price block replaces the first.
-    double price = 0, pieces = 0;
-    qint32 currency = 0;
-    ReadPriceBlock(stream, price, pieces, currency);
-    SetPrice(price);
-    SetPiecesInPackage(pieces);
-    SetPriceCurrency(currency);
+    LoadPriceBlock(stream);
 }
 
 void TProgramator::Store(TObjectStream &stream)
 {
     TCustomAutomationSystemElementItem::Store(stream);
     stream.WriteInteger(FMaxBars);
-    WritePriceBlock(stream, GetPrice(), GetPiecesInPackage(), GetPriceCurrency());
+    StorePriceBlock(stream);
 }
 
 void TProgramator::CopyFieldsTo(TStreamableObject &target)
@@ -498,6 +440,8 @@ void TProgramator::CopyFieldsTo(TStreamableObject &target)
 
 TUniwersalnyItem::TUniwersalnyItem() { SetTyp(aetUniversal); }
 TUniwersalnyItem::~TUniwersalnyItem() = default;
+
+const TStreamField<TUniwersalnyItem> TUniwersalnyItem::KFields[] = {&TUniwersalnyItem::FUniversalType};
 
 qint32 TUniwersalnyItem::GetUsageUnit() const
 {
@@ -528,62 +472,18 @@ void TUniwersalnyItem::SelectForGroup(const TASESelectionParams &params, TASESin
     AddSelectionRow(group, CountFor(params), GetPrice());
 }
 
-bool TUniwersalnyItem::IsEmpty() const
-{
-    return TCustomAutomationSystemElementItem::IsEmpty() && !DefI(FUniversalType);
-}
-
-void TUniwersalnyItem::Load(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Load(stream);
-    FUniversalType = stream.ReadInteger();
-}
-
-void TUniwersalnyItem::Store(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Store(stream);
-    stream.WriteInteger(FUniversalType);
-}
-
-void TUniwersalnyItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomAutomationSystemElementItem::CopyFieldsTo(target);
-    static_cast<TUniwersalnyItem &>(target).FUniversalType = FUniversalType;
-}
-
 // ------------------------------------------------------------------ TRozModulSilownikow
 
 TRozModulSilownikow::TRozModulSilownikow() : FMaxActuators(UndefInt) { SetTyp(aetActuatorModule); }
 TRozModulSilownikow::~TRozModulSilownikow() = default;
+
+const TStreamField<TRozModulSilownikow> TRozModulSilownikow::KFields[] = {&TRozModulSilownikow::FMaxActuators};
 
 qint32 TRozModulSilownikow::GetMaxLiczbaSilownikow() const { return OneIfUndefined(FMaxActuators); }
 
 QString TRozModulSilownikow::GetSize() const
 {
     return IsBlankText(GetD_Size()) ? QString::number(GetMaxLiczbaSilownikow()) : GetD_Size();
-}
-
-bool TRozModulSilownikow::IsEmpty() const
-{
-    return TCustomAutomationSystemElementItem::IsEmpty() && !DefI(FMaxActuators);
-}
-
-void TRozModulSilownikow::Load(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Load(stream);
-    FMaxActuators = stream.ReadInteger();
-}
-
-void TRozModulSilownikow::Store(TObjectStream &stream)
-{
-    TCustomAutomationSystemElementItem::Store(stream);
-    stream.WriteInteger(FMaxActuators);
-}
-
-void TRozModulSilownikow::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomAutomationSystemElementItem::CopyFieldsTo(target);
-    static_cast<TRozModulSilownikow &>(target).FMaxActuators = FMaxActuators;
 }
 
 // ------------------------------------------------------------------ factory

@@ -19,8 +19,9 @@
 //
 // A bar keeps its rows sorted by the number of MaxLiczbaSilownikow (an empty row first of equal
 // ones); the packing reads the row with the most sections, not the last one.
-#include "catalogue/items/CatItemLayers.h"
 #include "lib/items/DatObject.h"
+#include "lib/streams/FieldTable.h"
+#include "underfloor/elements/ElementMatItems.h"
 
 #include <QStringList>
 #include <memory>
@@ -55,27 +56,13 @@ constexpr qint32 PerManifold = 14;  // "Stck./Verteiler"
 constexpr qint32 PerRoom = 16;      // "Stck,/Raum"
 } // namespace AutomationUsageUnit
 
-class TCustomAutomationSystemElementItem : public TSDPPicBloCatItem {
+class TCustomAutomationSystemElementItem : public TCustomUFPricedElementItem {
     Q_GADGET
-    Q_PROPERTY(QString D_CatSymbol READ GetD_CatSymbol WRITE SetD_CatSymbol)
-    Q_PROPERTY(QString CatSymbol READ GetCatSymbol)
     Q_PROPERTY(double D_ItemPrice READ GetD_ItemPrice WRITE SetD_ItemPrice)
     Q_PROPERTY(double ItemPrice READ GetItemPrice)
-    Q_PROPERTY(QString ItemPriceStr READ GetItemPriceStr)
-    Q_PROPERTY(QString D_Size READ GetD_Size WRITE SetD_Size)
     Q_PROPERTY(QString Size READ GetSize)
     Q_PROPERTY(qint32 D_SystemZasilania READ GetD_SystemZasilania WRITE SetD_SystemZasilania)
     Q_PROPERTY(qint32 SystemZasilania READ GetSystemZasilania)
-    Q_PROPERTY(qint32 D_UnitSize READ GetD_UnitSize WRITE SetD_UnitSize)
-    Q_PROPERTY(qint32 UnitSize READ GetUnitSize)
-    Q_PROPERTY(qint32 D_UsageUnit READ GetD_UsageUnit WRITE SetD_UsageUnit)
-    Q_PROPERTY(qint32 UsageUnit READ GetUsageUnit)
-    Q_PROPERTY(double D_UsageUnitsCount READ GetD_UsageUnitsCount WRITE SetD_UsageUnitsCount)
-    Q_PROPERTY(double UsageUnitsCount READ GetUsageUnitsCount)
-    Q_PROPERTY(bool Matched READ GetMatched WRITE SetMatched)
-    Q_PROPERTY(double Price READ GetPrice WRITE SetPrice)
-    Q_PROPERTY(qint32 PriceCurrency READ GetPriceCurrency WRITE SetPriceCurrency)
-    Q_PROPERTY(double PiecesInPackage READ GetPiecesInPackage WRITE SetPiecesInPackage)
     ZRG_LINES_ITEM()
 public:
     TCustomAutomationSystemElementItem();
@@ -84,38 +71,14 @@ public:
     // The element type of the class; 0 in the base.
     virtual qint32 ElementType() const { return 0; }
 
-    QString GetD_CatSymbol() const { return FD_CatSymbol; }
-    void SetD_CatSymbol(const QString &value) { FD_CatSymbol = value.trimmed(); }
-    QString GetCatSymbol() const override { return FD_CatSymbol; }
     double GetD_ItemPrice() const { return FD_ItemPrice; }
     void SetD_ItemPrice(double value) { FD_ItemPrice = value; }
-    QString GetD_Size() const { return FD_Size; }
-    void SetD_Size(const QString &value) { FD_Size = value; }
     // D_Size; kinds build a text of their maxima when it is blank.
     QString GetSize() const override { return FD_Size; }
     qint32 GetD_SystemZasilania() const { return FD_SystemZasilania; }
     void SetD_SystemZasilania(qint32 value) { FD_SystemZasilania = value; }
     // 1 ("24 [V]") when undefined.
     qint32 GetSystemZasilania() const;
-    qint32 GetD_UnitSize() const { return FD_UnitSize; }
-    void SetD_UnitSize(qint32 value) { FD_UnitSize = value; }
-    virtual qint32 GetUnitSize() const { return FD_UnitSize; }
-    qint32 GetD_UsageUnit() const { return FD_UsageUnit; }
-    void SetD_UsageUnit(qint32 value) { FD_UsageUnit = value; }
-    virtual qint32 GetUsageUnit() const { return FD_UsageUnit; }
-    double GetD_UsageUnitsCount() const { return FD_UsageUnitsCount; }
-    void SetD_UsageUnitsCount(double value) { FD_UsageUnitsCount = value; }
-    virtual double GetUsageUnitsCount() const { return FD_UsageUnitsCount; }
-    bool GetMatched() const { return FMatched; }
-    void SetMatched(bool value) { FMatched = value; }
-    double GetPrice() const { return FPrice; }
-    void SetPrice(double value) { FPrice = value; }
-    double GetItemPrice() const override { return FPrice; }
-    void SetItemPrice(double value) override { FPrice = value; }
-    qint32 GetPriceCurrency() const override { return FPriceCurrency; }
-    void SetPriceCurrency(qint32 value) override { FPriceCurrency = value; }
-    double GetPiecesInPackage() const override { return FPiecesInPackage; }
-    void SetPiecesInPackage(double value) { FPiecesInPackage = value; }
     // Always the caption of unit 35 ("Stck.").
     QString GetQuantityUnitText() const override;
 
@@ -138,15 +101,15 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    QString FD_CatSymbol, FD_Size;
-    double FD_ItemPrice, FD_UsageUnitsCount;
-    qint32 FD_SystemZasilania, FD_UnitSize, FD_UsageUnit;
-    bool FMatched = false;
-    double FPrice = 0, FPiecesInPackage = 0;
-    qint32 FPriceCurrency = 0;
+    double FD_ItemPrice;
+    qint32 FD_SystemZasilania;
 };
 
-class TCustomSysKomTermAutomSysElementItem : public TCustomAutomationSystemElementItem {
+// An element kind with its own int32s of Kind::KFields after the base element (lib/streams/FieldTable.h).
+template <class Kind>
+using TAutomationTabledItem = TFieldTableItem<Kind, TCustomAutomationSystemElementItem>;
+
+class TCustomSysKomTermAutomSysElementItem : public TAutomationTabledItem<TCustomSysKomTermAutomSysElementItem> {
     Q_GADGET
     Q_PROPERTY(qint32 D_SystemKomunikacjiTermostatycznej READ GetD_SystemKomunikacjiTermostatycznej WRITE SetD_SystemKomunikacjiTermostatycznej)
     Q_PROPERTY(qint32 SystemKomunikacjiTermostatycznej READ GetSystemKomunikacjiTermostatycznej)
@@ -160,14 +123,10 @@ public:
     // 1 ("funkgesteuert") when undefined.
     qint32 GetSystemKomunikacjiTermostatycznej() const;
 
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
 private:
+    friend TAutomationTabledItem<TCustomSysKomTermAutomSysElementItem>;
+    // The own fields in stream order.
+    static const TStreamField<TCustomSysKomTermAutomSysElementItem> KFields[1];
     qint32 FD_Communication;
 };
 
@@ -302,7 +261,7 @@ public:
     void SelectForGroup(const TASESelectionParams &params, TASESingleGroupResult &group) override;
 };
 
-class TRozModulTermostatow : public TCustomAutomationSystemElementItem {
+class TRozModulTermostatow : public TAutomationTabledItem<TRozModulTermostatow> {
     Q_GADGET
     Q_PROPERTY(qint32 D_MaxLiczbaSilownikow READ GetD_MaxLiczbaSilownikow WRITE SetD_MaxLiczbaSilownikow)
     Q_PROPERTY(qint32 D_MaxLiczbaTermostatow READ GetD_MaxLiczbaTermostatow WRITE SetD_MaxLiczbaTermostatow)
@@ -324,14 +283,10 @@ public:
     // D_Size, else MaxLiczbaSilownikow "×" MaxLiczbaTermostatow.
     QString GetSize() const override;
 
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
 private:
+    friend TAutomationTabledItem<TRozModulTermostatow>;
+    // The own fields in stream order.
+    static const TStreamField<TRozModulTermostatow> KFields[2];
     qint32 FMaxActuators, FMaxThermostats;
 };
 
@@ -387,7 +342,7 @@ private:
     qint32 FMaxBars;
 };
 
-class TUniwersalnyItem : public TCustomAutomationSystemElementItem {
+class TUniwersalnyItem : public TAutomationTabledItem<TUniwersalnyItem> {
     Q_GADGET
     Q_PROPERTY(qint32 UniwersalnyTyp READ GetUniwersalnyTyp WRITE SetUniwersalnyTyp)
     ZRG_LINES_ITEM()
@@ -406,18 +361,14 @@ public:
     // The pieces the element counts for the parameters.
     qint32 CountFor(const TASESelectionParams &params) const;
 
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
 private:
+    friend TAutomationTabledItem<TUniwersalnyItem>;
+    // The own fields in stream order.
+    static const TStreamField<TUniwersalnyItem> KFields[1];
     qint32 FUniversalType = 1;
 };
 
-class TRozModulSilownikow : public TCustomAutomationSystemElementItem {
+class TRozModulSilownikow : public TAutomationTabledItem<TRozModulSilownikow> {
     Q_GADGET
     Q_PROPERTY(qint32 D_MaxLiczbaSilownikow READ GetD_MaxLiczbaSilownikow WRITE SetD_MaxLiczbaSilownikow)
     Q_PROPERTY(qint32 MaxLiczbaSilownikow READ GetMaxLiczbaSilownikow)
@@ -434,14 +385,10 @@ public:
     // D_Size, else MaxLiczbaSilownikow.
     QString GetSize() const override;
 
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
 private:
+    friend TAutomationTabledItem<TRozModulSilownikow>;
+    // The own fields in stream order.
+    static const TStreamField<TRozModulSilownikow> KFields[1];
     qint32 FMaxActuators;
 };
 

@@ -12,6 +12,7 @@
 #include "tables/DBTabData.h"
 #include "underfloor/automation/AutomationSystemElementItem.h"
 #include "underfloor/automation/CatAutomationSystemsItem.h"
+#include "underfloor/UFCatalogueFields.h"
 
 #include <QPointer>
 #include "lib/system/LiveInstances.h"
@@ -55,15 +56,8 @@ TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCust
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ")->SetLookUp(LUp_Types);
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Removed", QString::fromUtf8("Aus Produktion zurückgezogen"),
-                                     "Removed");
+    NewUFItemHeadFields(this, item, LUp_Types, false);
+    NewUFItemMarkFields(this, item, true);
     FinishPartRecord(item);
 
     R_Slot = NewPartRecord(this, "R_Slot");

@@ -14,6 +14,7 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "underfloor/automation/AutomationElements.h"
+#include "underfloor/UFCatalogueFields.h"
 
 #include <QPointer>
 #include "lib/system/LiveInstances.h"
@@ -23,14 +24,6 @@ TLiveInstancesOf<TDM_CatAutomationSystemsElements> &CurrentModule()
 {
     static TLiveInstancesOf<TDM_CatAutomationSystemsElements> module;
     return module;
-}
-
-TPropertyLookUpField *LookUpField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                                  const char *property, const char *defaultProperty, TLookUp *lookUp)
-{
-    auto *field = NewPropertyPartField<TPropertyLookUpField>(owner, record, name, caption, property, defaultProperty);
-    field->SetLookUp(lookUp);
-    return field;
 }
 } // namespace
 
@@ -83,18 +76,11 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    LookUpField(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ", nullptr, LUp_Types)->SetReadOnly(true);
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Removed", QString::fromUtf8("Aus Produktion zurückgezogen"),
-                                     "Removed");
-    LookUpField(this, item, "PF_SystemZasilania", QStringLiteral("Vorlaufsystem"), "D_SystemZasilania",
+    NewUFItemHeadFields(this, item, LUp_Types, true);
+    NewUFItemMarkFields(this, item, true);
+    NewUFLookUpField(this, item, "PF_SystemZasilania", QStringLiteral("Vorlaufsystem"), "D_SystemZasilania",
                 "SystemZasilania", LUp_SystemyZasilania);
-    LookUpField(this, item, "PF_SystemKomunikacjiTermostatycznej",
+    NewUFLookUpField(this, item, "PF_SystemKomunikacjiTermostatycznej",
                 QStringLiteral("System of thermostatic communication"), "D_SystemKomunikacjiTermostatycznej",
                 "SystemKomunikacjiTermostatycznej", LUp_SystemyKomunikacjiTermostatycznej);
     NewPropertyPartField<TPropertyIntegerField>(this, item, "PF_MaxLiczbaSilownikow",
@@ -110,14 +96,14 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
     NewPropertyPartField<TPropertyFloatField>(this, item, "PF_ItemPrice", QStringLiteral("Preis"), "D_ItemPrice", "ItemPrice")
         ->SetNumFp(2);
     NewPropertyPartField<TPropertyStringField>(this, item, "PF_Size", QString::fromUtf8("Größe"), "D_Size", "Size");
-    LookUpField(this, item, "PF_UniwersalnyTyp", QStringLiteral("Typ des Universalelements"), "UniwersalnyTyp",
+    NewUFLookUpField(this, item, "PF_UniwersalnyTyp", QStringLiteral("Typ des Universalelements"), "UniwersalnyTyp",
                 nullptr, LUp_UniwersalnyTypy);
-    LookUpField(this, item, "PF_UsageUnit", QStringLiteral("Verbrauchseinheit"), "D_UsageUnit", "UsageUnit",
+    NewUFLookUpField(this, item, "PF_UsageUnit", QStringLiteral("Verbrauchseinheit"), "D_UsageUnit", "UsageUnit",
                 LUp_UsageUnits);
     NewPropertyPartField<TPropertyFloatField>(this, item, "PF_UsageUnitsCount", QStringLiteral("Anz. d. Verbrauchseinh."),
                                    "D_UsageUnitsCount")
         ->SetNumFp(3);
-    LookUpField(this, item, "PF_UnitSize", QString::fromUtf8("Größeneinheit"), "D_UnitSize", "UnitSize", LUp_Units);
+    NewUFLookUpField(this, item, "PF_UnitSize", QString::fromUtf8("Größeneinheit"), "D_UnitSize", "UnitSize", LUp_Units);
     NewPropertyPartField<TPropertyStringField>(this, item, "PF_ItemPriceStr", QStringLiteral("Preis"), "ItemPriceStr")
         ->SetReadOnly(true);
     FinishPartRecord(item);

@@ -133,20 +133,10 @@ void TDM_DatUFRadiatorsCommon::CreateCalcData()
     PF_ZRGDefdT->SetLookUp(LUp_dTr);
     PF_ZRGDefdT->SetLookUpReturnStr(TReturnStr::rsIdStr);
     PF_ZRGDefdT->OnGetDefaultValue = [this](TCustomQXField *, double &value) { value = DefaultCoolingOf(FZRGDefTs); };
-    const QString textCaption = QStringLiteral("!^q!~!-s!+/!^q!~!-r!+");
-    const auto newText = [&](const char *name, TDataFloatField *supply, TDataFloatField *cooling) {
-        auto *field = NewPartField<TEventStringField>(this, R_CalcData, name, textCaption);
-        field->SetUnits(degrees);
-        field->SetStoreEnabled(false);
-        field->SetReadOnly(true);
-        field->OnGetText = [supply, cooling](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-            useDefaultProc = false;
-            text = SupplyReturnText(supply->GetAsFloat(), cooling->GetAsFloat());
-        };
-        return field;
-    };
-    PF_Tsr_Trr = newText("PF_Tsr_Trr", PF_DefTs, PF_DefdT);
-    PF_ZRG_Tsr_Trr = newText("PF_ZRG_Tsr_Trr", PF_ZRGDefTs, PF_ZRGDefdT);
+    PF_Tsr_Trr = NewSupplyReturnTextField(R_CalcData, "PF_Tsr_Trr", PF_DefTs, PF_DefdT);
+    PF_ZRG_Tsr_Trr = NewSupplyReturnTextField(R_CalcData, "PF_ZRG_Tsr_Trr", PF_ZRGDefTs, PF_ZRGDefdT);
+    PF_Tsr_Trr->SetReadOnly(true);
+    PF_ZRG_Tsr_Trr->SetReadOnly(true);
     PF_DefTs->OnChange = [this](TCustomQXField *field) {
         FDefTs = PF_DefTs->GetAsFloat();
         RecheckPage();

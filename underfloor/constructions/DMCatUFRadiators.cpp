@@ -507,34 +507,20 @@ TQXDBRecord *TDM_CatUFRadiators::SystemRecord(const TDatUFRadSystem *system) con
 
 void TDM_CatUFRadiators::StoreCatItemValues(TObjectStream &stream, TCatUFRadiatorItem *item)
 {
-    TQXDBRecord *record = R_CatItem();
-    record->PushLinkedObject();
-    record->LinkObjectSilently(item);
-    try {
+    WithRecordItem(*R_CatItem(), item, true, [&] {
         stream.WriteInteger(1);
         stream.WriteInteger(PF_CatSymbol->GetNameId());
         PF_CatSymbol->WriteValue(stream);
-    } catch (...) {
-        record->RestoreLinkedObject();
-        throw;
-    }
-    record->RestoreLinkedObject();
+    });
 }
 
 void TDM_CatUFRadiators::StoreCatItemResultValues(TObjectStream &stream, TCatUFRadiatorItem *item)
 {
-    TQXDBRecord *record = R_CatItem();
-    record->PushLinkedObject();
-    record->LinkObjectSilently(item);
-    try {
+    WithRecordItem(*R_CatItem(), item, true, [&] {
         stream.WriteInteger(1);
         stream.WriteInteger(PF_CatSymbol->GetNameId());
         PF_CatSymbol->WriteResultValue(stream);
-    } catch (...) {
-        record->RestoreLinkedObject();
-        throw;
-    }
-    record->RestoreLinkedObject();
+    });
 }
 
 void TDM_CatUFRadiators::LoadCatItemValues(TObjectStream &stream, TCatUFRadiatorItem *item)
@@ -542,10 +528,7 @@ void TDM_CatUFRadiators::LoadCatItemValues(TObjectStream &stream, TCatUFRadiator
     const qint32 count = stream.ReadInteger();
     if (count < 0 || qint64(count) * KMinFieldValueBytes > stream.BytesLeft())
         throw EObjectStream(QStringLiteral("Construction: %1 field values").arg(count));
-    TQXDBRecord *record = R_CatItem();
-    record->PushLinkedObject();
-    record->LinkObjectSilently(item);
-    try {
+    WithRecordItem(*R_CatItem(), item, true, [&] {
         for (qint32 i = 0; i < count; ++i) {
             const qint32 id = stream.ReadInteger();
             if (id == PF_CatSymbol->GetNameId())
@@ -553,11 +536,7 @@ void TDM_CatUFRadiators::LoadCatItemValues(TObjectStream &stream, TCatUFRadiator
             else
                 SkipFieldValue(stream);
         }
-    } catch (...) {
-        record->RestoreLinkedObject();
-        throw;
-    }
-    record->RestoreLinkedObject();
+    });
 }
 
 // ------------------------------------------------------------------ pick lists

@@ -47,45 +47,10 @@ void TKlipsDoTakeraSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
 const TStreamField<TKlipsDoTakeraSizeItem> TKlipsDoTakeraSizeItem::KFields[] = {
     &TKlipsDoTakeraSizeItem::FDnzMin, &TKlipsDoTakeraSizeItem::FDnzMax};
 
-bool TKlipsDoTakeraSizeItem::IsEmpty() const
-{
-    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
-}
-
-void TKlipsDoTakeraSizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TKlipsDoTakeraSizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TKlipsDoTakeraSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TKlipsDoTakeraSizeItem &>(target), KFields);
-}
-
 // ------------------------------------------------------------------ TCatKlipsDoTakeraItem
 
-TCatKlipsDoTakeraItem::TCatKlipsDoTakeraItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
+TCatKlipsDoTakeraItem::TCatKlipsDoTakeraItem() : TUFRowsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
 TCatKlipsDoTakeraItem::~TCatKlipsDoTakeraItem() = default;
-
-TKlipsDoTakeraSizeItem *TCatKlipsDoTakeraItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TKlipsDoTakeraSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatKlipsDoTakeraItem::NewSize() const
-{
-    return std::make_unique<TKlipsDoTakeraSizeItem>();
-}
 
 bool TCatKlipsDoTakeraItem::SizeLess(const TCustomElementMatItemSize &a, const TCustomElementMatItemSize &b) const
 {

@@ -13,7 +13,7 @@
 
 class TCatKlipsDoTakeraItem;
 
-class TKlipsDoTakeraSizeItem : public TCustomUFElementSizeItem {
+class TKlipsDoTakeraSizeItem : public TUFTabledSizeItem<TKlipsDoTakeraSizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
@@ -37,20 +37,14 @@ public:
     QString GetUniqueSymbol() const override;
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
 private:
+    friend TUFTabledSizeItem<TKlipsDoTakeraSizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TKlipsDoTakeraSizeItem> KFields[];
+    static const TStreamField<TKlipsDoTakeraSizeItem> KFields[2];
     double FDnzMin, FDnzMax;
 };
 
-class TCatKlipsDoTakeraItem : public TCustomCatUFDefaultsElementItem {
+class TCatKlipsDoTakeraItem : public TUFRowsElementItem<TKlipsDoTakeraSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -61,14 +55,12 @@ public:
     ~TCatKlipsDoTakeraItem() override;
 
 
-    TKlipsDoTakeraSizeItem *GetSizeItem(qint32 index) const;
     // The row for the parameters' pipe diameter; none when none fits (SpacingTexts unchanged).
     TKlipsDoTakeraSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
 
 protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
     bool HasSizeOrder() const override { return true; }
     // By DnzMin, undefined counting as 0; of equal keys an empty row first.
     bool SizeLess(const TCustomElementMatItemSize &a, const TCustomElementMatItemSize &b) const override;

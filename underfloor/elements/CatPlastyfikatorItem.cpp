@@ -70,44 +70,8 @@ void TPlastyfikatorSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
 const TStreamField<TPlastyfikatorSizeItem> TPlastyfikatorSizeItem::KFields[] = {
     &TPlastyfikatorSizeItem::FD_M, &TPlastyfikatorSizeItem::FD_V};
 
-bool TPlastyfikatorSizeItem::IsEmpty() const
-{
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description()) &&
-           FieldTableUndefined(*this, KFields);
-}
-
-void TPlastyfikatorSizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TPlastyfikatorSizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TPlastyfikatorSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TPlastyfikatorSizeItem &>(target), KFields);
-}
-
 TCatPlastyfikatorItem::TCatPlastyfikatorItem() { SetTyp(KTyp); }
 TCatPlastyfikatorItem::~TCatPlastyfikatorItem() = default;
-
-TPlastyfikatorSizeItem *TCatPlastyfikatorItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TPlastyfikatorSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatPlastyfikatorItem::NewSize() const
-{
-    return std::make_unique<TPlastyfikatorSizeItem>();
-}
 
 TPlastyfikatorSizeItem *TCatPlastyfikatorItem::ChooseSize(const TElementMatSetSelectionParams &)
 {

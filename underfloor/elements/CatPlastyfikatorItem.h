@@ -9,7 +9,7 @@
 #include "underfloor/elements/CatUFSystemElementItems.h"
 #include "underfloor/UFElementSizeFields.h"
 
-class TPlastyfikatorSizeItem : public TCustomElementMatItemSize {
+class TPlastyfikatorSizeItem : public TUFTabledSizeItem<TPlastyfikatorSizeItem, TCustomElementMatItemSize> {
     Q_GADGET
     Q_PROPERTY(double D_M READ GetD_M WRITE SetD_M)
     Q_PROPERTY(double D_V READ GetD_V WRITE SetD_V)
@@ -44,27 +44,20 @@ public:
     // Rule M: pieces of the piece size when packed by pieces of another unit.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
 private:
+    friend TUFTabledSizeItem<TPlastyfikatorSizeItem, TCustomElementMatItemSize>;
     // The own fields in stream order.
-    static const TStreamField<TPlastyfikatorSizeItem> KFields[];
+    static const TStreamField<TPlastyfikatorSizeItem> KFields[2];
     double FD_M, FD_V;
 };
 
-class TCatPlastyfikatorItem : public TCustomCatUFSystemElementSizesItem {
+class TCatPlastyfikatorItem : public TUFRowsElementItem<TPlastyfikatorSizeItem, TCustomCatUFSystemElementSizesItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 3;
     TCatPlastyfikatorItem();
     ~TCatPlastyfikatorItem() override;
-    TPlastyfikatorSizeItem *GetSizeItem(qint32 index) const;
     // The first row.
     TPlastyfikatorSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     // Nothing at all (Matched untouched) when the screed needs no plasticiser. Need: the row's
@@ -72,7 +65,4 @@ public:
     // result row in the row's item unit.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };

@@ -52,26 +52,6 @@ bool TSzafkaDoRozdzielaczySizeItem::IsEmpty() const
     return IsBaseEmpty() && !Def(FW) && !Def(FH) && !Def(FL) && IsUndefinedInt(FWith) && IsUndefinedInt(FWithout);
 }
 
-void TSzafkaDoRozdzielaczySizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TSzafkaDoRozdzielaczySizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TSzafkaDoRozdzielaczySizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomUFElementSizeItem::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TSzafkaDoRozdzielaczySizeItem &>(target), KFields);
-}
-
 // ------------------------------------------------------------------ TCatSzafkaDoRozdzielaczyItem
 
 TCatSzafkaDoRozdzielaczyItem::TCatSzafkaDoRozdzielaczyItem() : FD_TypSzafki(UndefInt) { SetTyp(KTyp); }
@@ -95,16 +75,6 @@ qint32 TCatSzafkaDoRozdzielaczyItem::GetUsageUnit() const
 }
 
 qint32 TCatSzafkaDoRozdzielaczyItem::GetUnitSize() const { return UFUnit::Mm; }
-
-TSzafkaDoRozdzielaczySizeItem *TCatSzafkaDoRozdzielaczyItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TSzafkaDoRozdzielaczySizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatSzafkaDoRozdzielaczyItem::NewSize() const
-{
-    return std::make_unique<TSzafkaDoRozdzielaczySizeItem>();
-}
 
 TSzafkaDoRozdzielaczySizeItem *TCatSzafkaDoRozdzielaczyItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {

@@ -10,7 +10,7 @@
 #include "underfloor/elements/CatUFSystemElementItems.h"
 #include "underfloor/UFElementSizeFields.h"
 
-class TSzafkaDoRozdzielaczySizeItem : public TCustomUFElementSizeItem {
+class TSzafkaDoRozdzielaczySizeItem : public TUFTabledSizeItem<TSzafkaDoRozdzielaczySizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_H READ GetD_H WRITE SetD_H)
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
@@ -50,20 +50,16 @@ public:
 
     // The radiator circuits do not count.
     bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TSzafkaDoRozdzielaczySizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TSzafkaDoRozdzielaczySizeItem> KFields[];
+    static const TStreamField<TSzafkaDoRozdzielaczySizeItem> KFields[6];
     double FH, FL, FW;
     qint32 FWithout, FWith, FRadiator;
 };
 
-class TCatSzafkaDoRozdzielaczyItem : public TCustomCatUFSystemElementSizesItem {
+class TCatSzafkaDoRozdzielaczyItem : public TUFRowsElementItem<TSzafkaDoRozdzielaczySizeItem, TCustomCatUFSystemElementSizesItem> {
     Q_GADGET
     Q_PROPERTY(qint32 D_TypSzafki READ GetD_TypSzafki WRITE SetD_TypSzafki)
     Q_PROPERTY(qint32 TypSzafki READ GetTypSzafki)
@@ -84,7 +80,6 @@ public:
     qint32 GetUsageUnit() const override;
     qint32 GetUnitSize() const override;
 
-    TSzafkaDoRozdzielaczySizeItem *GetSizeItem(qint32 index) const;
     // The smallest row that takes the manifold's circuits (without mixing set when only that count
     // is given, with when only that one is); of equal rows the first. None when both or neither
     // count is given or no row is large enough.
@@ -94,7 +89,6 @@ public:
                                      TElementMatSetSingleGroupResult *group) override;
 
 protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
     void LoadOwnFields(TObjectStream &stream) override;
     void StoreOwnFields(TObjectStream &stream) override;
     void CopyFieldsTo(TStreamableObject &target) override;

@@ -86,28 +86,6 @@ bool TCustomUFBoardSizeItem::IsBaseEmpty() const
 const TStreamField<TCustomUFBoardSizeItem> TCustomUFBoardSizeItem::KFields[] = {
     &TCustomUFBoardSizeItem::FD_L, &TCustomUFBoardSizeItem::FD_W};
 
-bool TCustomUFBoardSizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
-
-void TCustomUFBoardSizeItem::Load(TObjectStream &stream)
-{
-    TCustomBCMatSystemElementItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TCustomUFBoardSizeItem::Store(TObjectStream &stream)
-{
-    TCustomBCMatSystemElementItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TCustomUFBoardSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomBCMatSystemElementItemSize::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TCustomUFBoardSizeItem &>(target), KFields);
-}
-
 // ------------------------------------------------------------------ TCustomCatUFBoardElementItem
 
 TCustomCatUFBoardElementItem::TCustomCatUFBoardElementItem() = default;
@@ -163,16 +141,6 @@ void TPlytaVPKSizeItem::CopyFieldsTo(TStreamableObject &target)
 TCatPlytaVPKItem::TCatPlytaVPKItem() { SetTyp(KTyp); }
 TCatPlytaVPKItem::~TCatPlytaVPKItem() = default;
 
-TPlytaVPKSizeItem *TCatPlytaVPKItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TPlytaVPKSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatPlytaVPKItem::NewSize() const
-{
-    return std::make_unique<TPlytaVPKSizeItem>();
-}
-
 TPlytaVPKSizeItem *TCatPlytaVPKItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
     const double thickness = params.SystemBoardThickness;
@@ -219,11 +187,6 @@ TIzolacjaSizeItem::~TIzolacjaSizeItem() = default;
 
 TCatIzolacjaItem::TCatIzolacjaItem() { SetTyp(KTyp); }
 TCatIzolacjaItem::~TCatIzolacjaItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatIzolacjaItem::NewSize() const
-{
-    return std::make_unique<TIzolacjaSizeItem>();
-}
 
 TIzolacjaSizeItem *TCatIzolacjaItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
@@ -298,16 +261,6 @@ void TIzolacjaProfilSizeItem::CopyFieldsTo(TStreamableObject &target)
 TCatIzolacjaProfilItem::TCatIzolacjaProfilItem() { SetTyp(KTyp); }
 TCatIzolacjaProfilItem::~TCatIzolacjaProfilItem() = default;
 
-TIzolacjaProfilSizeItem *TCatIzolacjaProfilItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TIzolacjaProfilSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatIzolacjaProfilItem::NewSize() const
-{
-    return std::make_unique<TIzolacjaProfilSizeItem>();
-}
-
 TIzolacjaProfilSizeItem *TCatIzolacjaProfilItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
     const double spacing = params.Spacing;
@@ -374,8 +327,6 @@ QString TFoliaSizeItem::GetUniqueSymbol() const
 
 TCatFoliaItem::TCatFoliaItem() { SetTyp(KTyp); }
 TCatFoliaItem::~TCatFoliaItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatFoliaItem::NewSize() const { return std::make_unique<TFoliaSizeItem>(); }
 
 TFoliaSizeItem *TCatFoliaItem::ChooseSize(const TElementMatSetSelectionParams &)
 {

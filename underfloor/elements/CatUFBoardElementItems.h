@@ -14,7 +14,7 @@
 
 // The board size row: a building-material row with the length and width of one piece. Units,
 // description and producer are its element's.
-class TCustomUFBoardSizeItem : public TCustomBCMatSystemElementItemSize {
+class TCustomUFBoardSizeItem : public TUFTabledSizeItem<TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_W READ GetD_W WRITE SetD_W)
@@ -43,18 +43,14 @@ public:
     // Rule U with pieces of L × W.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
 protected:
     // The empty test of the building-material row and a blank description.
     bool IsBaseEmpty() const;
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize>;
     // The own fields in stream order.
-    static const TStreamField<TCustomUFBoardSizeItem> KFields[];
+    static const TStreamField<TCustomUFBoardSizeItem> KFields[2];
     double FD_L, FD_W;
 };
 
@@ -107,23 +103,19 @@ private:
     double FDnzMin, FDnzMax, FT;
 };
 
-class TCatPlytaVPKItem : public TCustomCatUFBoardElementItem {
+class TCatPlytaVPKItem : public TUFRowsElementItem<TPlytaVPKSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 2;
     TCatPlytaVPKItem();
     ~TCatPlytaVPKItem() override;
-    TPlytaVPKSizeItem *GetSizeItem(qint32 index) const;
     // With a spacing: the row of that spacing (0.001 m) and, given one, of the board thickness
     // (0.001 m), the narrowest diameter range winning. Without: the first row of the diameter (and
     // exactly of the thickness), SpacingTexts listing the spacings of all such rows.
     TPlytaVPKSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 // ------------------------------------------------------------------ system board (4)
@@ -136,7 +128,7 @@ public:
     ~TIzolacjaSizeItem() override;
 };
 
-class TCatIzolacjaItem : public TCustomCatUFBoardElementItem {
+class TCatIzolacjaItem : public TUFRowsElementItem<TIzolacjaSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -147,9 +139,6 @@ public:
     TIzolacjaSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 // ------------------------------------------------------------------ PROFIL system board (9)
@@ -198,7 +187,7 @@ private:
     double FDnzMin, FDnzMax, FTMin, FTMax, FTStep;
 };
 
-class TCatIzolacjaProfilItem : public TCustomCatUFBoardElementItem {
+class TCatIzolacjaProfilItem : public TUFRowsElementItem<TIzolacjaProfilSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -207,16 +196,12 @@ public:
     static constexpr qint32 KMostSpacings = 1000;
     TCatIzolacjaProfilItem();
     ~TCatIzolacjaProfilItem() override;
-    TIzolacjaProfilSizeItem *GetSizeItem(qint32 index) const;
     // The row of the diameter, the spacing and the board thickness (0.001 m), the innermost winning;
     // SpacingTexts then lists TMin to TMax in steps of TStep. A row without a positive step lists
     // nothing and gets warning 199475.
     TIzolacjaProfilSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 
 private:
     void ListSpacings(const TIzolacjaProfilSizeItem &row);
@@ -234,7 +219,7 @@ public:
     QString GetUniqueSymbol() const override;
 };
 
-class TCatFoliaItem : public TCustomCatUFBoardElementItem {
+class TCatFoliaItem : public TUFRowsElementItem<TFoliaSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -245,7 +230,4 @@ public:
     TFoliaSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };

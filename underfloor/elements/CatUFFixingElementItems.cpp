@@ -55,45 +55,10 @@ const TStreamField<TListwaSizeItem> TListwaSizeItem::KFields[] = {
     &TListwaSizeItem::FL, &TListwaSizeItem::FDnzMax, &TListwaSizeItem::FDnzMin, &TListwaSizeItem::FTMax,
     &TListwaSizeItem::FTMin, &TListwaSizeItem::FTStep};
 
-bool TListwaSizeItem::IsEmpty() const
-{
-    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
-}
-
-void TListwaSizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TListwaSizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TListwaSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TListwaSizeItem &>(target), KFields);
-}
-
 // ------------------------------------------------------------------ TCatListwaItem
 
-TCatListwaItem::TCatListwaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, KPerAreaUsage, UFUnit::M) {}
+TCatListwaItem::TCatListwaItem() : TUFRowsElementItem(KTyp, UFUnit::M, KPerAreaUsage, UFUnit::M) {}
 TCatListwaItem::~TCatListwaItem() = default;
-
-TListwaSizeItem *TCatListwaItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TListwaSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatListwaItem::NewSize() const
-{
-    return std::make_unique<TListwaSizeItem>();
-}
 
 TListwaSizeItem *TCatListwaItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {

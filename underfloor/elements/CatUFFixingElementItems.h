@@ -14,7 +14,7 @@
 
 // ------------------------------------------------------------------ fixing rail (5)
 
-class TListwaSizeItem : public TCustomUFElementSizeItem {
+class TListwaSizeItem : public TUFTabledSizeItem<TListwaSizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
@@ -58,20 +58,15 @@ public:
     QString GetUniqueSymbol() const override;
     // Pieces of length L.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TListwaSizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TListwaSizeItem> KFields[];
+    static const TStreamField<TListwaSizeItem> KFields[6];
     double FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep;
 };
 
-class TCatListwaItem : public TCustomCatUFDefaultsElementItem {
+class TCatListwaItem : public TUFRowsElementItem<TListwaSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -84,7 +79,6 @@ public:
     // Unit defaults: metres, metres per m2, metres.
     TCatListwaItem();
     ~TCatListwaItem() override;
-    TListwaSizeItem *GetSizeItem(qint32 index) const;
     // The innermost range holding the diameter (0.00001 m tolerance), the later row on ties;
     // SpacingTexts then lists TMin to TMax in steps of TStep. A row without a positive step lists
     // nothing and gets warning 199480.
@@ -93,9 +87,6 @@ public:
                                      TElementMatSetSingleGroupResult *group) override;
     // Metres of rail for an area.
     double MetresFor(double area) const;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 
 private:
     void ListSpacings(const TListwaSizeItem &row);

@@ -72,40 +72,8 @@ void TKolekFoliaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSe
 const TStreamField<TKolekFoliaSizeItem> TKolekFoliaSizeItem::KFields[] = {
     &TKolekFoliaSizeItem::FD_L, &TKolekFoliaSizeItem::FD_Dnz};
 
-bool TKolekFoliaSizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
-
-void TKolekFoliaSizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TKolekFoliaSizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TKolekFoliaSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomUFElementSizeItem::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TKolekFoliaSizeItem &>(target), KFields);
-}
-
-TCatKolekFoliaItem::TCatKolekFoliaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 3, UFUnit::M) {}
+TCatKolekFoliaItem::TCatKolekFoliaItem() : TUFRowsElementItem(KTyp, UFUnit::Pieces, 3, UFUnit::M) {}
 TCatKolekFoliaItem::~TCatKolekFoliaItem() = default;
-
-TKolekFoliaSizeItem *TCatKolekFoliaItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TKolekFoliaSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatKolekFoliaItem::NewSize() const
-{
-    return std::make_unique<TKolekFoliaSizeItem>();
-}
 
 TKolekFoliaSizeItem *TCatKolekFoliaItem::ChooseSize(const TElementMatSetSelectionParams &) { return GetSizeItem(0); }
 

@@ -9,7 +9,7 @@
 #include "underfloor/elements/CatUFRoomElementItems.h"
 #include "underfloor/UFElementSizeFields.h"
 
-class TKolekFoliaSizeItem : public TCustomUFElementSizeItem {
+class TKolekFoliaSizeItem : public TUFTabledSizeItem<TKolekFoliaSizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_Dnz READ GetD_Dnz WRITE SetD_Dnz)
@@ -31,36 +31,27 @@ public:
     QString GetUniqueSymbol() const override;
     // Nothing for a need of 0 (the row keeps the values of a new row); else by pieces.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TKolekFoliaSizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TKolekFoliaSizeItem> KFields[];
+    static const TStreamField<TKolekFoliaSizeItem> KFields[2];
     double FD_L, FD_Dnz;
 };
 
-class TCatKolekFoliaItem : public TCustomCatUFDefaultsElementItem {
+class TCatKolekFoliaItem : public TUFRowsElementItem<TKolekFoliaSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 18;
     TCatKolekFoliaItem();
     ~TCatKolekFoliaItem() override;
-    TKolekFoliaSizeItem *GetSizeItem(qint32 index) const;
     // The first row.
     TKolekFoliaSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     // Need: the whole part of the foil row's quantity times the row's usage count; matched and
     // added only once the group holds a foil row.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 class TCatUniwersalnyItem : public TCustomCatUFSystemElementItem {

@@ -54,11 +54,6 @@ TJastrychSizeItem::~TJastrychSizeItem() = default;
 TCatJastrychItem::TCatJastrychItem() { SetTyp(KTyp); }
 TCatJastrychItem::~TCatJastrychItem() = default;
 
-std::unique_ptr<TCustomElementMatItemSize> TCatJastrychItem::NewSize() const
-{
-    return std::make_unique<TJastrychSizeItem>();
-}
-
 TJastrychSizeItem *TCatJastrychItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
     if (GetUsageUnit() == KVolumeUsage)
@@ -98,11 +93,6 @@ TIzolacjaDodatkowaSizeItem::~TIzolacjaDodatkowaSizeItem() = default;
 TCatIzolacjaDodatkowaItem::TCatIzolacjaDodatkowaItem() { SetTyp(KTyp); }
 TCatIzolacjaDodatkowaItem::~TCatIzolacjaDodatkowaItem() = default;
 
-std::unique_ptr<TCustomElementMatItemSize> TCatIzolacjaDodatkowaItem::NewSize() const
-{
-    return std::make_unique<TIzolacjaDodatkowaSizeItem>();
-}
-
 TIzolacjaDodatkowaSizeItem *TCatIzolacjaDodatkowaItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
     return FirstOfThickness<TIzolacjaDodatkowaSizeItem>(*this, params.InsulationThickness);
@@ -121,11 +111,6 @@ TIzolacjaPrzeciwwilgotnosciowaSizeItem::~TIzolacjaPrzeciwwilgotnosciowaSizeItem(
 
 TCatIzolacjaPrzeciwwilgotnosciowaItem::TCatIzolacjaPrzeciwwilgotnosciowaItem() { SetTyp(KTyp); }
 TCatIzolacjaPrzeciwwilgotnosciowaItem::~TCatIzolacjaPrzeciwwilgotnosciowaItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatIzolacjaPrzeciwwilgotnosciowaItem::NewSize() const
-{
-    return std::make_unique<TIzolacjaPrzeciwwilgotnosciowaSizeItem>();
-}
 
 TIzolacjaPrzeciwwilgotnosciowaSizeItem *
 TCatIzolacjaPrzeciwwilgotnosciowaItem::ChooseSize(const TElementMatSetSelectionParams &params)
@@ -197,11 +182,6 @@ TPlytaVPKGladkaUsageParamsItem *TCatPlytaVPKGladkaItem::AddUsageParams()
     FUsageParams.push_back(std::make_unique<TPlytaVPKGladkaUsageParamsItem>());
     FUsageParams.back()->SetOwnerElement(this);
     return FUsageParams.back().get();
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatPlytaVPKGladkaItem::NewSize() const
-{
-    return std::make_unique<TPlytaVPKGladkaSizeItem>();
 }
 
 TPlytaVPKGladkaSizeItem *TCatPlytaVPKGladkaItem::ChooseSize(const TElementMatSetSelectionParams &params)

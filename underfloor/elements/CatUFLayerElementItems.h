@@ -8,6 +8,7 @@
 // board the rows, an int32 count and the usage rows (catalogue item fields, D_NumberOfCircuits
 // int32, D_UsageNumber 8-byte real).
 #include "underfloor/elements/CatUFBoardElementItems.h"
+#include "underfloor/UFElementSizeFields.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     ~TJastrychSizeItem() override;
 };
 
-class TCatJastrychItem : public TCustomCatUFBoardElementItem {
+class TCatJastrychItem : public TUFRowsElementItem<TJastrychSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     Q_PROPERTY(bool NeedPlastyfikator READ GetNeedPlastyfikator WRITE SetNeedPlastyfikator)
     Q_PROPERTY(bool IsAnhydrite READ GetIsAnhydrite)
@@ -44,7 +45,6 @@ public:
                                      TElementMatSetSingleGroupResult *group) override;
 
 protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
     void LoadOwnFields(TObjectStream &stream) override;
     void StoreOwnFields(TObjectStream &stream) override;
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -61,7 +61,7 @@ public:
     ~TIzolacjaDodatkowaSizeItem() override;
 };
 
-class TCatIzolacjaDodatkowaItem : public TCustomCatUFBoardElementItem {
+class TCatIzolacjaDodatkowaItem : public TUFRowsElementItem<TIzolacjaDodatkowaSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -73,9 +73,6 @@ public:
     // Need: Area to 2 decimals.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 class TIzolacjaPrzeciwwilgotnosciowaSizeItem : public TCustomUFBoardSizeItem {
@@ -86,7 +83,7 @@ public:
     ~TIzolacjaPrzeciwwilgotnosciowaSizeItem() override;
 };
 
-class TCatIzolacjaPrzeciwwilgotnosciowaItem : public TCustomCatUFBoardElementItem {
+class TCatIzolacjaPrzeciwwilgotnosciowaItem : public TUFRowsElementItem<TIzolacjaPrzeciwwilgotnosciowaSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -98,9 +95,6 @@ public:
     // Need: Area to 2 decimals.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 class TPlytaVPKGladkaSizeItem : public TCustomUFBoardSizeItem {
@@ -146,7 +140,7 @@ private:
     TCatPlytaVPKGladkaItem *FOwnerElement = nullptr;
 };
 
-class TCatPlytaVPKGladkaItem : public TCustomCatUFBoardElementItem {
+class TCatPlytaVPKGladkaItem : public TUFRowsElementItem<TPlytaVPKGladkaSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -173,7 +167,6 @@ public:
     void Store(TObjectStream &stream) override;
 
 protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:

@@ -28,11 +28,6 @@ TCatBlachaItem::~TCatBlachaItem() = default;
 
 TBlachaSizeItem *TCatBlachaItem::GetFirstSizeItem() const { return static_cast<TBlachaSizeItem *>(GetSize(0)); }
 
-std::unique_ptr<TCustomElementMatItemSize> TCatBlachaItem::NewSize() const
-{
-    return std::make_unique<TBlachaSizeItem>();
-}
-
 TBlachaSizeItem *TCatBlachaItem::ChooseSize(const TElementMatSetSelectionParams &) { return GetFirstSizeItem(); }
 
 IElementSizeItem *TCatBlachaItem::MakeResultItem(const TElementMatSetSelectionParams &params,
@@ -79,43 +74,8 @@ void TSiatkaNetSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSet
 const TStreamField<TSiatkaNetSizeItem> TSiatkaNetSizeItem::KFields[] = {
     &TSiatkaNetSizeItem::FL, &TSiatkaNetSizeItem::FW, &TSiatkaNetSizeItem::FT};
 
-bool TSiatkaNetSizeItem::IsEmpty() const
-{
-    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
-}
-
-void TSiatkaNetSizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TSiatkaNetSizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TSiatkaNetSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TSiatkaNetSizeItem &>(target), KFields);
-}
-
-TCatSiatkaNetItem::TCatSiatkaNetItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M2, 9, UFUnit::M) {}
+TCatSiatkaNetItem::TCatSiatkaNetItem() : TUFRowsElementItem(KTyp, UFUnit::M2, 9, UFUnit::M) {}
 TCatSiatkaNetItem::~TCatSiatkaNetItem() = default;
-
-TSiatkaNetSizeItem *TCatSiatkaNetItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TSiatkaNetSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatSiatkaNetItem::NewSize() const
-{
-    return std::make_unique<TSiatkaNetSizeItem>();
-}
 
 TSiatkaNetSizeItem *TCatSiatkaNetItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {

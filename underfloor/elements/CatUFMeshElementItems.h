@@ -25,7 +25,7 @@ public:
     QString GetUniqueSymbol() const override;
 };
 
-class TCatBlachaItem : public TCustomCatUFBoardElementItem {
+class TCatBlachaItem : public TUFRowsElementItem<TBlachaSizeItem, TCustomCatUFBoardElementItem> {
     Q_GADGET
     Q_PROPERTY(double D_Lambda READ GetLambda WRITE SetLambda)
     Q_PROPERTY(double Lambda READ GetLambda WRITE SetLambda)
@@ -44,7 +44,6 @@ public:
                                      TElementMatSetSingleGroupResult *group) override;
 
 protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
     void LoadOwnFields(TObjectStream &stream) override;
     void StoreOwnFields(TObjectStream &stream) override;
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -55,7 +54,7 @@ private:
 
 // ------------------------------------------------------------------ NET mesh (17)
 
-class TSiatkaNetSizeItem : public TCustomUFElementSizeItem {
+class TSiatkaNetSizeItem : public TUFTabledSizeItem<TSiatkaNetSizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_W READ GetD_W WRITE SetD_W)
@@ -85,20 +84,15 @@ public:
     QString GetUniqueSymbol() const override;
     // Pieces of L × W; the total price unrounded, no total by the required count.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TSiatkaNetSizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TSiatkaNetSizeItem> KFields[];
+    static const TStreamField<TSiatkaNetSizeItem> KFields[3];
     double FL, FW, FT;
 };
 
-class TCatSiatkaNetItem : public TCustomCatUFDefaultsElementItem {
+class TCatSiatkaNetItem : public TUFRowsElementItem<TSiatkaNetSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -106,11 +100,7 @@ public:
     // Unit defaults: m2, m2 per m2, metres.
     TCatSiatkaNetItem();
     ~TCatSiatkaNetItem() override;
-    TSiatkaNetSizeItem *GetSizeItem(qint32 index) const;
     TSiatkaNetSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };

@@ -26,18 +26,8 @@ bool Def(double v) { return !IsUndefinedReal(v); }
 TUchwytSizeItem::TUchwytSizeItem() = default;
 TUchwytSizeItem::~TUchwytSizeItem() = default;
 
-TCatUchwytItem::TCatUchwytItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
+TCatUchwytItem::TCatUchwytItem() : TUFRowsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M) {}
 TCatUchwytItem::~TCatUchwytItem() = default;
-
-TUchwytSizeItem *TCatUchwytItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TUchwytSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatUchwytItem::NewSize() const
-{
-    return std::make_unique<TUchwytSizeItem>();
-}
 
 TUchwytSizeItem *TCatUchwytItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
@@ -101,46 +91,11 @@ const TStreamField<TProfilMetalowySizeItem> TProfilMetalowySizeItem::KFields[] =
     &TProfilMetalowySizeItem::FL, &TProfilMetalowySizeItem::FDnzMax, &TProfilMetalowySizeItem::FDnzMin,
     &TProfilMetalowySizeItem::FW, &TProfilMetalowySizeItem::FD, &TProfilMetalowySizeItem::FH};
 
-bool TProfilMetalowySizeItem::IsEmpty() const
-{
-    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
-}
-
-void TProfilMetalowySizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TProfilMetalowySizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TProfilMetalowySizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TProfilMetalowySizeItem &>(target), KFields);
-}
-
 TCatProfilMetalowyItem::TCatProfilMetalowyItem()
-    : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 20, UFUnit::M), FLambda(UndefReal)
+    : TUFRowsElementItem(KTyp, UFUnit::M, 20, UFUnit::M), FLambda(UndefReal)
 {
 }
 TCatProfilMetalowyItem::~TCatProfilMetalowyItem() = default;
-
-TProfilMetalowySizeItem *TCatProfilMetalowyItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TProfilMetalowySizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatProfilMetalowyItem::NewSize() const
-{
-    return std::make_unique<TProfilMetalowySizeItem>();
-}
 
 TProfilMetalowySizeItem *TCatProfilMetalowyItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
@@ -187,43 +142,8 @@ void TTulejaOchronnaSizeItem::CalcPackages(IElementSizeItem *instance, TElementM
 const TStreamField<TTulejaOchronnaSizeItem> TTulejaOchronnaSizeItem::KFields[] = {
     &TTulejaOchronnaSizeItem::FL, &TTulejaOchronnaSizeItem::FDnzMax, &TTulejaOchronnaSizeItem::FDnzMin};
 
-bool TTulejaOchronnaSizeItem::IsEmpty() const
-{
-    return IsBaseEmpty() && FieldTableUndefined(*this, KFields);
-}
-
-void TTulejaOchronnaSizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TTulejaOchronnaSizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TTulejaOchronnaSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomElementMatItemSize::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TTulejaOchronnaSizeItem &>(target), KFields);
-}
-
-TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
+TCatTulejaOchronnaItem::TCatTulejaOchronnaItem() : TUFRowsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
 TCatTulejaOchronnaItem::~TCatTulejaOchronnaItem() = default;
-
-TTulejaOchronnaSizeItem *TCatTulejaOchronnaItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TTulejaOchronnaSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatTulejaOchronnaItem::NewSize() const
-{
-    return std::make_unique<TTulejaOchronnaSizeItem>();
-}
 
 TTulejaOchronnaSizeItem *TCatTulejaOchronnaItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {

@@ -41,7 +41,7 @@ public:
     ~TUchwytSizeItem() override;
 };
 
-class TCatUchwytItem : public TCustomCatUFDefaultsElementItem {
+class TCatUchwytItem : public TUFRowsElementItem<TUchwytSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -49,7 +49,6 @@ public:
     // Unit defaults: pieces, pieces per metre, metres.
     TCatUchwytItem();
     ~TCatUchwytItem() override;
-    TUchwytSizeItem *GetSizeItem(qint32 index) const;
     // As tacker clips (a strictly narrower later range replaces), SpacingTexts untouched.
     TUchwytSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     // A row without its own consumption makes no row and warning 199471.
@@ -57,14 +56,13 @@ public:
                                      TElementMatSetSingleGroupResult *group) override;
 
 protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
     // Rows keep the order entered, in copies too.
     bool HasSizeOrder() const override { return false; }
 };
 
 // ------------------------------------------------------------------ metal profile (10)
 
-class TProfilMetalowySizeItem : public TCustomUFElementSizeItem {
+class TProfilMetalowySizeItem : public TUFTabledSizeItem<TProfilMetalowySizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
@@ -108,20 +106,15 @@ public:
     QString GetUniqueSymbol() const override;
     // Pieces of length L.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TProfilMetalowySizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TProfilMetalowySizeItem> KFields[];
+    static const TStreamField<TProfilMetalowySizeItem> KFields[6];
     double FL, FDnzMax, FDnzMin, FW, FD, FH;
 };
 
-class TCatProfilMetalowyItem : public TCustomCatUFDefaultsElementItem {
+class TCatProfilMetalowyItem : public TUFRowsElementItem<TProfilMetalowySizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     Q_PROPERTY(double D_Lambda READ GetLambda WRITE SetLambda)
     Q_PROPERTY(double Lambda READ GetLambda WRITE SetLambda)
@@ -134,14 +127,12 @@ public:
     // Thermal conductivity, W/(m·K); undefined in a new element.
     double GetLambda() const { return FLambda; }
     void SetLambda(double value) { FLambda = value; }
-    TProfilMetalowySizeItem *GetSizeItem(qint32 index) const;
     // Without a diameter the first row; else the innermost range holding it exactly.
     TProfilMetalowySizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
 
 protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
     void LoadOwnFields(TObjectStream &stream) override;
     void StoreOwnFields(TObjectStream &stream) override;
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -152,7 +143,7 @@ private:
 
 // ------------------------------------------------------------------ protective sleeve (16)
 
-class TTulejaOchronnaSizeItem : public TCustomUFElementSizeItem {
+class TTulejaOchronnaSizeItem : public TUFTabledSizeItem<TTulejaOchronnaSizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
@@ -179,20 +170,15 @@ public:
     // The element's unique symbol, L, "/", DnzMin, "/", DnzMax.
     QString GetUniqueSymbol() const override;
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TTulejaOchronnaSizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TTulejaOchronnaSizeItem> KFields[];
+    static const TStreamField<TTulejaOchronnaSizeItem> KFields[3];
     double FL, FDnzMax, FDnzMin;
 };
 
-class TCatTulejaOchronnaItem : public TCustomCatUFDefaultsElementItem {
+class TCatTulejaOchronnaItem : public TUFRowsElementItem<TTulejaOchronnaSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -202,13 +188,9 @@ public:
     // Unit defaults: metres, metres per metre, metres.
     TCatTulejaOchronnaItem();
     ~TCatTulejaOchronnaItem() override;
-    TTulejaOchronnaSizeItem *GetSizeItem(qint32 index) const;
     // The innermost range holding the diameter (0.00001 m tolerance).
     TTulejaOchronnaSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     // Worked out once per coil: the coil's two sleeves.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };

@@ -73,15 +73,8 @@ void TPeszelSizeItem::CopyFieldsTo(TStreamableObject &target)
     CopyFieldTable(*this, static_cast<TPeszelSizeItem &>(target), KFields);
 }
 
-TCatPeszelItem::TCatPeszelItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
+TCatPeszelItem::TCatPeszelItem() : TUFRowsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
 TCatPeszelItem::~TCatPeszelItem() = default;
-
-TPeszelSizeItem *TCatPeszelItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TPeszelSizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatPeszelItem::NewSize() const { return std::make_unique<TPeszelSizeItem>(); }
 
 TPeszelSizeItem *TCatPeszelItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {
@@ -118,43 +111,11 @@ void TProwadnicaRurySizeItem::CalcPackages(IElementSizeItem *instance, TElementM
 const TStreamField<TProwadnicaRurySizeItem> TProwadnicaRurySizeItem::KFields[] = {
     &TProwadnicaRurySizeItem::FDnzMin, &TProwadnicaRurySizeItem::FDnzMax};
 
-bool TProwadnicaRurySizeItem::IsEmpty() const { return IsBaseEmpty() && FieldTableUndefined(*this, KFields); }
-
-void TProwadnicaRurySizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TProwadnicaRurySizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TProwadnicaRurySizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomUFElementSizeItem::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TProwadnicaRurySizeItem &>(target), KFields);
-}
-
-TCatProwadnicaRuryItem::TCatProwadnicaRuryItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M)
+TCatProwadnicaRuryItem::TCatProwadnicaRuryItem() : TUFRowsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M)
 {
 }
 
 TCatProwadnicaRuryItem::~TCatProwadnicaRuryItem() = default;
-
-TProwadnicaRurySizeItem *TCatProwadnicaRuryItem::GetSizeItem(qint32 index) const
-{
-    return static_cast<TProwadnicaRurySizeItem *>(GetSize(index));
-}
-
-std::unique_ptr<TCustomElementMatItemSize> TCatProwadnicaRuryItem::NewSize() const
-{
-    return std::make_unique<TProwadnicaRurySizeItem>();
-}
 
 TProwadnicaRurySizeItem *TCatProwadnicaRuryItem::ChooseSize(const TElementMatSetSelectionParams &params)
 {

@@ -43,7 +43,7 @@ private:
     double FDnzMax, FDnzMin;
 };
 
-class TCatPeszelItem : public TCustomCatUFDefaultsElementItem {
+class TCatPeszelItem : public TUFRowsElementItem<TPeszelSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -52,16 +52,12 @@ public:
     static constexpr double KPerCoil = 2;
     TCatPeszelItem();
     ~TCatPeszelItem() override;
-    TPeszelSizeItem *GetSizeItem(qint32 index) const;
     TPeszelSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
-class TProwadnicaRurySizeItem : public TCustomUFElementSizeItem {
+class TProwadnicaRurySizeItem : public TUFTabledSizeItem<TProwadnicaRurySizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
@@ -82,33 +78,24 @@ public:
     // The element's unique symbol, DnzMin, "/", DnzMax.
     QString GetUniqueSymbol() const override;
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TProwadnicaRurySizeItem>;
     // The own fields in stream order.
-    static const TStreamField<TProwadnicaRurySizeItem> KFields[];
+    static const TStreamField<TProwadnicaRurySizeItem> KFields[2];
     double FDnzMin, FDnzMax;
 };
 
-class TCatProwadnicaRuryItem : public TCustomCatUFDefaultsElementItem {
+class TCatProwadnicaRuryItem : public TUFRowsElementItem<TProwadnicaRurySizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     static constexpr qint32 KTyp = 25;
     TCatProwadnicaRuryItem();
     ~TCatProwadnicaRuryItem() override;
-    TProwadnicaRurySizeItem *GetSizeItem(qint32 index) const;
     // The row of the diameter; once one is chosen the element allows the spacings 0.050 to 0.300.
     TProwadnicaRurySizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     // Need: the row's usage count; the result row shows the row's size.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };

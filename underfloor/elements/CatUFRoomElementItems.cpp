@@ -133,27 +133,7 @@ void TCustomUFLengthSizeItem::CalcPackages(IElementSizeItem *instance, TElementM
     CalcPackagesByUnits(instance, row, need, FD_L);
 }
 
-bool TCustomUFLengthSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FD_L); }
-
-void TCustomUFLengthSizeItem::Load(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    FD_L = stream.ReadDouble();
-}
-
-void TCustomUFLengthSizeItem::Store(TObjectStream &stream)
-{
-    TCustomElementMatItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    stream.WriteDouble(FD_L);
-}
-
-void TCustomUFLengthSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomUFElementSizeItem::CopyFieldsTo(target);
-    static_cast<TCustomUFLengthSizeItem &>(target).FD_L = FD_L;
-}
+const TStreamField<TCustomUFLengthSizeItem> TCustomUFLengthSizeItem::KFields[] = {&TCustomUFLengthSizeItem::FD_L};
 
 TCustomUFStripSizeItem::TCustomUFStripSizeItem() : FD_H(UndefReal), FD_D(UndefReal) {}
 TCustomUFStripSizeItem::~TCustomUFStripSizeItem() = default;
@@ -206,13 +186,8 @@ void TTasmaKlejacaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMat
     CalcPackagesByRolls(instance, row, need, GetL());
 }
 
-TCatTasmaKlejacaItem::TCatTasmaKlejacaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 4, UFUnit::M) {}
+TCatTasmaKlejacaItem::TCatTasmaKlejacaItem() : TUFRowsElementItem(KTyp, UFUnit::M, 4, UFUnit::M) {}
 TCatTasmaKlejacaItem::~TCatTasmaKlejacaItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatTasmaKlejacaItem::NewSize() const
-{
-    return std::make_unique<TTasmaKlejacaSizeItem>();
-}
 
 TTasmaKlejacaSizeItem *TCatTasmaKlejacaItem::ChooseSize(const TElementMatSetSelectionParams &)
 {
@@ -248,13 +223,8 @@ IElementSizeItem *TCatTasmaKlejacaItem::MakeResultItem(const TElementMatSetSelec
 TTasmaBrzegowaSizeItem::TTasmaBrzegowaSizeItem() = default;
 TTasmaBrzegowaSizeItem::~TTasmaBrzegowaSizeItem() = default;
 
-TCatTasmaBrzegowaItem::TCatTasmaBrzegowaItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
+TCatTasmaBrzegowaItem::TCatTasmaBrzegowaItem() : TUFRowsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
 TCatTasmaBrzegowaItem::~TCatTasmaBrzegowaItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatTasmaBrzegowaItem::NewSize() const
-{
-    return std::make_unique<TTasmaBrzegowaSizeItem>();
-}
 
 TTasmaBrzegowaSizeItem *TCatTasmaBrzegowaItem::ChooseSize(const TElementMatSetSelectionParams &)
 {
@@ -277,16 +247,11 @@ QString TProfilDylatacyjnySizeItem::GetSize() const
     return UFRowSizeText(*this, {GetL(), GetH()}, "%.2n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
-TCatProfilDylatacyjnyItem::TCatProfilDylatacyjnyItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 2, UFUnit::M)
+TCatProfilDylatacyjnyItem::TCatProfilDylatacyjnyItem() : TUFRowsElementItem(KTyp, UFUnit::M, 2, UFUnit::M)
 {
 }
 
 TCatProfilDylatacyjnyItem::~TCatProfilDylatacyjnyItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatProfilDylatacyjnyItem::NewSize() const
-{
-    return std::make_unique<TProfilDylatacyjnySizeItem>();
-}
 
 TProfilDylatacyjnySizeItem *TCatProfilDylatacyjnyItem::ChooseSize(const TElementMatSetSelectionParams &)
 {
@@ -315,16 +280,11 @@ TTasmaIzolacyjnaDoProfiluSizeItem::TTasmaIzolacyjnaDoProfiluSizeItem() = default
 TTasmaIzolacyjnaDoProfiluSizeItem::~TTasmaIzolacyjnaDoProfiluSizeItem() = default;
 
 TCatTasmaIzolacyjnaDoProfiluItem::TCatTasmaIzolacyjnaDoProfiluItem()
-    : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 10, UFUnit::M)
+    : TUFRowsElementItem(KTyp, UFUnit::M, 10, UFUnit::M)
 {
 }
 
 TCatTasmaIzolacyjnaDoProfiluItem::~TCatTasmaIzolacyjnaDoProfiluItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatTasmaIzolacyjnaDoProfiluItem::NewSize() const
-{
-    return std::make_unique<TTasmaIzolacyjnaDoProfiluSizeItem>();
-}
 
 TTasmaIzolacyjnaDoProfiluSizeItem *TCatTasmaIzolacyjnaDoProfiluItem::ChooseSize(const TElementMatSetSelectionParams &)
 {
@@ -342,13 +302,8 @@ IElementSizeItem *TCatTasmaIzolacyjnaDoProfiluItem::MakeResultItem(const TElemen
 TWalekPiankiPESizeItem::TWalekPiankiPESizeItem() = default;
 TWalekPiankiPESizeItem::~TWalekPiankiPESizeItem() = default;
 
-TCatWalekPiankiPEItem::TCatWalekPiankiPEItem() : TCustomCatUFDefaultsElementItem(KTyp, UFUnit::M, 4, UFUnit::M) {}
+TCatWalekPiankiPEItem::TCatWalekPiankiPEItem() : TUFRowsElementItem(KTyp, UFUnit::M, 4, UFUnit::M) {}
 TCatWalekPiankiPEItem::~TCatWalekPiankiPEItem() = default;
-
-std::unique_ptr<TCustomElementMatItemSize> TCatWalekPiankiPEItem::NewSize() const
-{
-    return std::make_unique<TWalekPiankiPESizeItem>();
-}
 
 TWalekPiankiPESizeItem *TCatWalekPiankiPEItem::ChooseSize(const TElementMatSetSelectionParams &)
 {

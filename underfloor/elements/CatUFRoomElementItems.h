@@ -42,7 +42,7 @@ private:
 };
 
 // A row of a length L (roll or profile); packages by rule U of pieces of L.
-class TCustomUFLengthSizeItem : public TCustomUFElementSizeItem {
+class TCustomUFLengthSizeItem : public TUFTabledSizeItem<TCustomUFLengthSizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double L READ GetL)
@@ -58,14 +58,11 @@ public:
     // The element's unique symbol directly followed by L.
     QString GetUniqueSymbol() const override;
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    friend TUFTabledSizeItem<TCustomUFLengthSizeItem>;
+    // The own fields in stream order.
+    static const TStreamField<TCustomUFLengthSizeItem> KFields[1];
     double FD_L;
 };
 
@@ -113,7 +110,7 @@ public:
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 };
 
-class TCatTasmaKlejacaItem : public TCustomCatUFDefaultsElementItem {
+class TCatTasmaKlejacaItem : public TUFRowsElementItem<TTasmaKlejacaSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -125,9 +122,6 @@ public:
     // matched and no row without a system board row.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 // ------------------------------------------------------------------ edge strip (12)
@@ -140,7 +134,7 @@ public:
     ~TTasmaBrzegowaSizeItem() override;
 };
 
-class TCatTasmaBrzegowaItem : public TCustomCatUFDefaultsElementItem {
+class TCatTasmaBrzegowaItem : public TUFRowsElementItem<TTasmaBrzegowaSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -151,9 +145,6 @@ public:
     // Need: the room perimeter to 2 decimals.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 // ------------------------------------------------------------------ expansion-joint profile (14)
@@ -168,7 +159,7 @@ public:
     QString GetSize() const override;
 };
 
-class TCatProfilDylatacyjnyItem : public TCustomCatUFDefaultsElementItem {
+class TCatProfilDylatacyjnyItem : public TUFRowsElementItem<TProfilDylatacyjnySizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -179,9 +170,6 @@ public:
     // Need: the side of the room once per joint between its active coils, at least once; metres.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 // ------------------------------------------------------------------ insulating tape for the profile (21)
@@ -194,7 +182,7 @@ public:
     ~TTasmaIzolacyjnaDoProfiluSizeItem() override;
 };
 
-class TCatTasmaIzolacyjnaDoProfiluItem : public TCustomCatUFDefaultsElementItem {
+class TCatTasmaIzolacyjnaDoProfiluItem : public TUFRowsElementItem<TTasmaIzolacyjnaDoProfiluSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -205,9 +193,6 @@ public:
     // Need as the expansion profile's.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };
 
 // ------------------------------------------------------------------ PE foam roll (24)
@@ -220,7 +205,7 @@ public:
     ~TWalekPiankiPESizeItem() override;
 };
 
-class TCatWalekPiankiPEItem : public TCustomCatUFDefaultsElementItem {
+class TCatWalekPiankiPEItem : public TUFRowsElementItem<TWalekPiankiPESizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -231,7 +216,4 @@ public:
     // Need: the room perimeter.
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    std::unique_ptr<TCustomElementMatItemSize> NewSize() const override;
 };

@@ -19,6 +19,7 @@
 #include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/elements/ElementMatItems.h"
 #include "underfloor/systems/CatUFSystemItem.h"
+#include "underfloor/UFCatalogueFields.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -185,14 +186,6 @@ TCustomQXField *AddColumn(TQXDBRecord *record, const TSizeColumn &column)
     field->SetTabDisplayLength(std::clamp(captionLength, text ? 12 : 7, 22));
     return field;
 }
-
-TPropertyLookUpField *LookUpField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                                  const char *property, const char *defaultProperty, TLookUp *lookUp)
-{
-    auto *field = NewPropertyPartField<TPropertyLookUpField>(owner, record, name, caption, property, defaultProperty);
-    field->SetLookUp(lookUp);
-    return field;
-}
 } // namespace
 
 int CompareUFSizeRows(qint32 typ, const TCustomElementMatItemSize &a, const TCustomElementMatItemSize &b)
@@ -270,15 +263,11 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    LookUpField(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ", nullptr, LUp_Types)->SetReadOnly(true);
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
-    LookUpField(this, item, "PF_ItemUnit", QStringLiteral("Einheit"), "D_ItemUnit", "ItemUnit", LUp_Units);
-    LookUpField(this, item, "PF_UsageUnit", QStringLiteral("Verbrauchseinheit"), "D_UsageUnit", "UsageUnit", LUp_Units);
-    LookUpField(this, item, "PF_PackageUnit", QStringLiteral("Einheit in der Verpackung"), "D_PackageUnit",
+    NewUFItemHeadFields(this, item, LUp_Types, true);
+    NewUFItemMarkFields(this, item, false);
+    NewUFLookUpField(this, item, "PF_ItemUnit", QStringLiteral("Einheit"), "D_ItemUnit", "ItemUnit", LUp_Units);
+    NewUFLookUpField(this, item, "PF_UsageUnit", QStringLiteral("Verbrauchseinheit"), "D_UsageUnit", "UsageUnit", LUp_Units);
+    NewUFLookUpField(this, item, "PF_PackageUnit", QStringLiteral("Einheit in der Verpackung"), "D_PackageUnit",
                 "PackageUnit", LUp_Units);
     NewPropertyPartField<TPropertyFloatField>(this, item, "PF_UsageUnitsCount", QStringLiteral("Anz. d. Verbrauchseinh."),
                                    "D_UsageUnitsCount", "UsageUnitsCount")
@@ -291,12 +280,12 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
         ->SetReadOnly(true);
     NewPropertyPartField<TPropertyFloatField>(this, item, "PF_Lambda", QStringLiteral("λ [W/mK]"), "D_Lambda", "Lambda")
         ->SetNumFp(3);
-    LookUpField(this, item, "PF_SzafkaDoRozdzielaczy_TypSzafki", QStringLiteral("Schranktyp"), "D_TypSzafki",
+    NewUFLookUpField(this, item, "PF_SzafkaDoRozdzielaczy_TypSzafki", QStringLiteral("Schranktyp"), "D_TypSzafki",
                 "TypSzafki", LUp_TypySzafek);
     auto *unitSize =
-        LookUpField(this, item, "PF_UnitSize", QString::fromUtf8("Größeneinheit"), "D_UnitSize", "UnitSize", LUp_Units);
+        NewUFLookUpField(this, item, "PF_UnitSize", QString::fromUtf8("Größeneinheit"), "D_UnitSize", "UnitSize", LUp_Units);
     unitSize->OnChange = [this](QObject *) { PF_UnitSizeChange(); };
-    LookUpField(this, item, "PF_UniwersalnyTyp", QStringLiteral("Typ des Universalelements"), "UniwersalnyTyp", nullptr,
+    NewUFLookUpField(this, item, "PF_UniwersalnyTyp", QStringLiteral("Typ des Universalelements"), "UniwersalnyTyp", nullptr,
                 LUp_UniwersalnyTypy);
     NewPropertyPartField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Bestellnr."), "D_CatSymbol");
     NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedPlastyfikator", QString::fromUtf8("Verflüssiger verwenden"),

@@ -1,5 +1,6 @@
 #include "underfloor/elements/ElementMatItems.h"
 
+#include "catalogue/modules/CatWithDocModules.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
@@ -8,7 +9,8 @@
 
 #include <algorithm>
 
-ZRG_STREAM_CLASS_INHERITED(TCustomCatElementMatItem, TSDPPicBloCatItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomUFPricedElementItem, TSDPPicBloCatItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomCatElementMatItem, TCustomUFPricedElementItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatElementMatWithSizesItem, TCustomCatElementMatItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomElementMatItemSize, TDatObject)
 
@@ -38,29 +40,47 @@ QString UnitCaption(qint32 unit)
     default: return {};
     }
 }
-
-void LoadPriceBlock(TObjectStream &stream, double &price, qint32 &currency, double &pieces)
-{
-    price = stream.ReadDouble();
-    currency = stream.ReadInteger();
-    pieces = stream.ReadDouble();
-}
-
-void StorePriceBlock(TObjectStream &stream, double price, qint32 currency, double pieces)
-{
-    stream.WriteDouble(price);
-    stream.WriteInteger(currency);
-    stream.WriteDouble(pieces);
-}
 } // namespace
+
+// ------------------------------------------------------------------ TCustomUFPricedElementItem
+
+TCustomUFPricedElementItem::TCustomUFPricedElementItem()
+    : FD_UnitSize(UndefInt), FD_UsageUnit(UndefInt), FD_UsageUnitsCount(UndefReal)
+{
+}
+
+TCustomUFPricedElementItem::~TCustomUFPricedElementItem() = default;
+
+void TCustomUFPricedElementItem::LoadPriceBlock(TObjectStream &stream)
+{
+    ReadPriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+}
+
+void TCustomUFPricedElementItem::StorePriceBlock(TObjectStream &stream) const
+{
+    WritePriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+}
+
+void TCustomUFPricedElementItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TSDPPicBloCatItem::CopyFieldsTo(target);
+    auto &t = static_cast<TCustomUFPricedElementItem &>(target);
+    t.FD_CatSymbol = FD_CatSymbol;
+    t.FD_Size = FD_Size;
+    t.FD_UnitSize = FD_UnitSize;
+    t.FD_UsageUnit = FD_UsageUnit;
+    t.FD_UsageUnitsCount = FD_UsageUnitsCount;
+    t.FPrice = FPrice;
+    t.FPriceCurrency = FPriceCurrency;
+    t.FPiecesInPackage = FPiecesInPackage;
+}
 
 IElementSizeItem::~IElementSizeItem() = default;
 
 // ------------------------------------------------------------------ TCustomCatElementMatItem
 
 TCustomCatElementMatItem::TCustomCatElementMatItem()
-    : FD_ItemUnit(UndefInt), FD_PackageUnit(UndefInt), FD_UnitSize(UndefInt), FD_UsageUnit(UndefInt),
-      FD_PiecesInPackage(UndefReal), FD_UsageUnitsCount(UndefReal)
+    : FD_ItemUnit(UndefInt), FD_PackageUnit(UndefInt), FD_PiecesInPackage(UndefReal)
 {
 }
 
@@ -105,12 +125,12 @@ void TCustomCatElementMatItem::CollectMaterialSymbols(QStringList &list) const {
 
 bool TCustomCatElementMatItem::IsEmpty() const
 {
-    return TSDPPicBloCatItem::IsEmpty() && IsBlankText(FD_CatSymbol);
+    return TCustomUFPricedElementItem::IsEmpty() && IsBlankText(FD_CatSymbol);
 }
 
 void TCustomCatElementMatItem::Load(TObjectStream &stream)
 {
-    TSDPPicBloCatItem::Load(stream);
+    TCustomUFPricedElementItem::Load(stream);
     FD_PiecesInPackage = stream.ReadDouble();
     FD_UsageUnitsCount = stream.ReadDouble();
     FD_UsageUnit = stream.ReadInteger();
@@ -120,12 +140,12 @@ void TCustomCatElementMatItem::Load(TObjectStream &stream)
     FD_UnitSize = stream.ReadInteger();
     FD_SizeTemplate = stream.ReadString();
     FD_CatSymbol = stream.ReadString();
-    LoadPriceBlock(stream, FPrice, FPriceCurrency, FPiecesInPackage);
+    LoadPriceBlock(stream);
 }
 
 void TCustomCatElementMatItem::Store(TObjectStream &stream)
 {
-    TSDPPicBloCatItem::Store(stream);
+    TCustomUFPricedElementItem::Store(stream);
     stream.WriteDouble(FD_PiecesInPackage);
     stream.WriteDouble(FD_UsageUnitsCount);
     stream.WriteInteger(FD_UsageUnit);
@@ -135,7 +155,7 @@ void TCustomCatElementMatItem::Store(TObjectStream &stream)
     stream.WriteInteger(FD_UnitSize);
     stream.WriteString(FD_SizeTemplate);
     stream.WriteString(FD_CatSymbol);
-    StorePriceBlock(stream, FPrice, FPriceCurrency, FPiecesInPackage);
+    StorePriceBlock(stream);
 }
 
 namespace {
@@ -144,27 +164,19 @@ bool PositivePieces(double n) { return !IsUndefinedReal(n) && n > 0; }
 
 double TCustomCatElementMatItem::SizePiecesInPackage() const
 {
-    if (PositivePieces(FPiecesInPackage))
-        return FPiecesInPackage;
+    if (PositivePieces(GetPiecesInPackage()))
+        return GetPiecesInPackage();
     return PositivePieces(FD_PiecesInPackage) ? FD_PiecesInPackage : UndefReal;
 }
 
 void TCustomCatElementMatItem::CopyFieldsTo(TStreamableObject &target)
 {
-    TSDPPicBloCatItem::CopyFieldsTo(target);
+    TCustomUFPricedElementItem::CopyFieldsTo(target);
     auto &t = static_cast<TCustomCatElementMatItem &>(target);
-    t.FD_CatSymbol = FD_CatSymbol;
-    t.FD_Size = FD_Size;
     t.FD_SizeTemplate = FD_SizeTemplate;
     t.FD_ItemUnit = FD_ItemUnit;
     t.FD_PackageUnit = FD_PackageUnit;
-    t.FD_UnitSize = FD_UnitSize;
-    t.FD_UsageUnit = FD_UsageUnit;
     t.FD_PiecesInPackage = FD_PiecesInPackage;
-    t.FD_UsageUnitsCount = FD_UsageUnitsCount;
-    t.FPrice = FPrice;
-    t.FPriceCurrency = FPriceCurrency;
-    t.FPiecesInPackage = FPiecesInPackage;
 }
 
 // ------------------------------------------------------------------ TCustomCatElementMatWithSizesItem
@@ -315,7 +327,7 @@ void TCustomElementMatItemSize::Load(TObjectStream &stream)
     FD_Description = stream.ReadString();
     FD_Size = stream.ReadString();
     FD_UnitSize = stream.ReadInteger();
-    LoadPriceBlock(stream, FPrice, FPriceCurrency, FPiecesInPackage);
+    ReadPriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
 }
 
 void TCustomElementMatItemSize::Store(TObjectStream &stream)
@@ -329,7 +341,7 @@ void TCustomElementMatItemSize::Store(TObjectStream &stream)
     stream.WriteString(FD_Description);
     stream.WriteString(FD_Size);
     stream.WriteInteger(FD_UnitSize);
-    StorePriceBlock(stream, FPrice, FPriceCurrency, FPiecesInPackage);
+    WritePriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
 }
 
 double TCustomElementMatItemSize::SizePiecesInPackage() const

@@ -35,6 +35,77 @@ constexpr qint32 Kg = 30;
 constexpr qint32 Pieces = 35;
 } // namespace UFUnit
 
+// What the system elements here and the automation elements (automation/AutomationElements) share:
+// the order number D_CatSymbol, the size text and its unit, the usage unit and count, the match
+// mark of a selection, and the price block of the price lists (price, currency, pieces per
+// package). Each family writes these fields in its own stream order; the price block is read and
+// written here.
+class TCustomUFPricedElementItem : public TSDPPicBloCatItem {
+    Q_GADGET
+    Q_PROPERTY(QString D_CatSymbol READ GetD_CatSymbol WRITE SetD_CatSymbol)
+    Q_PROPERTY(QString CatSymbol READ GetCatSymbol)
+    Q_PROPERTY(QString D_Size READ GetD_Size WRITE SetD_Size)
+    Q_PROPERTY(qint32 D_UnitSize READ GetD_UnitSize WRITE SetD_UnitSize)
+    Q_PROPERTY(qint32 UnitSize READ GetUnitSize)
+    Q_PROPERTY(qint32 D_UsageUnit READ GetD_UsageUnit WRITE SetD_UsageUnit)
+    Q_PROPERTY(qint32 UsageUnit READ GetUsageUnit)
+    Q_PROPERTY(double D_UsageUnitsCount READ GetD_UsageUnitsCount WRITE SetD_UsageUnitsCount)
+    Q_PROPERTY(double UsageUnitsCount READ GetUsageUnitsCount)
+    Q_PROPERTY(double Price READ GetPrice WRITE SetPrice)
+    Q_PROPERTY(qint32 PriceCurrency READ GetPriceCurrency WRITE SetPriceCurrency)
+    Q_PROPERTY(double PiecesInPackage READ GetPiecesInPackage WRITE SetPiecesInPackage)
+    Q_PROPERTY(QString ItemPriceStr READ GetItemPriceStr)
+    Q_PROPERTY(bool Matched READ GetMatched WRITE SetMatched)
+    ZRG_LINES_ITEM()
+public:
+    TCustomUFPricedElementItem();
+    ~TCustomUFPricedElementItem() override;
+
+    QString GetD_CatSymbol() const { return FD_CatSymbol; }
+    // Trimmed.
+    void SetD_CatSymbol(const QString &value) { FD_CatSymbol = value.trimmed(); }
+    QString GetCatSymbol() const override { return FD_CatSymbol; }
+    QString GetD_Size() const { return FD_Size; }
+    void SetD_Size(const QString &value) { FD_Size = value; }
+    qint32 GetD_UnitSize() const { return FD_UnitSize; }
+    void SetD_UnitSize(qint32 value) { FD_UnitSize = value; }
+    qint32 GetD_UsageUnit() const { return FD_UsageUnit; }
+    void SetD_UsageUnit(qint32 value) { FD_UsageUnit = value; }
+    double GetD_UsageUnitsCount() const { return FD_UsageUnitsCount; }
+    void SetD_UsageUnitsCount(double value) { FD_UsageUnitsCount = value; }
+    // Effective values: the entered ones; kinds give defaults for undefined ones.
+    virtual qint32 GetUnitSize() const { return FD_UnitSize; }
+    virtual qint32 GetUsageUnit() const { return FD_UsageUnit; }
+    virtual double GetUsageUnitsCount() const { return FD_UsageUnitsCount; }
+
+    double GetPrice() const { return FPrice; }
+    void SetPrice(double value) { FPrice = value; }
+    double GetItemPrice() const override { return FPrice; }
+    void SetItemPrice(double value) override { FPrice = value; }
+    qint32 GetPriceCurrency() const override { return FPriceCurrency; }
+    void SetPriceCurrency(qint32 value) override { FPriceCurrency = value; }
+    double GetPiecesInPackage() const override { return FPiecesInPackage; }
+    void SetPiecesInPackage(double value) { FPiecesInPackage = value; }
+    bool GetMatched() const { return FMatched; }
+    void SetMatched(bool value) { FMatched = value; }
+
+protected:
+    // The price block: price, currency, pieces per package.
+    void LoadPriceBlock(TObjectStream &stream);
+    void StorePriceBlock(TObjectStream &stream) const;
+    // The fields above but the match mark.
+    void CopyFieldsTo(TStreamableObject &target) override;
+
+    QString FD_CatSymbol, FD_Size;
+    qint32 FD_UnitSize, FD_UsageUnit;
+    double FD_UsageUnitsCount;
+
+private:
+    double FPrice = 0, FPiecesInPackage = 0;
+    qint32 FPriceCurrency = 0;
+    bool FMatched = false;
+};
+
 // What the quantity pass reads of an element without rows or of a size row.
 class IElementSizeItem {
 public:
@@ -53,36 +124,19 @@ public:
     virtual TCustomCatElementMatItem *SizeElement() const = 0;
 };
 
-class TCustomCatElementMatItem : public TSDPPicBloCatItem, public IElementSizeItem {
+class TCustomCatElementMatItem : public TCustomUFPricedElementItem, public IElementSizeItem {
     Q_GADGET
-    Q_PROPERTY(QString D_CatSymbol READ GetD_CatSymbol WRITE SetD_CatSymbol)
-    Q_PROPERTY(QString CatSymbol READ GetCatSymbol)
     Q_PROPERTY(qint32 D_ItemUnit READ GetD_ItemUnit WRITE SetD_ItemUnit)
     Q_PROPERTY(qint32 D_PackageUnit READ GetD_PackageUnit WRITE SetD_PackageUnit)
     Q_PROPERTY(double D_PiecesInPackage READ GetD_PiecesInPackage WRITE SetD_PiecesInPackage)
-    Q_PROPERTY(QString D_Size READ GetD_Size WRITE SetD_Size)
     Q_PROPERTY(QString D_SizeTemplate READ GetD_SizeTemplate WRITE SetD_SizeTemplate)
-    Q_PROPERTY(qint32 D_UnitSize READ GetD_UnitSize WRITE SetD_UnitSize)
-    Q_PROPERTY(qint32 D_UsageUnit READ GetD_UsageUnit WRITE SetD_UsageUnit)
-    Q_PROPERTY(double D_UsageUnitsCount READ GetD_UsageUnitsCount WRITE SetD_UsageUnitsCount)
     Q_PROPERTY(qint32 ItemUnit READ GetItemUnit)
     Q_PROPERTY(qint32 PackageUnit READ GetPackageUnit)
-    Q_PROPERTY(qint32 UnitSize READ GetUnitSize)
-    Q_PROPERTY(qint32 UsageUnit READ GetUsageUnit)
-    Q_PROPERTY(double UsageUnitsCount READ GetUsageUnitsCount)
-    Q_PROPERTY(double Price READ GetPrice WRITE SetPrice)
-    Q_PROPERTY(qint32 PriceCurrency READ GetPriceCurrency WRITE SetPriceCurrency)
-    Q_PROPERTY(double PiecesInPackage READ GetPiecesInPackage WRITE SetPiecesInPackage)
-    Q_PROPERTY(QString ItemPriceStr READ GetItemPriceStr)
-    Q_PROPERTY(bool Matched READ GetMatched WRITE SetMatched)
     ZRG_LINES_ITEM()
 public:
     TCustomCatElementMatItem();
     ~TCustomCatElementMatItem() override;
 
-    QString GetD_CatSymbol() const { return FD_CatSymbol; }
-    void SetD_CatSymbol(const QString &value) { FD_CatSymbol = value.trimmed(); }
-    QString GetCatSymbol() const override { return FD_CatSymbol; }
     // Writing CatSymbol changes nothing: the order number is D_CatSymbol.
     void SetCatSymbol(const QString &) override {}
     qint32 GetD_ItemUnit() const { return FD_ItemUnit; }
@@ -91,37 +145,17 @@ public:
     void SetD_PackageUnit(qint32 value) { FD_PackageUnit = value; }
     double GetD_PiecesInPackage() const { return FD_PiecesInPackage; }
     void SetD_PiecesInPackage(double value) { FD_PiecesInPackage = value; }
-    QString GetD_Size() const { return FD_Size; }
-    void SetD_Size(const QString &value) { FD_Size = value; }
     QString GetD_SizeTemplate() const { return FD_SizeTemplate; }
     void SetD_SizeTemplate(const QString &value) { FD_SizeTemplate = value; }
     qint32 GetD_Unit() const { return FD_Unit; }
     void SetD_Unit(qint32 value) { FD_Unit = value; }
-    qint32 GetD_UnitSize() const { return FD_UnitSize; }
-    void SetD_UnitSize(qint32 value) { FD_UnitSize = value; }
-    virtual qint32 GetD_UsageUnit() const { return FD_UsageUnit; }
-    void SetD_UsageUnit(qint32 value) { FD_UsageUnit = value; }
-    double GetD_UsageUnitsCount() const { return FD_UsageUnitsCount; }
-    void SetD_UsageUnitsCount(double value) { FD_UsageUnitsCount = value; }
-    double GetPrice() const { return FPrice; }
-    void SetPrice(double value) { FPrice = value; }
-    double GetItemPrice() const override { return FPrice; }
-    void SetItemPrice(double value) override { FPrice = value; }
-    qint32 GetPriceCurrency() const override { return FPriceCurrency; }
-    void SetPriceCurrency(qint32 value) override { FPriceCurrency = value; }
-    double GetPiecesInPackage() const override { return FPiecesInPackage; }
-    void SetPiecesInPackage(double value) { FPiecesInPackage = value; }
-    bool GetMatched() const { return FMatched; }
-    void SetMatched(bool value) { FMatched = value; }
 
     // Effective units: the entered value; kinds give defaults for an undefined one.
     virtual qint32 GetItemUnit() const { return FD_ItemUnit; }
     // D_PackageUnit, else ItemUnit.
     virtual qint32 GetPackageUnit() const;
     // D_UnitSize, else ItemUnit.
-    virtual qint32 GetUnitSize() const;
-    virtual qint32 GetUsageUnit() const { return FD_UsageUnit; }
-    double GetUsageUnitsCount() const { return FD_UsageUnitsCount; }
+    qint32 GetUnitSize() const override;
     QString GetSize() const override { return FD_Size; }
     // Size, a blank and the caption of UnitSize.
     QString GetSizeUnitRes() const;
@@ -149,8 +183,8 @@ public:
     virtual void CollectMaterialLayers(QStringList &) const {}
 
     // ---- IElementSizeItem
-    double SizePrice() const override { return FPrice; }
-    qint32 SizePriceCurrency() const override { return FPriceCurrency; }
+    double SizePrice() const override { return GetPrice(); }
+    qint32 SizePriceCurrency() const override { return GetPriceCurrency(); }
     // The pieces of the priced package when the price block has them, else the entered
     // D_PiecesInPackage (the catalogue's own entry; undefined when neither is positive).
     double SizePiecesInPackage() const override;
@@ -169,13 +203,10 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    QString FD_CatSymbol, FD_Size, FD_SizeTemplate;
-    qint32 FD_ItemUnit, FD_PackageUnit, FD_UnitSize, FD_UsageUnit;
+    QString FD_SizeTemplate;
+    qint32 FD_ItemUnit, FD_PackageUnit;
     qint32 FD_Unit = 0;
-    double FD_PiecesInPackage, FD_UsageUnitsCount;
-    double FPrice = 0, FPiecesInPackage = 0;
-    qint32 FPriceCurrency = 0;
-    bool FMatched = false;
+    double FD_PiecesInPackage;
     QStringList FSpacingTexts;
 };
 

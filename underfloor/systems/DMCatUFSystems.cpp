@@ -21,6 +21,7 @@
 #include "underfloor/elements/ElementMatSetResults.h"
 #include "underfloor/systems/CatUFSystemItem.h"
 #include "underfloor/systems/UFSystemElementItem.h"
+#include "underfloor/UFCatalogueFields.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -90,11 +91,7 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    auto *typ = NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ");
-    typ->SetLookUp(LUp_Types);
+    TPropertyLookUpField *typ = NewUFItemHeadFields(this, item, LUp_Types, false);
     typ->OnChange = [this](QObject *) { PF_TypChange(); };
     QList<TCustomQXField *> hidden;
     hidden << NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_OnFloor", QString::fromUtf8("Podłogowy"), "OnFloor")

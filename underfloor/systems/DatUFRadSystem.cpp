@@ -628,46 +628,24 @@ qint32 TDatUFRadSystem::OwnerHumCond() const { return FOwnerItem ? FOwnerItem->G
 
 QString TDatUFRadSystem::GetScreedDisplaySymbol() const
 {
-    if (!IsBlankText(FD_ScreedDisplaySymbol))
-        return FD_ScreedDisplaySymbol;
-    if (TDatUFRadSystem *def = SameSystemDefault())
-        if (const QString s = def->GetScreedDisplaySymbol(); !IsBlankText(s))
-            return s;
-    const QStringList list = ScreedList();
-    return list.isEmpty() ? QString() : list.first();
+    return LayerSymbol(FD_ScreedDisplaySymbol, &TDatUFRadSystem::GetScreedDisplaySymbol, &TDatUFRadSystem::ScreedList);
 }
 
 QString TDatUFRadSystem::GetSystemBoardDisplaySymbol() const
 {
-    if (!IsBlankText(FD_SystemBoardDisplaySymbol))
-        return FD_SystemBoardDisplaySymbol;
-    if (TDatUFRadSystem *def = SameSystemDefault())
-        if (const QString s = def->GetSystemBoardDisplaySymbol(); !IsBlankText(s))
-            return s;
-    const QStringList list = SystemBoardList();
-    return list.isEmpty() ? QString() : list.first();
+    return LayerSymbol(FD_SystemBoardDisplaySymbol,
+                       &TDatUFRadSystem::GetSystemBoardDisplaySymbol, &TDatUFRadSystem::SystemBoardList);
 }
 
 QString TDatUFRadSystem::GetInsulationDisplaySymbol() const
 {
-    if (!IsBlankText(FD_InsulationDisplaySymbol))
-        return FD_InsulationDisplaySymbol;
-    if (TDatUFRadSystem *def = SameSystemDefault())
-        if (const QString s = def->GetInsulationDisplaySymbol(); !IsBlankText(s))
-            return s;
-    const QStringList list = InsulationList();
-    return list.isEmpty() ? QString() : list.first();
+    return LayerSymbol(FD_InsulationDisplaySymbol,
+                       &TDatUFRadSystem::GetInsulationDisplaySymbol, &TDatUFRadSystem::InsulationList);
 }
 
 QString TDatUFRadSystem::GetDPCDisplaySymbol() const
 {
-    if (!IsBlankText(FD_DPCDisplaySymbol))
-        return FD_DPCDisplaySymbol;
-    if (TDatUFRadSystem *def = SameSystemDefault())
-        if (const QString s = def->GetDPCDisplaySymbol(); !IsBlankText(s))
-            return s;
-    const QStringList list = DPCList();
-    return list.isEmpty() ? QString() : list.first();
+    return LayerSymbol(FD_DPCDisplaySymbol, &TDatUFRadSystem::GetDPCDisplaySymbol, &TDatUFRadSystem::DPCList);
 }
 
 QString TDatUFRadSystem::GetCeilingDisplaySymbol() const
@@ -677,6 +655,29 @@ QString TDatUFRadSystem::GetCeilingDisplaySymbol() const
     if (TDatUFRadSystem *def = GetDefSystem())
         return def->GetCeilingDisplaySymbol();
     return {};
+}
+
+QString TDatUFRadSystem::LayerSymbol(const QString &own, TLayerSymbolGetter symbolOf,
+                                     QStringList (TDatUFRadSystem::*listOf)() const) const
+{
+    if (!IsBlankText(own))
+        return own;
+    if (TDatUFRadSystem *def = SameSystemDefault())
+        if (const QString s = (def->*symbolOf)(); !IsBlankText(s))
+            return s;
+    const QStringList list = (this->*listOf)();
+    return list.isEmpty() ? QString() : list.first();
+}
+
+double TDatUFRadSystem::LayerThickness(bool entered, const TDatUFRadSystem *def, TLayerSymbolGetter symbolOf,
+                                       double (TDatUFRadSystem::*thicknessOf)() const, double own) const
+{
+    const QString symbol = (this->*symbolOf)();
+    if (!entered && def && (def->*symbolOf)() == symbol)
+        return (def->*thicknessOf)();
+    if (TCatBCMatItem0 *material = FindMaterial(symbol); material && material->HasThickness())
+        return material->GetThickness(UndefReal);
+    return own;
 }
 
 TCatBCMatItem0 *TDatUFRadSystem::GetScreedMaterial() const { return FindMaterial(GetScreedDisplaySymbol()); }
@@ -703,46 +704,27 @@ double TDatUFRadSystem::GetScreedD() const
 
 double TDatUFRadSystem::GetSystemBoardD() const
 {
-    TDatUFRadSystem *def = SameSystemDefault();
-    const QString symbol = GetSystemBoardDisplaySymbol();
-    if (!Def(FD_SystemBoardD) && def && def->GetSystemBoardDisplaySymbol() == symbol)
-        return def->GetSystemBoardD();
-    if (TCatBCMatItem0 *material = FindMaterial(symbol); material && material->HasThickness())
-        return material->GetThickness(UndefReal);
-    return FD_SystemBoardD;
+    return LayerThickness(Def(FD_SystemBoardD), SameSystemDefault(), &TDatUFRadSystem::GetSystemBoardDisplaySymbol,
+                          &TDatUFRadSystem::GetSystemBoardD, FD_SystemBoardD);
 }
 
 double TDatUFRadSystem::GetInsulationD() const
 {
-    TDatUFRadSystem *def = SameSystemDefault();
-    const QString symbol = GetInsulationDisplaySymbol();
-    if (IsBlankText(FD_ForInsulationD) && def && def->GetInsulationDisplaySymbol() == symbol)
-        return def->GetInsulationD();
-    if (TCatBCMatItem0 *material = FindMaterial(symbol); material && material->HasThickness())
-        return material->GetThickness(UndefReal);
-    return FD_InsulationD;
+    return LayerThickness(!IsBlankText(FD_ForInsulationD), SameSystemDefault(),
+                          &TDatUFRadSystem::GetInsulationDisplaySymbol, &TDatUFRadSystem::GetInsulationD,
+                          FD_InsulationD);
 }
 
 double TDatUFRadSystem::GetDPCD() const
 {
-    TDatUFRadSystem *def = SameSystemDefault();
-    const QString symbol = GetDPCDisplaySymbol();
-    if (!Def(FD_DPCD) && def && def->GetDPCDisplaySymbol() == symbol)
-        return def->GetDPCD();
-    if (TCatBCMatItem0 *material = FindMaterial(symbol); material && material->HasThickness())
-        return material->GetThickness(UndefReal);
-    return FD_DPCD;
+    return LayerThickness(Def(FD_DPCD), SameSystemDefault(), &TDatUFRadSystem::GetDPCDisplaySymbol,
+                          &TDatUFRadSystem::GetDPCD, FD_DPCD);
 }
 
 double TDatUFRadSystem::GetCeilingD() const
 {
-    TDatUFRadSystem *def = GetDefSystem();
-    const QString symbol = GetCeilingDisplaySymbol();
-    if (IsBlankText(FD_ForCeilingD) && def && def->GetCeilingDisplaySymbol() == symbol)
-        return def->GetCeilingD();
-    if (TCatBCMatItem0 *material = FindMaterial(symbol); material && material->HasThickness())
-        return material->GetThickness(UndefReal);
-    return FD_CeilingD;
+    return LayerThickness(!IsBlankText(FD_ForCeilingD), GetDefSystem(), &TDatUFRadSystem::GetCeilingDisplaySymbol,
+                          &TDatUFRadSystem::GetCeilingD, FD_CeilingD);
 }
 
 double TDatUFRadSystem::GetCeilingLambda() const

@@ -375,8 +375,15 @@ private:
     double LayerR(TCatBCMatItem0 *material, double d) const;
     // Sets a layer symbol: the material's own thickness clears the entered thickness texts.
     void SetLayerSymbol(QString &field, const QString &value, QString *thicknessText, bool ceiling);
-    double LayerThickness(const QString &symbol, TCatBCMatItem0 *material, const QString &forD, double d,
-                          bool useDefault, double defaultD, bool screed) const;
+    using TLayerSymbolGetter = QString (TDatUFRadSystem::*)() const;
+    // A layer's material: the entered symbol, else the same system default's, else the first of
+    // the layer's list.
+    QString LayerSymbol(const QString &own, TLayerSymbolGetter symbolOf,
+                        QStringList (TDatUFRadSystem::*listOf)() const) const;
+    // A layer's thickness: the default system's where none is entered and it has the same
+    // material, else the thickness of a material that has one, else the entered one.
+    double LayerThickness(bool entered, const TDatUFRadSystem *def, TLayerSymbolGetter symbolOf,
+                          double (TDatUFRadSystem::*thicknessOf)() const, double own) const;
     void ResetFields();
 
     TCatUFRadiatorItem *FOwnerItem = nullptr;

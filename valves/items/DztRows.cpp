@@ -5,10 +5,8 @@
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/streams/StreamErrors.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/CodePage.h"
-#include "lib/text/NumberedTexts.h"
+#include "valves/items/DztOrderNumber16.h"
 #include "valves/items/PresetValues.h"
 #include "valves/items/ValveCatalogueOptions.h"
 
@@ -28,9 +26,6 @@ ZRG_STREAM_CLASS_INHERITED(TDztDNPresetItem, TDztDNPresetItem0)
 
 namespace {
 
-constexpr qint64 KInvalidCountText = 199660;
-// The order number of a 16-bit preset row: 20 characters and a terminating zero.
-constexpr int KOrderNumberBytes16 = 21;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
@@ -43,8 +38,6 @@ bool ReadsAsNumber(const QString &text)
     return ok;
 }
 
-// kPa of the 16-bit form and Pa; undefined stays undefined.
-double ScaleDefined(double value, double factor) { return Def(value) ? value * factor : value; }
 
 } // namespace
 
@@ -233,9 +226,9 @@ TDztDNItem0::TDztDNItem0()
 {
 }
 
-double TDztDNItem0::GetCapacityL() const { return ScaleDefined(FCapacity, 1000.0); }
+double TDztDNItem0::GetCapacityL() const { return ScaledIfDefined(FCapacity, 1000.0); }
 
-void TDztDNItem0::SetCapacityL(double value) { FCapacity = ScaleDefined(value, 0.001); }
+void TDztDNItem0::SetCapacityL(double value) { FCapacity = ScaledIfDefined(value, 0.001); }
 
 double TDztDNItem0::GetKvmax() const { return UndefReal; }
 
@@ -429,22 +422,10 @@ double TDztDNPresetItem::GetKvmin() const
     return GetPreset(0)->GetKv();
 }
 
-namespace {
-// A stored count checked against the bytes left (unknown: any count the stream can still give).
-qint32 CheckedPresetCount(TObjectStream &stream, qint64 count, qint64 presetBytes, const QString &className)
-{
-    const qint64 left = stream.BytesLeft();
-    const qint64 most = left >= 0 ? left / presetBytes : 0x7FFFFFFF;
-    if (count < 0 || count > most)
-        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, className, most}));
-    return qint32(count);
-}
-} // namespace
-
 void TDztDNPresetItem::Load(TObjectStream &stream)
 {
     TDztDNPresetItem0::Load(stream);
-    const qint32 count = CheckedPresetCount(stream, stream.ReadInteger(), TKvPresetItem::KMinStoredSize,
+    const qint32 count = CheckedCount16(stream, stream.ReadInteger(), TKvPresetItem::KMinStoredSize,
                                             GetClassNameText());
     auto &presets = Presets();
     presets.clear();
@@ -469,13 +450,9 @@ void TDztDNPresetItem::Load16(TObjectStream &stream)
 {
     TDztDNPresetItem0::Load16(stream);
     SetItemPrice(stream.ReadReal48());
-    char number[KOrderNumberBytes16];
-    stream.ReadBuffer(number, KOrderNumberBytes16);
-    const qsizetype length = qsizetype(strnlen(number, KOrderNumberBytes16 - 1));
-    const TObjectStream::TAnsiDecoder decoder = stream.AnsiDecoder();
-    SetCatSymbol(decoder ? decoder(number, length) : FromAnsi(number, length));
+    SetCatSymbol(ReadOrderNumber16(stream));
     // The presets have their fixed size, whatever item size the header claims.
-    const qint32 count = CheckedPresetCount(stream, ReadArrayHeader16(stream), KPresetSize16, GetClassNameText());
+    const qint32 count = CheckedCount16(stream, ReadArrayHeader16(stream), KPresetSize16, GetClassNameText());
     auto &presets = Presets();
     presets.clear();
     presets.reserve(size_t(stream.BytesLeft() >= 0 ? count : std::min(count, 64)));
@@ -484,7 +461,7 @@ void TDztDNPresetItem::Load16(TObjectStream &stream)
         preset->SetOwnerItem(GetOwnerItem());
         preset->SetSymbol(FormatPresetLabel(6, stream.ReadReal48()));
         preset->SetKv(stream.ReadReal48());
-        preset->SetD_dPmax(ScaleDefined(stream.ReadReal48(), 1000.0));
+        preset->SetD_dPmax(ScaledIfDefined(stream.ReadReal48(), 1000.0));
         presets.push_back(std::move(preset));
     }
 }
@@ -493,21 +470,12 @@ void TDztDNPresetItem::Store16(TObjectStream &stream)
 {
     TDztDNPresetItem0::Store16(stream);
     stream.WriteReal48(GetItemPrice());
-    QString number = GetCatSymbol();
-    if (number.size() > KOrderNumberBytes16 - 1) {
-        for (const char c : {' ', '-', '/', '\\'})
-            number.remove(QLatin1Char(c));
-        number.truncate(KOrderNumberBytes16 - 1);
-    }
-    char bytes[KOrderNumberBytes16] = {};
-    const QByteArray ansi = ToAnsi(number);
-    std::memcpy(bytes, ansi.constData(), size_t(std::min<qsizetype>(ansi.size(), KOrderNumberBytes16 - 1)));
-    stream.Write(bytes, KOrderNumberBytes16);
+    WriteOrderNumber16(stream, GetCatSymbol());
     WriteArrayHeader16(stream, GetPresetCount(), KPresetSize16);
     for (int i = 0; i < GetPresetCount(); ++i) {
         const TKvPresetItem *preset = GetPreset(i);
         stream.WriteReal48(preset->GetNumSymbol());
         stream.WriteReal48(preset->GetKv());
-        stream.WriteReal48(ScaleDefined(preset->GetD_dPmax(), 0.001));
+        stream.WriteReal48(ScaledIfDefined(preset->GetD_dPmax(), 0.001));
     }
 }

@@ -10,7 +10,6 @@ ZRG_STREAM_CLASS_SHORT(TCatDzt1PipeKvItem, TCatDztDnItemsItem, 357, 330)
 
 namespace {
 
-constexpr qint32 KOldDnRowSize16 = 47;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
@@ -131,15 +130,7 @@ void TCatDzt1PipeKvItem::Load16(TObjectStream &stream)
     TCatDztDnItemsItem::Load16(stream);
     if (stream.ReadBoolean())
         SetcoSmoothKvReg(true);
-    const qint32 count = ReadCheckedArray16(stream, KOldDnRowSize16, GetClassNameText());
-    stream.ReadBytes(qint64(count) * KOldDnRowSize16);
-    Rows().clear();
-    for (qint32 i = 0; i < count; ++i) {
-        std::unique_ptr<TDztDNItem0> row = NewDnRow();
-        row->SetOwnerItem(this);
-        row->Load16(stream);
-        Rows().push_back(std::move(row));
-    }
+    LoadDnRows16(stream, SkipOldDnArray16(stream));
     ConvertOldConnTypes();
     LinkAddFittItems();
 }
@@ -148,13 +139,6 @@ void TCatDzt1PipeKvItem::Store16(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Store16(stream);
     stream.WriteBoolean(GetcoSmoothKvReg());
-    WriteArrayHeader16(stream, GetDnCount(), KOldDnRowSize16);
-    for (int i = 0; i < GetDnCount(); ++i) {
-        stream.WriteReal48(GetDnItem(i)->GetItemPrice());
-        WriteOrderNumber16(stream, GetDnItem(i)->GetCatSymbol());
-        const QByteArray blanks(20, ' ');
-        stream.Write(blanks.constData(), blanks.size());
-    }
-    for (int i = 0; i < GetDnCount(); ++i)
-        GetDnItem(i)->Store16(stream);
+    WriteOldDnArray16(stream);
+    StoreDnRows16(stream);
 }

@@ -4,19 +4,17 @@
 #include "lib/collections/IntSets.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/streams/StreamErrors.h"
-#include "lib/text/CodePage.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "records/values/ErrorsWriter.h"
 #include "valves/items/AddFittItem.h"
+#include "valves/items/DztOrderNumber16.h"
 #include "valves/items/ValveCatalogueOptions.h"
 #include "valves/placed/CustomDatDztItem.h"
 
 #include <algorithm>
-#include <cstring>
 
 ZRG_STREAM_CLASS_INHERITED(TCatDztDnItemsItem, TCatDztItem)
 ZRG_STREAM_CLASS_SHORT(TCatDztKvItem, TCatDztDnItemsItem, 311, 311)
@@ -25,47 +23,14 @@ ZRG_STREAM_CLASS(TCatDztManifoldItem, TCatDztKvItem, 658)
 
 namespace {
 
-constexpr qint64 KInvalidCountText = 199660;
 constexpr qint64 KFlowWordText = 2129;
 constexpr qint64 KKvWordText = 2130;
 constexpr qint64 KFlowUnitText = 3663;
-// The order number of a 16-bit row: 20 characters and a terminating zero.
-constexpr int KOrderNumberBytes16 = 21;
 constexpr qint32 KKvRowSize16 = 39;
+// A row of the old DN array: price, order number and 20 blanks.
+constexpr qint32 KOldDnRowSize16 = 47;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
-
-void CheckCount(TObjectStream &stream, qint64 count, qint64 minBytes, const QString &className)
-{
-    const qint64 left = stream.BytesLeft();
-    const qint64 most = left >= 0 ? left / minBytes : 0x7FFFFFFF;
-    if (count < 0 || count > most)
-        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, className, most}));
-}
-
-QString ReadOrderNumber16(TObjectStream &stream)
-{
-    char number[KOrderNumberBytes16];
-    stream.ReadBuffer(number, KOrderNumberBytes16);
-    const qsizetype length = qsizetype(strnlen(number, KOrderNumberBytes16 - 1));
-    const TObjectStream::TAnsiDecoder decoder = stream.AnsiDecoder();
-    return decoder ? decoder(number, length) : FromAnsi(number, length);
-}
-
-void WriteOrderNumber16(TObjectStream &stream, QString number)
-{
-    if (number.size() > KOrderNumberBytes16 - 1) {
-        for (const char c : {' ', '-', '/', '\\'})
-            number.remove(QLatin1Char(c));
-        number.truncate(KOrderNumberBytes16 - 1);
-    }
-    char bytes[KOrderNumberBytes16] = {};
-    const QByteArray ansi = ToAnsi(number);
-    std::memcpy(bytes, ansi.constData(), size_t(std::min<qsizetype>(ansi.size(), KOrderNumberBytes16 - 1)));
-    stream.Write(bytes, KOrderNumberBytes16);
-}
-
-double Scaled(double value, double factor) { return Def(value) ? value * factor : value; }
 
 } // namespace
 
@@ -456,7 +421,7 @@ void TCatDztDnItemsItem::Compact()
 void TCatDztDnItemsItem::ReadRows16(TObjectStream &stream)
 {
     const qint32 count = ReadArrayHeader16(stream);
-    CheckCount(stream, count, KKvRowSize16, GetClassNameText());
+    CheckedCount16(stream, count, KKvRowSize16, GetClassNameText());
     FRows.clear();
     for (qint32 i = 0; i < count; ++i) {
         std::unique_ptr<TDztDNItem0> row = NewDnRow();
@@ -468,9 +433,45 @@ void TCatDztDnItemsItem::ReadRows16(TObjectStream &stream)
         row->SetCatSymbol(ReadOrderNumber16(stream));
         if (kvRow)
             kvRow->SetKv(kv);
-        row->SetD_dPmax(Scaled(dpMax, 1000.0));
+        row->SetD_dPmax(ScaledIfDefined(dpMax, 1000.0));
         FRows.push_back(std::move(row));
     }
+}
+
+qint32 TCatDztDnItemsItem::SkipOldDnArray16(TObjectStream &stream)
+{
+    const qint32 count = ReadCheckedArray16(stream, KOldDnRowSize16, GetClassNameText());
+    stream.ReadBytes(qint64(count) * KOldDnRowSize16);
+    return count;
+}
+
+void TCatDztDnItemsItem::WriteOldDnArray16(TObjectStream &stream) const
+{
+    WriteArrayHeader16(stream, GetDnCount(), KOldDnRowSize16);
+    for (int i = 0; i < GetDnCount(); ++i) {
+        const TDztDNItem0 *row = GetDnItem(i);
+        stream.WriteReal48(row->GetItemPrice());
+        WriteOrderNumber16(stream, row->GetCatSymbol());
+        const QByteArray blanks(20, ' ');
+        stream.Write(blanks.constData(), blanks.size());
+    }
+}
+
+void TCatDztDnItemsItem::LoadDnRows16(TObjectStream &stream, qint32 count)
+{
+    FRows.clear();
+    for (qint32 i = 0; i < count; ++i) {
+        std::unique_ptr<TDztDNItem0> row = NewDnRow();
+        row->SetOwnerItem(this);
+        row->Load16(stream);
+        FRows.push_back(std::move(row));
+    }
+}
+
+void TCatDztDnItemsItem::StoreDnRows16(TObjectStream &stream)
+{
+    for (const auto &row : FRows)
+        row->Store16(stream);
 }
 
 void TCatDztDnItemsItem::Load(TObjectStream &stream)
@@ -479,7 +480,7 @@ void TCatDztDnItemsItem::Load(TObjectStream &stream)
     FAddFitts->FreeAll();
     FAddFitts->Load(stream);
     const qint32 count = stream.ReadInteger();
-    CheckCount(stream, count, 8, GetClassNameText());
+    CheckedCount16(stream, count, 8, GetClassNameText());
     FRows.clear();
     for (qint32 i = 0; i < count; ++i) {
         std::unique_ptr<TDztDNItem0> row = NewDnRow();
@@ -619,7 +620,7 @@ void TCatDztKvItem::Store16(TObjectStream &stream)
     for (int i = 0; i < GetDnCount(); ++i) {
         const TDztDNItem0 *row = GetDnItem(i);
         stream.WriteReal48(row->GetKv());
-        stream.WriteReal48(Scaled(row->GetD_dPmax(), 0.001));
+        stream.WriteReal48(ScaledIfDefined(row->GetD_dPmax(), 0.001));
         stream.WriteReal48(row->GetItemPrice());
         WriteOrderNumber16(stream, row->GetCatSymbol());
     }

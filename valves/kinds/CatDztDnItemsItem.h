@@ -102,6 +102,15 @@ protected:
     std::vector<std::unique_ptr<TDztDNItem0>> &Rows() { return FRows; }
     // Reads count rows of the 16-bit kv form.
     void ReadRows16(TObjectStream &stream);
+    // The old 16-bit DN array (per row the price, the order number and 20 blanks, 47 bytes):
+    // skipped on reading, its count answered (error 199660 when it exceeds the bytes left);
+    // written from the rows.
+    qint32 SkipOldDnArray16(TObjectStream &stream);
+    void WriteOldDnArray16(TObjectStream &stream) const;
+    // Count new rows of the kind, each in its 16-bit form, in place of the rows.
+    void LoadDnRows16(TObjectStream &stream, qint32 count);
+    // Every row in its 16-bit form.
+    void StoreDnRows16(TObjectStream &stream);
 
 private:
     std::unique_ptr<TObjectCollection> FAddFitts;

@@ -15,33 +15,12 @@ ZRG_STREAM_CLASS_SHORT(TCatDztPRegItem, TCatDztDnItemsItem, 371, 371)
 
 namespace {
 
-constexpr qint32 KOldDnRowSize16 = 47;
 constexpr qint32 KPointSize16 = 18;
 constexpr qint32 KCompensatorRowSize16 = 51;
 constexpr qint32 KFlowmeterOptions = 0x88200000;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
-
-// The old DN array of per-row prices and order numbers: skipped, its count answered.
-qint32 SkipOldDnArray16(TObjectStream &stream, const QString &className)
-{
-    const qint32 count = ReadCheckedArray16(stream, KOldDnRowSize16, className);
-    stream.ReadBytes(qint64(count) * KOldDnRowSize16);
-    return count;
-}
-
-void WriteOldDnArray16(TObjectStream &stream, const TCatDztDnItemsItem &item)
-{
-    WriteArrayHeader16(stream, item.GetDnCount(), KOldDnRowSize16);
-    for (int i = 0; i < item.GetDnCount(); ++i) {
-        const TDztDNItem0 *row = item.GetDnItem(i);
-        stream.WriteReal48(row->GetItemPrice());
-        WriteOrderNumber16(stream, row->GetCatSymbol());
-        const QByteArray blanks(20, ' ');
-        stream.Write(blanks.constData(), blanks.size());
-    }
-}
 
 } // namespace
 
@@ -198,7 +177,7 @@ void TCatDztFMItem::Load16(TObjectStream &stream)
     TCatDztDnItemsItem::Load16(stream);
     stream.ReadBoolean();
     SetOptions(GetOptions() | quint32(KFlowmeterOptions));
-    const qint32 count = SkipOldDnArray16(stream, GetClassNameText());
+    const qint32 count = SkipOldDnArray16(stream);
     Rows().clear();
     for (qint32 i = 0; i < count; ++i) {
         auto row = std::make_unique<TDztFMDNItem>();
@@ -230,7 +209,7 @@ void TCatDztFMItem::Store16(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Store16(stream);
     stream.WriteBoolean(true);
-    WriteOldDnArray16(stream, *this);
+    WriteOldDnArray16(stream);
     for (int i = 0; i < GetDnCount(); ++i) {
         const auto *row = dynamic_cast<const TDztFMDNItem *>(GetDnItem(i));
         const double qn = row ? row->GetQn() : UndefReal;

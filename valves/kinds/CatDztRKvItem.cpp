@@ -3,8 +3,6 @@
 #include "lib/collections/IntSets.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/streams/StreamErrors.h"
-#include "lib/text/CodePage.h"
 #include "lib/text/NumberedTexts.h"
 #include "valves/items/KvLaw.h"
 #include "valves/items/PresetValues.h"
@@ -13,19 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 ZRG_STREAM_CLASS_SHORT(TCatDztKvFQItem, TCatDztDnItemsItem, 330, qint32(0x80000001))
 ZRG_STREAM_CLASS_SHORT(TCatDztRKvItem, TCatDztDnItemsItem, 312, 312)
 
 namespace {
 
-constexpr qint64 KInvalidCountText = 199660;
 constexpr qint64 KLitresPerMinuteText = 69212;
 constexpr qint64 KXpText = 2128;
 constexpr qint64 KKelvinText = 3678;
-constexpr qint32 KOldDnRowSize16 = 47;
-constexpr int KOrderNumberBytes16 = 21;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
@@ -371,18 +365,7 @@ void TCatDztRKvItem::Load16(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Load16(stream);
     SetcoSmoothKvReg(stream.ReadBoolean());
-    const qint32 count = ReadArrayHeader16(stream);
-    const qint64 left = stream.BytesLeft();
-    if (count < 0 || (left >= 0 && qint64(count) * KOldDnRowSize16 > left))
-        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), left / KOldDnRowSize16}));
-    stream.ReadBytes(qint64(count) * KOldDnRowSize16);
-    Rows().clear();
-    for (qint32 i = 0; i < count; ++i) {
-        std::unique_ptr<TDztDNItem0> row = NewDnRow();
-        row->SetOwnerItem(this);
-        row->Load16(stream);
-        Rows().push_back(std::move(row));
-    }
+    LoadDnRows16(stream, SkipOldDnArray16(stream));
     ConvertOldConnTypes();
     LinkAddFittItems();
 }
@@ -391,23 +374,6 @@ void TCatDztRKvItem::Store16(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Store16(stream);
     stream.WriteBoolean(GetcoSmoothKvReg());
-    WriteArrayHeader16(stream, GetDnCount(), KOldDnRowSize16);
-    for (int i = 0; i < GetDnCount(); ++i) {
-        const TDztDNItem0 *row = GetDnItem(i);
-        stream.WriteReal48(row->GetItemPrice());
-        QString number = row->GetCatSymbol();
-        if (number.size() > KOrderNumberBytes16 - 1) {
-            for (const char c : {' ', '-', '/', '\\'})
-                number.remove(QLatin1Char(c));
-            number.truncate(KOrderNumberBytes16 - 1);
-        }
-        char bytes[KOrderNumberBytes16] = {};
-        const QByteArray ansi = ToAnsi(number);
-        std::memcpy(bytes, ansi.constData(), size_t(std::min<qsizetype>(ansi.size(), KOrderNumberBytes16 - 1)));
-        stream.Write(bytes, KOrderNumberBytes16);
-        const QByteArray blanks(20, ' ');
-        stream.Write(blanks.constData(), blanks.size());
-    }
-    for (int i = 0; i < GetDnCount(); ++i)
-        GetDnItem(i)->Store16(stream);
+    WriteOldDnArray16(stream);
+    StoreDnRows16(stream);
 }

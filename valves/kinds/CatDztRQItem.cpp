@@ -26,7 +26,6 @@ constexpr qint64 KLitresPerSecondText = 2227;
 constexpr qint64 KLitresPerMinuteText = 69212;
 constexpr qint64 KPercentText = 2228;
 constexpr qint32 KMsgBadPresetSeries = 264373;
-constexpr qint32 KOldDnRowSize16 = 47;
 // The tolerance of the preset search of interpolated settings.
 constexpr double KSettingTolerance = 0.01;
 
@@ -436,15 +435,7 @@ void TCatDztRQItem::Load16(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Load16(stream);
     SetcoSmoothKvReg(stream.ReadBoolean());
-    const qint32 count = ReadCheckedArray16(stream, KOldDnRowSize16, GetClassNameText());
-    stream.ReadBytes(qint64(count) * KOldDnRowSize16);
-    Rows().clear();
-    for (qint32 i = 0; i < count; ++i) {
-        std::unique_ptr<TDztDNItem0> row = NewDnRow();
-        row->SetOwnerItem(this);
-        row->Load16(stream);
-        Rows().push_back(std::move(row));
-    }
+    LoadDnRows16(stream, SkipOldDnArray16(stream));
     ConvertOldConnTypes();
     LinkAddFittItems();
     SetcoCheckQrange(true);
@@ -456,15 +447,8 @@ void TCatDztRQItem::Store16(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Store16(stream);
     stream.WriteBoolean(GetcoSmoothKvReg());
-    WriteArrayHeader16(stream, GetDnCount(), KOldDnRowSize16);
-    for (int i = 0; i < GetDnCount(); ++i) {
-        stream.WriteReal48(GetDnItem(i)->GetItemPrice());
-        WriteOrderNumber16(stream, GetDnItem(i)->GetCatSymbol());
-        const QByteArray blanks(20, ' ');
-        stream.Write(blanks.constData(), blanks.size());
-    }
-    for (int i = 0; i < GetDnCount(); ++i)
-        GetDnItem(i)->Store16(stream);
+    WriteOldDnArray16(stream);
+    StoreDnRows16(stream);
 }
 
 // ------------------------------------------------------------------ TCatDztRQTItem

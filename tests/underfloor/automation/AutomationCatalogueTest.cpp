@@ -13,8 +13,10 @@
 #include "underfloor/automation/AutomationElements.h"
 #include "underfloor/automation/AutomationSystemElementItem.h"
 #include "underfloor/automation/CatAutomationSystemsItem.h"
+#include "underfloor/elements/CatUFFollowerElementItems.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -108,6 +110,48 @@ TEST(AutomationElementTest, ProgrammerTakesItsSecondPriceBlock)
     EXPECT_EQ(read.GetPiecesInPackage(), 10);
     EXPECT_EQ(read.GetMaxLiczbaListewPolacz(), 3);
     EXPECT_EQ(in->BytesLeft(), 0);
+}
+
+// System elements and automation elements share one set of priced fields: written by their
+// published names, read back alike, copied (the match mark of a selection is not), and kept by a
+// stored element read again.
+TEST(AutomationElementTest, PricedFieldsBehaveAsInTheSystemElements)
+{
+    const std::vector<std::pair<const char *, std::function<std::unique_ptr<TCustomUFPricedElementItem>()>>> kinds{
+        {"system element", [] { return std::make_unique<TCatUniwersalnyItem>(); }},
+        {"actuator", [] { return std::make_unique<TSilownik>(); }},
+        {"programmer", [] { return std::make_unique<TProgramator>(); }},
+    };
+    const std::vector<std::pair<const char *, QVariant>> values{
+        {"D_Size", QStringLiteral("20×30")}, {"D_UnitSize", 4},        {"D_UsageUnit", 35},
+        {"D_UsageUnitsCount", 2.5},           {"Price", 12.5},          {"PriceCurrency", 978},
+        {"PiecesInPackage", 10.0},            {"Matched", true}};
+    for (const auto &[name, make] : kinds) {
+        SCOPED_TRACE(name);
+        auto item = make();
+        item->SetSymbol(QStringLiteral("E1"));
+        ASSERT_TRUE(item->WritePublished(QStringLiteral("D_CatSymbol"), QStringLiteral(" ORD-1 ")));
+        for (const auto &[property, value] : values)
+            ASSERT_TRUE(item->WritePublished(QString::fromLatin1(property), value)) << property;
+        EXPECT_EQ(item->ReadPublished(QStringLiteral("CatSymbol")).toString(), QStringLiteral("ORD-1"));
+        EXPECT_EQ(item->ReadPublished(QStringLiteral("UnitSize")).toInt(), 4);
+        EXPECT_EQ(item->ReadPublished(QStringLiteral("UsageUnitsCount")).toDouble(), 2.5);
+        EXPECT_EQ(item->GetItemPrice(), 12.5);
+        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+        TObjectStream stream;
+        item->Store(stream);
+        stream.SetPosition(0);
+        auto read = make();
+        read->Load(stream);
+        EXPECT_EQ(stream.BytesLeft(), 0);
+        for (const auto *other : {static_cast<const TLinesItem *>(copy.get()), static_cast<const TLinesItem *>(read.get())}) {
+            EXPECT_EQ(other->ReadPublished(QStringLiteral("D_CatSymbol")).toString(), QStringLiteral("ORD-1"));
+            for (const auto &[property, value] : values)
+                if (QByteArray(property) != "Matched")
+                    EXPECT_EQ(other->ReadPublished(QString::fromLatin1(property)), value) << property;
+        }
+        EXPECT_FALSE(static_cast<const TCustomUFPricedElementItem *>(copy.get())->GetMatched());
+    }
 }
 
 TEST(AutomationElementTest, ReadingABarDropsEmptyRowsAndSortsByTheNumber)

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "DeviceTestSupport.h"
 #include "ValveTestItems.h"
 
 #include "lib/streams/ObjectStream.h"
@@ -233,6 +234,23 @@ TEST(CatDztRKv, SmallerDnTakesItsOwnPresets)
     EXPECT_EQ(placed.Dn, 1);
     EXPECT_EQ(placed.GetPresetText(), QStringLiteral("1-2"));
     EXPECT_DOUBLE_EQ(placed.Kv, 2);
+}
+
+TEST(CatDztRKv, SixteenBitFormKeepsTheRowsAndShortensLongOrderNumbers)
+{
+    // The old DN array and the rows of the 16-bit form both carry the order number in 20
+    // characters: a longer one loses its blanks, "-", "/" and "\" and is cut; a short one stays.
+    auto valve = PresetValve(1, {{4, 1}, {2}});
+    valve->GetDnItem(0)->SetCatSymbol(QStringLiteral("AB-12 / 34\\56-78 90 123456789012"));
+    valve->GetDnItem(1)->SetCatSymbol(QStringLiteral("N-1"));
+    const QByteArray old = StoredObject(*valve, true);
+    auto read = ReadStoredObject(old, true);
+    const auto *back = dynamic_cast<const TCatDztRKvItem *>(read.get());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetDnCount(), 2);
+    EXPECT_EQ(back->GetDnItem(0)->GetCatSymbol(), QStringLiteral("AB123456789012345678"));
+    EXPECT_EQ(back->GetDnItem(1)->GetCatSymbol(), QStringLiteral("N-1"));
+    EXPECT_EQ(RewrittenObject(old, true), old);
 }
 
 TEST(CatDztDnItems, OrderNumbersAreSearchedWhenAsked)
