@@ -4,6 +4,7 @@
 #include "graph/module/DM_GraphPictureManager.h"
 #include "graph/module/DM_GraphPicturesGluer.h"
 #include "graph/pictures/PictureForGlueObject.h"
+#include "controls/gui/forms/BarControls.h"
 #include "controls/gui/panes/QXRuler.h"
 #include "graph/config/DrawConfig.h"
 #include "graph/pictures/PicManCommandObject.h"
@@ -20,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +126,43 @@ TEST_F(GraphPicturesGluerTest, CommandPanelShowsTheCommandsParameter)
     window.CancelCommand();
     EXPECT_TRUE(Gluer.CommandLines().empty());
     window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, ARightClickOnASheetSelectsItAndShowsTheSheetsMenu)
+{
+    Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(next);
+    {
+        TF_GraphPicturesGluer window(&Gluer);
+        window.resize(1000, 600);
+        window.show();
+        window.ZoomAll();
+        QApplication::processEvents();
+        EXPECT_EQ(Gluer.PMC_Picture.data(), window.PMC_Picture);
+        window.SelectEntry(2);
+        QWidget *view = window.DrawWnd->viewport();
+        // Empty space shows no menu; the second sheet selects its line and shows the menu.
+        const QPoint empty = window.DrawWnd->Tools().DrawingToClient(QPoint(next->GetX() - 200, next->GetY() + 110));
+        QTest::mousePress(view, Qt::RightButton, {}, empty);
+        EXPECT_EQ(window.PMC_Picture->ShownMenu(), nullptr);
+        const QPoint onSheet =
+            window.DrawWnd->Tools().DrawingToClient(QPoint(next->GetX() + 150, next->GetY() + 110));
+        QTest::mousePress(view, Qt::RightButton, {}, onSheet);
+        EXPECT_EQ(window.SelectedRow(), 1);
+        ASSERT_EQ(window.PMC_Picture->ShownMenu(), window.PM_Picture);
+        QStringList captions;
+        for (QAction *action : window.PM_Picture->actions())
+            captions << action->text();
+        EXPECT_EQ(captions, (QStringList{window.Btn_Unglue->text(), window.Btn_SaveToFile->text()}));
+        window.PM_Picture->hide();
+        // Taking off through the menu asks first.
+        TMessageCapture messages;
+        window.PM_Picture->actions().first()->trigger();
+        EXPECT_EQ(messages.OnlyEntry(), TDM_GraphPicturesGluer::KTakeOffText);
+    }
+    // The window unbinds the menu when it goes.
+    EXPECT_EQ(Gluer.PMC_Picture.data(), nullptr);
 }
 
 TEST_F(GraphPicturesGluerTest, TheDrawingWindowShowsTheGluingDrawingAndAPressPicksASheet)
