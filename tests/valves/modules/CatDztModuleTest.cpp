@@ -352,10 +352,10 @@ TEST_F(CatDztModuleTest, SettingsAndRoomGroupsPullDownsOfferTheProducersFlatMani
     element(new TCatSzafkaDoRozdzielaczyItem, "SCHRANK A", "ALFA");
     element(new TCatSzafkaDoRozdzielaczyItem, "SCHRANK B", "BETA");
     element(new TCatJastrychItem, "ESTRICH A", "ALFA");
-    ASSERT_TRUE(elements.StoreToFile(
-        DataFile(QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse")), &UFSystemElementsVerInfo(), true));
     TDM_CatUFSystemElements elementModule;
-    elementModule.LoadCatalogues(true);
+    ASSERT_TRUE(elements.StoreToFile(elementModule.CatalogueFile(), &UFSystemElementsVerInfo(), true));
+    elementModule.OpenIndexedCatalogue(true, false, false, false);
+    ASSERT_EQ(elementModule.IndCat()->GetCount(), 3);
 
     TFakeSettingsCatalogues pipes;
     TSettingsCataloguesScope pipesScope(&pipes);
