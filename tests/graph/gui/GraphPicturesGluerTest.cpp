@@ -14,6 +14,7 @@
 #include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/GlueResult.h"
 #include "graph/gui/GraphPicturesGluer.h"
+#include "graph/tools/DrawWndView.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
@@ -283,6 +284,41 @@ TEST_F(GraphPicturesGluerTest, ScreenshotsOfTheGluerAndTheResult)
     EXPECT_GT(dark, 0);
     ASSERT_TRUE(result.Result()->HasGraphic());
     EXPECT_EQ(result.Result()->GetDX(), Manager.Union.width());
+    result.close();
+}
+
+TEST_F(GraphPicturesGluerTest, TheResultDialogShowsThePreviewDrawingWithTheWholeResult)
+{
+    TPictureForGlueObject *base = Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(base && next);
+    next->SetX(base->GetEndX());
+    next->SetY(base->GetY());
+    // Ten drawing units to the pixel: the sheets carry 25 dpi and the result stays in the drawing area.
+    for (TPictureForGlueObject *sheet : Gluer.PlacedSheets()) {
+        sheet->SetX(sheet->GetX() * 10);
+        sheet->SetY(sheet->GetY() * 10);
+        sheet->SetDX(sheet->GetDX() * 10);
+        sheet->SetDY(sheet->GetDY() * 10);
+    }
+    TF_GlueResult result(&Manager, Gluer.PlacedSheets());
+    result.resize(900, 480);
+    result.show();
+    EXPECT_EQ(result.DrawWnd->GetPicture(), Manager.PreviewVectPicture());
+    EXPECT_EQ(result.DrawWnd->GetDrawConfig(), Manager.PreviewDrawWndConfig());
+    EXPECT_EQ(result.Result(), nullptr);
+    ASSERT_TRUE(result.UpdatePreview());
+    QApplication::processEvents();
+    result.grab().save(QStringLiteral("/tmp/zrg_glue_result_whole.png"));
+    ASSERT_NE(result.Result(), nullptr);
+    EXPECT_EQ(result.Result(), Manager.PreviewResult(false));
+    // The view shows the whole result.
+    const TDrawRect view = result.DrawWnd->Tools().VisibleRect();
+    const TPictureObject &picture = *result.Result();
+    EXPECT_LE(view.Left, picture.GetX());
+    EXPECT_GE(view.Right, picture.GetEndX());
+    EXPECT_LE(std::min(view.Top, view.Bottom), std::min(picture.GetY(), picture.GetEndY()));
+    EXPECT_GE(std::max(view.Top, view.Bottom), std::max(picture.GetY(), picture.GetEndY()));
     result.close();
 }
 
