@@ -320,6 +320,14 @@ void TF_GraphPicturesGluer::SelectEntry(int row)
         return;
     }
     RefreshAll();
+    // The entry's placed copy is selected (a glued one with its group) and shown.
+    TCatPictureForGlueBlockItem *entry = FModule ? FModule->Sheet(row) : nullptr;
+    if (!entry || !entry->Placed())
+        return;
+    FModule->VectPicture()->DeselectAll(nullptr, false);
+    FModule->VectPicture()->Select(entry->Placed(), false);
+    DrawWnd->ShowObjectInWindow(entry->Placed());
+    DrawWnd->Repaint();
 }
 
 void TF_GraphPicturesGluer::FromFileClick()

@@ -55,6 +55,7 @@ public:
     TDM_GraphPicturesGluer *Module() const { return FModule; }
     // List, buttons and command panel from the module's state.
     void RefreshAll();
+    // The list line; a placed entry's copy is selected and shown on the drawing.
     void SelectEntry(int row);
     int SelectedRow() const;
     void FromFileClick();

@@ -14,6 +14,7 @@
 #include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/GlueResult.h"
 #include "graph/gui/GraphPicturesGluer.h"
+#include "graph/objects/GroupObject.h"
 #include "graph/tools/DrawWndView.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
@@ -126,6 +127,26 @@ TEST_F(GraphPicturesGluerTest, CommandPanelShowsTheCommandsParameter)
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(60, 150));
     window.CancelCommand();
     EXPECT_TRUE(Gluer.CommandLines().empty());
+    window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, SelectingALineSelectsThePlacedCopy)
+{
+    TPictureForGlueObject *base = Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(base && next);
+    TF_GraphPicturesGluer window(&Gluer);
+    window.resize(1000, 600);
+    window.show();
+    const auto selection = [this] { return Gluer.VectPicture()->Selection(); };
+    window.SelectEntry(1);
+    EXPECT_EQ(selection(), std::vector<TGraphObject *>{next});
+    // A glued sheet is selected with its group.
+    window.SelectEntry(0);
+    EXPECT_EQ(selection(), std::vector<TGraphObject *>{Gluer.GlueGroup()});
+    // A line without a placed copy leaves the drawing alone.
+    window.SelectEntry(2);
+    EXPECT_EQ(selection(), std::vector<TGraphObject *>{Gluer.GlueGroup()});
     window.close();
 }
 
