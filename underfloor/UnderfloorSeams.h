@@ -11,6 +11,7 @@
 //   room; installed by rooms (RegisterRoomsClasses).
 // - UFSystemElementCatalogue(): elements of the system slots; installed by the underfloor system
 //   elements module.
+// - SettingsSelectList(): pick lists of the settings' manifolds and cabinets; installed by valves.
 // - UFCoilMaterials(): coil material set; installed by pending: underfloor material set.
 // - UFPrintBlocks(): blocks of the construction calculation's printout; installed by graph.
 class TSeamList;

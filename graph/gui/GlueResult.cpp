@@ -8,7 +8,11 @@
 #include "graph/module/DM_GraphPicturesGluer.h"
 #include "graph/pictures/PictureForGlueObject.h"
 #include "graph/pictures/RIPLibrary.h"
+#include "graph/gui/DrawWnd.h"
+#include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/GraphPicturesGluer.h"
+#include "graph/config/DrawConfig.h"
+#include "graph/document/VectPicture.h"
 #include "graph/gui/PictureProp.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
@@ -45,56 +49,22 @@ TCustomQXField *FieldOf(const TQXDBRecord *record, const char *name)
     return nullptr;
 }
 
-// The rendered result fitted into the widget.
-class TResultPreview : public QWidget {
-public:
-    TResultPreview(const std::function<TPictureObject *()> &picture, QWidget *parent)
-        : QWidget(parent), FPicture(picture)
-    {
-        setMinimumSize(360, 270);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-    }
-    void Refresh()
-    {
-        FImage = QImage();
-        TPictureObject *picture = FPicture();
-        if (picture && picture->Raster() && picture->Raster()->LoadIntoLibrary())
-            FImage = RIPCurrentImage().scaled(size() * 0.96, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        update();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { Refresh(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        if (FImage.isNull())
-            return;
-        QPainter p(this);
-        const QPoint at((width() - FImage.width()) / 2, (height() - FImage.height()) / 2);
-        p.drawImage(at, FImage);
-        p.setPen(Qt::gray);
-        p.drawRect(QRect(at, FImage.size()).adjusted(0, 0, -1, -1));
-    }
-
-private:
-    std::function<TPictureObject *()> FPicture;
-    QImage FImage;
-};
-
 } // namespace
 
 TF_GlueResult::TF_GlueResult(TDM_GraphPictureManager *module, std::vector<TPictureForGlueObject *> sheets,
                              QObject *owner)
-    : TdxBar_Form(owner), FModule(module), FSheets(std::move(sheets)), FResult(std::make_unique<TPictureObject>())
+    : TdxBar_Form(owner), FModule(module), FSheets(std::move(sheets))
 {
     setObjectName(QStringLiteral("F_GlueResult"));
     setWindowTitle(Text(47205));
-    FResult->ShowFrame = true;
     auto *main = new QHBoxLayout(this);
-    Preview = Named(new TResultPreview([this] { return FResult.get(); }, this), "Preview");
+    Preview = Named(new QWidget(this), "Preview");
+    Preview->setMinimumSize(360, 270);
+    F_DrawWnd = new TF_DrawWnd(Preview);
+    F_DrawWnd->EmbedInto(Preview);
+    DrawWnd = F_DrawWnd->DrawWindow;
+    DrawWnd->SetDrawConfig(FModule->PreviewDrawWndConfig());
+    DrawWnd->SetPicture(FModule->PreviewVectPicture());
     main->addWidget(Preview, 1);
     auto *right = new QVBoxLayout;
     auto *grid = new QGridLayout;
@@ -175,6 +145,8 @@ TF_GlueResult::TF_GlueResult(TDM_GraphPictureManager *module, std::vector<TPictu
 
 TF_GlueResult::~TF_GlueResult()
 {
+    DrawWnd->SetPicture(nullptr);
+    DrawWnd->SetDrawConfig(nullptr);
     if (!FModule)
         return;
     for (const char *name : {"PF_PixelType", "PF_DestinationQuality", "PF_OriginalScale", "PF_DestinationScale",
@@ -192,12 +164,19 @@ void TF_GlueResult::SizeChanged()
     if (!FModule)
         return;
     FModule->ResolutionDataChange();
-    const double size = FModule->ImageSizeMB();
-    const double warning = FieldOf(FModule->R_Picture, "PF_PictureSizeWarningValue")->GetAsFloat();
-    L_SizeWarning->setVisible(size > warning);
-    Btn_Update->setEnabled(size <= TDM_GraphPictureManager::KMaxSizeMB);
-    ED_Threshold->setEnabled(FModule->Values().PixelType == 0);
-    TB_Threshold->setEnabled(FModule->Values().PixelType == 0);
+    L_SizeWarning->setVisible(FieldOf(FModule->R_Picture, "PFL_PictureSizeWarning")->GetVisible());
+    Btn_Update->setEnabled(FieldOf(FModule->R_Picture, "PF_PictureUpdate")->GetEnabled());
+    const bool threshold = FieldOf(FModule->R_Picture, "PF_ThresholdLevel")->GetEnabled();
+    ED_Threshold->setEnabled(threshold);
+    TB_Threshold->setEnabled(threshold);
+}
+
+TPictureObject *TF_GlueResult::Result() const { return FModule ? FModule->PreviewResult(false) : nullptr; }
+
+void TF_GlueResult::showEvent(QShowEvent *event)
+{
+    TdxBar_Form::showEvent(event);
+    DrawWnd->ZoomToExtents(0.02);
 }
 
 bool TF_GlueResult::UpdatePreview()
@@ -206,13 +185,14 @@ bool TF_GlueResult::UpdatePreview()
         return false;
     TWaitCursor wait;
     ApplProgress().Start(Text(TDM_GraphPicturesGluer::KUpdateProgressText));
-    const bool ok = FModule->UpdateResult(FSheets, *FResult, [](qint32 percent) {
+    const bool ok = FModule->UpdatePreview(FSheets, [](qint32 percent) {
         ApplProgress().SetPosition(percent);
         return true;
     });
     ApplProgress().Finish();
     SizeChanged();
-    static_cast<TResultPreview *>(Preview)->Refresh();
+    DrawWnd->ZoomToExtents(0.02);
+    DrawWnd->Repaint();
     return ok;
 }
 
@@ -220,10 +200,10 @@ bool TF_GlueResult::CloseQuery()
 {
     if (ModalResult() != mrOk)
         return true;
-    if (!UpdatePreview() || !FResult->HasGraphic())
+    if (!UpdatePreview() || !Result() || !Result()->HasGraphic())
         SetModalResult(mrCancel);
     else
-        FResult->ConvertFormat(pfTIF);
+        Result()->ConvertFormat(pfTIF);
     return true;
 }
 
@@ -242,9 +222,10 @@ void InstallGluerWindows()
         if (window.ShowModal() != mrOk || gluer.Placed().empty())
             return false;
         TF_GlueResult result(manager, gluer.PlacedSheets());
-        if (result.ShowModal() != mrOk || !result.Result()->HasGraphic())
-            return false;
-        CopyPictureInto(*result.Result(), picture);
-        return true;
+        const bool ok = result.ShowModal() == mrOk && result.Result() && result.Result()->HasGraphic();
+        if (ok)
+            CopyPictureInto(*result.Result(), picture);
+        manager->ClearPreview();
+        return ok;
     };
 }

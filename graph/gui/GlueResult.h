@@ -1,6 +1,7 @@
 #pragma once
 // The glue result dialog (TF_GlueResult): resolution and colour depth of the picture made from the
-// glued sheets, on the picture manager's result record, with a preview of the rendered result.
+// glued sheets, on the picture manager's result record, with the program's drawing window on the
+// manager's preview drawing, whose first object is the rendered result.
 // GluePicture runs the gluer and this dialog on a placed picture and takes the result back.
 #include "controls/gui/forms/BarForm.h"
 
@@ -12,6 +13,8 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class TDM_GraphPictureManager;
+class TDrawWnd;
+class TF_DrawWnd;
 class TPictureForGlueObject;
 class TPictureObject;
 class TQXDBEdit;
@@ -25,6 +28,8 @@ public:
     ~TF_GlueResult() override;
 
     QWidget *Preview = nullptr;
+    TF_DrawWnd *F_DrawWnd = nullptr;
+    TDrawWnd *DrawWnd = nullptr;
     TQXDBLookUpComboBox *CB_Quality = nullptr, *CB_PixelType = nullptr;
     TQXDBEdit *ED_DestinationScale = nullptr, *ED_OriginalScale = nullptr, *ED_Resolution = nullptr,
               *ED_Threshold = nullptr, *ED_Size = nullptr;
@@ -34,15 +39,19 @@ public:
 
     // Renders the result into the preview (under the progress).
     bool UpdatePreview();
-    TPictureObject *Result() const { return FResult.get(); }
+    // The result picture of the preview drawing; none before the first rendering.
+    TPictureObject *Result() const;
     bool CloseQuery() override;
+
+protected:
+    // Showing zooms to the whole drawing.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void SizeChanged();
 
     QPointer<TDM_GraphPictureManager> FModule;
     std::vector<TPictureForGlueObject *> FSheets;
-    std::unique_ptr<TPictureObject> FResult;
 };
 
 // Installs GluePicture and the picture properties operation of the drawing module.

@@ -10,6 +10,7 @@
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_DrawWnd.h"
 #include "graph/geometry/DrawingPrimitives.h"
+#include "controls/gui/forms/BarControls.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -195,17 +197,29 @@ TF_GraphPicturesGluer::TF_GraphPicturesGluer(TDM_GraphPicturesGluer *module, QOb
         if (FModule)
             FModule->ScaleProp = v;
     });
-    if (FModule)
+    PM_Picture = Named(new QMenu(this), "PM_Picture");
+    PM_Picture->addAction(Text(47187), this, [this] { UnglueClick(); })->setObjectName(QStringLiteral("A_Unglue"));
+    PM_Picture->addAction(Text(47189), this, [this] { SaveToFileClick(); })
+        ->setObjectName(QStringLiteral("A_SaveToFile"));
+    PMC_Picture = new TdxBarPopupMenuContainer(this, QStringLiteral("PMC_Picture"));
+    PMC_Picture->OrdinaryMenu = PM_Picture;
+    PMC_Picture->PopupComponent = DrawWnd;
+    if (FModule) {
+        FModule->PMC_Picture = PMC_Picture;
         connect(FModule, &TDM_GraphPicturesGluer::Changed, this, [this] { RefreshAll(); });
+    }
     LoadFormPlacement(this, skUserVersion);
     RefreshAll();
 }
 
 TF_GraphPicturesGluer::~TF_GraphPicturesGluer()
 {
-    if (FModule)
+    if (FModule) {
         for (TPictureForGlueObject *sheet : FModule->Placed())
             sheet->GluerOpen = false;
+        if (FModule->PMC_Picture == PMC_Picture)
+            FModule->PMC_Picture = nullptr;
+    }
     DrawWnd->viewport()->removeEventFilter(this);
     DrawWnd->SetPicture(nullptr);
     DrawWnd->SetDrawConfig(nullptr);
@@ -221,6 +235,19 @@ bool TF_GraphPicturesGluer::eventFilter(QObject *watched, QEvent *event)
                 DrawWnd->Tools().ClientToDrawing(static_cast<QMouseEvent *>(event)->position().toPoint());
             if (TPictureForGlueObject *sheet = FModule->SheetAt(at); sheet && sheet->Entry())
                 SelectEntry(int(FModule->IndexOf(sheet->Entry())));
+        }
+        // A right click on a sheet selects it and shows the sheets' pop-up menu.
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint at = DrawWnd->Tools().ClientToDrawing(mouse->position().toPoint());
+            TPictureForGlueObject *sheet = FModule->SheetAt(at);
+            auto *container = qobject_cast<TdxBarPopupMenuContainer *>(FModule->PMC_Picture.data());
+            if (sheet && sheet->Entry() && container) {
+                SelectEntry(int(FModule->IndexOf(sheet->Entry())));
+                container->Popup(mouse->globalPosition().toPoint().x(), mouse->globalPosition().toPoint().y());
+                return true;
+            }
         }
         // A line drawn: the panel and the execute button follow once the tool has finished it.
         if (event->type() == QEvent::MouseButtonRelease)
@@ -293,6 +320,14 @@ void TF_GraphPicturesGluer::SelectEntry(int row)
         return;
     }
     RefreshAll();
+    // The entry's placed copy is selected (a glued one with its group) and shown.
+    TCatPictureForGlueBlockItem *entry = FModule ? FModule->Sheet(row) : nullptr;
+    if (!entry || !entry->Placed())
+        return;
+    FModule->VectPicture()->DeselectAll(nullptr, false);
+    FModule->VectPicture()->Select(entry->Placed(), false);
+    DrawWnd->ShowObjectInWindow(entry->Placed());
+    DrawWnd->Repaint();
 }
 
 void TF_GraphPicturesGluer::FromFileClick()
@@ -419,6 +454,9 @@ bool TF_GraphPicturesGluer::CloseQuery()
 void TF_GraphPicturesGluer::closeEvent(QCloseEvent *event)
 {
     TdxBar_Form::closeEvent(event);
-    if (event->isAccepted())
-        SaveFormPlacement(this, skUserVersion);
+    if (!event->isAccepted())
+        return;
+    SaveFormPlacement(this, skUserVersion);
+    if (FModule && FModule->PMC_Picture == PMC_Picture)
+        FModule->PMC_Picture = nullptr;
 }

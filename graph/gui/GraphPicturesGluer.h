@@ -2,7 +2,9 @@
 // The sheet gluer window (TF_GraphPicturesGluer) on the gluer's data module: the sheet list with
 // previews in the legend's state colours, the gluing drawing in the program's drawing window
 // (rulers, grid, zoom, scroll bars) with the placed sheets and the command lines drawn with the
-// mouse in the command tool, the command buttons and the parameter panel. OK hands the placed
+// mouse in the command tool, the command buttons and the parameter panel. A right click on a
+// placed sheet selects it and shows the sheets' pop-up menu (PMC_Picture, bound to the module
+// while the window lives). OK hands the placed
 // sheets to the result dialog (TF_GlueResult, GlueResult.h). The drawing tool state is restored
 // when the window goes.
 #include "controls/gui/forms/BarForm.h"
@@ -14,11 +16,13 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
 class TDrawToolStateScope;
 class TDrawWnd;
+class TdxBarPopupMenuContainer;
 class TF_DrawWnd;
 #include "graph/module/DM_GraphPicturesGluer.h"
 
@@ -44,10 +48,14 @@ public:
                 *Btn_Unglue = nullptr, *Btn_Delete = nullptr, *Btn_SaveToFile = nullptr, *Btn_Ok = nullptr,
                 *Btn_Cancel = nullptr;
     QList<QToolButton *> CommandButtons;
+    // The placed sheets' pop-up menu: take off, save to a file.
+    TdxBarPopupMenuContainer *PMC_Picture = nullptr;
+    QMenu *PM_Picture = nullptr;
 
     TDM_GraphPicturesGluer *Module() const { return FModule; }
     // List, buttons and command panel from the module's state.
     void RefreshAll();
+    // The list line; a placed entry's copy is selected and shown on the drawing.
     void SelectEntry(int row);
     int SelectedRow() const;
     void FromFileClick();

@@ -1,5 +1,8 @@
 #include "graph/module/DM_GraphPictureManager.h"
 
+#include "graph/config/DrawConfig.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
 #include "graph/module/RecordFieldMaking.h"
 #include "graph/pictures/PictureForGlueObject.h"
 #include "graph/pictures/RIPLibrary.h"
@@ -74,11 +77,72 @@ TDM_GraphPictureManager::TDM_GraphPictureManager(QObject *owner) : QObject(owner
     setObjectName(QStringLiteral("DM_GraphPictureManager"));
     CreateCommandRecord();
     CreatePictureRecord();
+    FPreviewVectPicture = std::make_unique<TVectPicture>();
+    FPreviewVectPicture->setObjectName(QStringLiteral("PreviewVectPicture"));
+    FPreviewVectPicture->SetUndoEnabled(false);
+    FPreviewVectPicture->SetStoreViews(false);
+    FPreviewVectPicture->SetXLimit(TPictureObject::KLimit);
+    FPreviewVectPicture->SetYLimit(TPictureObject::KLimit);
+    FPreviewLayer = new TLayer();
+    FPreviewVectPicture->AddLayer(FPreviewLayer);
+    FPreviewVectPicture->SetCurLayer(FPreviewLayer);
+    FPreviewDrawWndConfig = std::make_unique<TDrawWndConfig>();
+    FPreviewDrawWndConfig->setObjectName(QStringLiteral("PreviewDrawWndConfig"));
+    FPreviewDrawWndConfig->SetShowGrid(false);
+    FPreviewDrawWndConfig->SetSnapOn(false);
+    FPreviewDrawWndConfig->SetHRulerVisible(true);
+    FPreviewDrawWndConfig->SetVRulerVisible(true);
     if (!Instance())
         Instance() = this;
 }
 
-TDM_GraphPictureManager::~TDM_GraphPictureManager() = default;
+TDM_GraphPictureManager::~TDM_GraphPictureManager()
+{
+    ClearPreview();
+    FPreviewVectPicture.reset();
+}
+
+TPictureObject *TDM_GraphPictureManager::PreviewResult(bool create)
+{
+    if (FPreviewLayer->Count() > 0)
+        if (auto *result = dynamic_cast<TPictureObject *>(FPreviewLayer->At(0)))
+            return result;
+    if (!create)
+        return nullptr;
+    auto result = std::make_unique<TPictureObject>();
+    result->ShowFrame = true;
+    if (!FPreviewLayer->AddObject(result.get()))
+        return nullptr;
+    return result.release();
+}
+
+bool TDM_GraphPictureManager::UpdatePreview(const std::vector<TPictureForGlueObject *> &sheets,
+                                            const std::function<bool(qint32)> &progress)
+{
+    TPictureObject *result = PreviewResult(true);
+    return result && UpdateResult(sheets, *result, progress);
+}
+
+void TDM_GraphPictureManager::ClearPreview()
+{
+    FPreviewVectPicture->DeselectAll(nullptr, false);
+    for (TGraphObject *object : FPreviewLayer->Snapshot())
+        delete object;
+}
+
+void TDM_GraphPictureManager::PF_PixelTypeChange()
+{
+    FieldOf(R_Picture, "PF_ThresholdLevel")->SetEnabled(FieldOf(R_Picture, "PF_PixelType")->GetAsInteger() == 0);
+    ResolutionDataChange();
+}
+
+void TDM_GraphPictureManager::PF_ImageSizeChange()
+{
+    const double size = FieldOf(R_Picture, "PF_ImageSize")->GetAsFloat();
+    FieldOf(R_Picture, "PFL_PictureSizeWarning")
+        ->SetVisible(size > FieldOf(R_Picture, "PF_PictureSizeWarningValue")->GetAsFloat());
+    FieldOf(R_Picture, "PF_PictureUpdate")->SetEnabled(size <= KMaxSizeMB);
+}
 
 void TDM_GraphPictureManager::CreateCommandRecord()
 {
@@ -136,7 +200,7 @@ void TDM_GraphPictureManager::CreatePictureRecord()
     auto *type = AddField<TDataLookUpField>(this, R_Picture, "PF_PixelType", Text(47138));
     type->SetLookUp(LU_PixelType);
     type->SetAsInteger(0);
-    type->OnChange = [this](TCustomQXField *) { ResolutionDataChange(); };
+    type->OnChange = [this](TCustomQXField *) { PF_PixelTypeChange(); };
     auto *threshold = AddField<TDataIntegerField>(this, R_Picture, "PF_ThresholdLevel", Text(47143));
     threshold->SetMinValue(1);
     threshold->SetMaxValue(254);
@@ -145,6 +209,7 @@ void TDM_GraphPictureManager::CreatePictureRecord()
     size->SetReadOnly(true);
     size->SetNumFp(3);
     size->SetUnits(QStringLiteral("MB"));
+    size->OnChange = [this](TCustomQXField *) { PF_ImageSizeChange(); };
     auto *warningValue = AddField<TDataFloatField>(this, R_Picture, "PF_PictureSizeWarningValue", QString());
     warningValue->SetVisible(false);
     warningValue->SetOwnValueSilently(5.0);
@@ -198,7 +263,7 @@ void TDM_GraphPictureManager::ResolutionDataChange()
     FieldOf(R_Picture, "PF_YRes")->SetAsInteger(ChooseResolution(v, HighestDpi));
     const double size = ImageSizeMB();
     FieldOf(R_Picture, "PF_ImageSize")->SetAsFloat(size);
-    FieldOf(R_Picture, "PF_PictureUpdate")->SetEnabled(size <= KMaxSizeMB);
+    PF_ImageSizeChange();
     FieldOf(R_Picture, "PF_ThresholdLevel")->SetEnabled(v.PixelType == 0);
     busy = false;
 }
@@ -440,18 +505,16 @@ bool TDM_GraphPictureManager::UpdateResult(const std::vector<TPictureForGlueObje
     const qint32 dpm = qint32(std::lround(v.Resolution / 0.0254));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
-    TRIPImage raster;
-    raster.LoadFromBitmapHandle(image);
+    const bool made = result.FromBitmap(image);
     image = QImage();
     if (progress && !progress(70))
         return false;
-    if (raster.GetEmpty())
+    if (!made)
         return false;
-    if (v.PixelType == 3 && raster.LoadIntoLibrary() && RIPDecreaseBpp(4, 1))
-        raster.StoreFromLibrary();
+    if (v.PixelType == 3 && result.Raster()->LoadIntoLibrary() && RIPDecreaseBpp(4, 1))
+        result.Raster()->StoreFromLibrary();
     if (progress && !progress(90))
         return false;
-    result.SetRaster(&raster);
     result.SetX(Union.left());
     result.SetY(Union.top());
     result.SetDX(Union.width());

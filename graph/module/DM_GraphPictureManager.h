@@ -1,6 +1,6 @@
 #pragma once
 // The picture manager's data module: the command parameters (R_CommandPar) and the glue result
-// (R_Picture) with its preview drawing. The result's resolution, pixel size, memory size and the
+// (R_Picture) with its preview drawing (PreviewVectPicture, whose first object is the result picture). The result's resolution, pixel size, memory size and the
 // rendering of the sheets into one raster picture are plain functions: scale A is the print
 // scale (the divisor), scale B the scale of the scanned plan, and the resolution never exceeds
 // 600 dpi. Rendering runs in bands of rows into the target depth, so memory stays bounded by the
@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class TDrawWndConfig;
+class TLayer;
 class TLookUp;
 class TPictureForGlueObject;
 class TPictureObject;
@@ -79,9 +81,32 @@ public:
     bool UpdateResult(const std::vector<TPictureForGlueObject *> &sheets, TPictureObject &result,
                       const std::function<bool(qint32)> &progress = {});
 
+    // ---- the preview drawing of the result and the settings of the window that shows it
+    TVectPicture *PreviewVectPicture() const { return FPreviewVectPicture.get(); }
+    TDrawWndConfig *PreviewDrawWndConfig() const { return FPreviewDrawWndConfig.get(); }
+    // The result picture, the first object of the preview drawing; with create it is made, its
+    // frame shown, when missing (else none).
+    TPictureObject *PreviewResult(bool create);
+    // UpdateResult into the preview's result picture.
+    bool UpdatePreview(const std::vector<TPictureForGlueObject *> &sheets,
+                       const std::function<bool(qint32)> &progress = {});
+    // The result picture goes.
+    void ClearPreview();
+
+    // ---- change handlers of the result record
+    // The threshold is edited only for black and white; then ResolutionDataChange.
+    void PF_PixelTypeChange();
+    // The size warning (PFL_PictureSizeWarning) shows above PF_PictureSizeWarningValue MB, and the
+    // update (PF_PictureUpdate) is offered up to 150 MB.
+    void PF_ImageSizeChange();
+
 private:
     void CreateCommandRecord();
     void CreatePictureRecord();
+
+    std::unique_ptr<TVectPicture> FPreviewVectPicture;
+    std::unique_ptr<TDrawWndConfig> FPreviewDrawWndConfig;
+    TLayer *FPreviewLayer = nullptr;
 };
 
 // The module while it lives.

@@ -6,6 +6,7 @@
 #include "graph/pictures/PicManCommandObject.h"
 #include "graph/pictures/PictureForGlueObject.h"
 #include "graph/document/VectPicture.h"
+#include "graph/objects/GroupObject.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -83,6 +84,30 @@ void TDM_GraphPicturesGluer::FreePlaced()
     FVectPicture->DeselectAll(nullptr, false);
     for (TPictureForGlueObject *sheet : Placed())
         delete sheet;
+    delete GlueGroup();
+}
+
+TGroupObject *TDM_GraphPicturesGluer::GlueGroup() const
+{
+    TLayer *groups = FVectPicture ? FVectPicture->GroupLayer() : nullptr;
+    for (qint32 i = 0; groups && i < groups->Count(); ++i)
+        if (auto *group = dynamic_cast<TGroupObject *>(groups->At(i)))
+            return group;
+    return nullptr;
+}
+
+void TDM_GraphPicturesGluer::JoinGlueGroup(TPictureForGlueObject *sheet)
+{
+    TGroupObject *group = GlueGroup();
+    if (!group) {
+        group = new TGroupObject();
+        if (!FVectPicture->GroupLayer()->AddObject(group)) {
+            delete group;
+            return;
+        }
+    }
+    group->AddMember(sheet);
+    group->UpdateBounds();
 }
 
 void TDM_GraphPicturesGluer::Clear()
@@ -293,10 +318,10 @@ TPictureForGlueObject *TDM_GraphPicturesGluer::Place(TCatPictureForGlueBlockItem
     CopyPictureInto(*entry->FullSheet(), *sheet);
     sheet->SetX(first ? 0 : extents.right() + 1 + KPlaceGap);
     sheet->SetY(first ? 0 : extents.top());
-    if (GluedCount() == 0)
-        sheet->SetGlued(true);
     if (!FSheetLayer->AddObject(sheet.get()))
         return nullptr;
+    if (GluedCount() == 0)
+        JoinGlueGroup(sheet.get());
     entry->SetPlaced(sheet.get());
     emit Changed();
     return sheet.release();
@@ -311,7 +336,7 @@ void TDM_GraphPicturesGluer::TakeOff(TCatPictureForGlueBlockItem *entry)
     delete entry->Placed();
     const std::vector<TPictureForGlueObject *> left = Placed();
     if (left.size() == 1 && !left.front()->Glued())
-        left.front()->SetGlued(true);
+        JoinGlueGroup(left.front());
     emit Changed();
 }
 
@@ -409,7 +434,7 @@ qint64 TDM_GraphPicturesGluer::Glue(const std::vector<QLineF> &lines)
             sheet->ScaleYAbout(t.Pivot.y(), t.Scale);
         }
     }
-    sheet->SetGlued(true);
+    JoinGlueGroup(sheet);
     emit Changed();
     return 0;
 }
@@ -503,6 +528,8 @@ void TDM_GraphPicturesGluer::RebuildAll()
 {
     for (TPictureForGlueObject *sheet : Placed())
         sheet->Rebuild();
+    if (TGroupObject *group = GlueGroup())
+        group->UpdateBounds();
 }
 
 qint64 TDM_GraphPicturesGluer::Execute()

@@ -2,12 +2,14 @@
 // The sheet gluer's data module: the sheet list, the gluing drawing (VectPicture: the placed
 // sheets on its sheet layer, the glue and command lines on its command layer; no undo, no stored
 // views) with the settings of the window that shows it (DrawWndConfig), and the commands on the
-// whole set. The sheet layer owns the placed sheets. Every command works on the placed sheets'
+// whole set. The sheet layer owns the placed sheets; the glued ones are the members of the glue
+// group, a group object on the drawing's group layer made when the first sheet joins. Every command works on the placed sheets'
 // frames; afterwards each sheet is rebuilt from its entry's full sheet. Checks report with
 // numbered texts and change nothing.
 #include <QImage>
 #include <QLineF>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
@@ -18,6 +20,7 @@
 class TCatPictureForGlueBlockItem;
 class TDM_GraphPictureManager;
 class TDrawWndConfig;
+class TGroupObject;
 class TLayer;
 class TPicManCommandObject;
 class TVectPicture;
@@ -84,7 +87,13 @@ public:
     // The union of the placed sheets' rectangles (empty without sheets).
     QRect Extents() const;
     qsizetype GluedCount() const;
+    // The glue group; none before a sheet joins it.
+    TGroupObject *GlueGroup() const;
     void Clear();
+
+    // The pop-up menu container of the placed sheets, bound by the open gluer window; none
+    // without.
+    QPointer<QObject> PMC_Picture;
 
     // ---- commands
     qint32 CommandCode = gcNone;
@@ -133,6 +142,8 @@ private:
     bool Ask(qint64 text) const { return Confirm ? Confirm(text) : true; }
 
     void FreePlaced();
+    // The sheet joins the glue group (made on the group layer when missing).
+    void JoinGlueGroup(TPictureForGlueObject *sheet);
 
     std::vector<std::unique_ptr<TCatPictureForGlueBlockItem>> FSheets;
     std::unique_ptr<TVectPicture> FVectPicture;

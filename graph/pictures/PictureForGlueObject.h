@@ -22,10 +22,9 @@ public:
     TCatPictureForGlueBlockItem *Entry() const { return FEntry; }
     void SetEntry(TCatPictureForGlueBlockItem *entry) { FEntry = entry; }
 
-    // 2 in the glue group, else 1.
-    qint32 GroupState() const { return FGlued ? 2 : 1; }
-    bool Glued() const { return FGlued; }
-    void SetGlued(bool value) { FGlued = value; }
+    // 2 in a group (the gluer's glue group), else 1.
+    qint32 GroupState() const { return Glued() ? 2 : 1; }
+    bool Glued() const { return GetGroup() != nullptr; }
     // Painting draws the inner frame of a sheet being glued (the gluer window is open).
     bool GluerOpen = false;
 
@@ -57,5 +56,4 @@ private:
 
     TCatPictureForGlueBlockItem *FEntry = nullptr;
     std::optional<std::array<QPointF, 4>> FCorners;
-    bool FGlued = false;
 };

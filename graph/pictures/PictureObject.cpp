@@ -303,6 +303,61 @@ void TPictureObject::SetRaster(const TRIPImage *image)
     TakeRatio();
 }
 
+bool TPictureObject::FromBitmap(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return false;
+    TRIPImage raster;
+    raster.LoadFromBitmapHandle(bitmap);
+    if (raster.GetEmpty())
+        return false;
+    SetRaster(&raster);
+    return true;
+}
+
+bool TPictureObject::ReduceToJpeg(qint64 minimumBytes, qint32 longestSide, bool withMetafiles)
+{
+    if (!HasGraphic() || longestSide <= 0 || DataSize() < minimumBytes)
+        return false;
+    const quint8 format = GetPicFormat();
+    if (!withMetafiles && (format == pfEMF || format == pfWMF || format == pfDXF || format == pfDWG))
+        return false;
+    const qint32 x = GetX(), y = GetY(), w = GetDX(), h = GetDY();
+    if (w == 0 || h == 0)
+        return false;
+    const double f = double(longestSide) / std::max(std::abs(w), std::abs(h));
+    QImage bitmap(std::max(1, qint32(std::lround(std::abs(w) * f))), std::max(1, qint32(std::lround(std::abs(h) * f))),
+                  QImage::Format_RGB888);
+    if (bitmap.isNull())
+        return false;
+    bitmap.fill(Qt::white);
+    {
+        QPainter p(&bitmap);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, f < 0.999);
+        p.scale(f, f);
+        // A negative extent draws left of (above) its position.
+        p.translate(-std::min(x, x + w), -std::min(y, y + h));
+        TDrawingSwitch<bool> plain(&TDrawingContext::PlainDrawing, true);
+        TDrawingSwitch<bool> full(&TDrawingContext::Exporting, true);
+        const bool frame = ShowFrame;
+        ShowFrame = false;
+        TDrawDevice device(p);
+        Draw(device, 1 / f);
+        ShowFrame = frame;
+    }
+    TRIPImage raster;
+    raster.LoadFromBitmapHandle(bitmap);
+    raster.ConvertToFormat(pfJPG);
+    if (raster.GetEmpty())
+        return false;
+    SetRaster(&raster);
+    SetX(x);
+    SetY(y);
+    SetDX(w);
+    SetDY(h);
+    return true;
+}
+
 void TPictureObject::SetBitmap(const TNewBitmap *bitmap)
 {
     ExtentChanged();

@@ -104,6 +104,14 @@ public:
     bool PasteFromClipboard(int kind);
     // Codes 5 and 6: plain bitmaps become raster pictures first; false when nothing changed.
     bool ConvertFormat(quint8 code);
+    // A raster picture made of the bitmap becomes the graphic, with its size and ratio; false for
+    // a null bitmap (the graphic stays).
+    bool FromBitmap(const QImage &bitmap);
+    // From minimumBytes of data on, the picture draws itself (no frame, full quality) into a
+    // bitmap whose longer side has longestSide pixels, which replaces the graphic as JPG; position
+    // and size stay. Metafiles (and codes 9, 10) only when withMetafiles; a zero extent never.
+    // True when reduced.
+    bool ReduceToJpeg(qint64 minimumBytes, qint32 longestSide, bool withMetafiles);
     bool RotateRaster(double degrees);
     static QSize RotatedExtents(qint32 w, qint32 h, double degrees);
     void UpdateSizeFromGraphic();

@@ -318,6 +318,16 @@ void TDM_DatRadiatorsCommon::CreateDefData()
         useDefaultProc = false;
         CheckAgainstPipes(field, true, showErrMsg, strict, text, result);
     };
+    ShowSelectList = SettingsSelectList();
+    const auto pullDown = [this](TCustomQXField *field, qint32 kind) {
+        field->OnPullDown = [this, field, kind](QObject *control, const TCustomQXField::TSetTextEvent &setText,
+                                                const QString &text, int, int, int, int) {
+            if (ShowSelectList)
+                ShowSelectList(field, kind, GetDefPipeProducer(), control, setText, text);
+        };
+    };
+    pullDown(PF_DefManifofdDisplaySymbol, mlkManifold);
+    pullDown(PF_DefManifofdBoxDisplaySymbol, mlkCabinet);
     PF_DefLconnPipe = NewSettingReal(R_DefData, "PF_DefLconnPipe", QStringLiteral("Anschlusslänge"), QStringLiteral("m"),
                               10, 0, 80, 1);
     PF_DefLconnPipe->OnChange = cached([this] { FDefLconnPipe = PF_DefLconnPipe->GetAsFloat(); });

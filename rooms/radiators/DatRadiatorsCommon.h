@@ -11,6 +11,7 @@
 // radiators and receivers read; a change also runs the settings page check of the root module.
 // Pipes, valves, manifolds and cabinets are looked up through rooms/SettingsCatalogueSeam.
 #include "project/DatSettingsPart.h"
+#include "underfloor/coils/ManifoldSelectListSeam.h"
 
 class TCatItem;
 class TCatLookUp;
@@ -86,6 +87,9 @@ public:
     TCatItem *GetDefConnectionSet() const;
     TCatItem *GetDefManifold() const;
     TCatItem *GetDefManifoldCabinet() const;
+    // Drops down the pick list of the manifold or the cabinet field, offering the default pipe's
+    // producer's items; a new module starts with SettingsSelectList().
+    TManifoldSelectList ShowSelectList;
 
     // ---- fields and look-ups
     TLookUp *LUp_ItemState = nullptr;

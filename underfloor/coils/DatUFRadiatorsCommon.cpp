@@ -239,6 +239,16 @@ void TDM_DatUFRadiatorsCommon::CreateDefData()
         useDefaultProc = false;
         CheckAgainstSystem(field, true, showErrMsg, strict, text, result);
     };
+    ShowSelectList = SettingsSelectList();
+    const auto pullDown = [this](TCustomQXField *field, qint32 kind) {
+        field->OnPullDown = [this, field, kind](QObject *control, const TCustomQXField::TSetTextEvent &setText,
+                                                const QString &text, int, int, int, int) {
+            if (ShowSelectList)
+                ShowSelectList(field, kind, DefSystemProducer(), control, setText, text);
+        };
+    };
+    pullDown(PF_DefManifofdDisplaySymbol, mlkUFManifold);
+    pullDown(PF_DefManifofdBoxDisplaySymbol, mlkUFCabinet);
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
              PF_DefACoverAll, PF_DefEnablePeripheralArea, PF_DefLconnPipe, PF_DefDnMin, PF_DefDnMax,
              PF_DefPeripheralAreaW, PF_DefManifofdDisplaySymbol, PF_DefManifofdBoxDisplaySymbol})
@@ -289,6 +299,13 @@ TCatItem *TDM_DatUFRadiatorsCommon::GetDefManifoldCabinet() const
     TUFSettingsCatalogues *catalogues = UFSettingsCatalogues();
     const QString symbol = PF_DefManifofdBoxDisplaySymbol->GetAsString();
     return catalogues && !IsBlankText(symbol) ? catalogues->FindManifoldCabinet(symbol) : nullptr;
+}
+
+QString TDM_DatUFRadiatorsCommon::DefSystemProducer() const
+{
+    TUFSettingsCatalogues *catalogues = UFSettingsCatalogues();
+    const TCatItem *system = catalogues ? catalogues->DefaultSystem() : nullptr;
+    return system ? system->GetProducerDisplaySymbol() : QString();
 }
 
 void TDM_DatUFRadiatorsCommon::MirrorAll()

@@ -14,6 +14,7 @@
 // change also runs the settings page check of the root module.
 #include "project/document/CustomDatItem.h"
 #include "project/DatSettingsPart.h"
+#include "underfloor/coils/ManifoldSelectListSeam.h"
 
 class TCatItem;
 class TCatLookUp;
@@ -80,6 +81,12 @@ public:
     // (when it is a manifold cabinet); none when not found.
     TCatItem *GetDefManifold() const;
     TCatItem *GetDefManifoldCabinet() const;
+    // The producer of the project's default underfloor system, whose manifolds and cabinets the
+    // pick lists offer; empty without a system.
+    QString DefSystemProducer() const;
+    // Drops down the pick list of the manifold or the cabinet field; a new module starts with
+    // SettingsSelectList().
+    TManifoldSelectList ShowSelectList;
 
     TLookUp *LUp_ItemState = nullptr;
     TLookUp *LUp_Tsr = nullptr;

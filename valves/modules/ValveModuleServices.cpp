@@ -13,6 +13,9 @@
 #include "valves/placed/PlacedValveServices.h"
 #include "rooms/groups/DatRoomGroups.h"
 #include "underfloor/automation/DMCatAutomationSystems.h"
+#include "underfloor/coils/ManifoldSelectListSeam.h"
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
 #include "valves/items/ValveTypes.h"
 
 namespace {
@@ -136,7 +139,13 @@ void ShowRoomGroupSelectList(TCustomQXField *, qint32 kind, const QString &produ
         if (TDM_CatAutomationSystems *systems = DM_CatAutomationSystems())
             systems->PopupSelectList(control, 0, producer, 0, 0, setText, nullptr, text);
         break;
-    default: // cabinets: the types of their pick list are not known here
+    case 1: // radiator cabinet
+    case 3: // underfloor cabinet
+        if (TDM_CatUFSystemElements *elements = DM_CatUFSystemElements())
+            elements->PopupSelectListForTypes(control, 0, producer, 0, 0, setText,
+                                              {TCatSzafkaDoRozdzielaczyItem::KTyp}, text);
+        break;
+    default:
         break;
     }
 }
@@ -145,6 +154,8 @@ void InstallValveModuleServices()
 {
     if (!TDM_DatRoomGroups::DefaultSelectList())
         TDM_DatRoomGroups::DefaultSelectList() = ShowRoomGroupSelectList;
+    if (!SettingsSelectList())
+        SettingsSelectList() = ShowRoomGroupSelectList;
     // Slots already filled (a test's doubles) are left as they are.
     if (!PipeValveModules())
         SetPipeValveModules(&ValveModulesForPipes());

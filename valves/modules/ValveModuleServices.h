@@ -18,9 +18,10 @@ class TPlacedValveServices;
 // The valve types of the manifold pick list of room groups and the heating defaults
 // (SLUp_ManifoldFlat2): flat manifolds and pairs of flat manifolds.
 QList<qint32> ManifoldFlat2Types();
-// The room groups' select lists (TDM_DatRoomGroups::ShowSelectList): manifolds from the valve
-// catalogue's pull-down limited to ManifoldFlat2Types(), the automation system from its
-// catalogue's; the producer's items, else every producer's.
+// The room groups' and the design settings' select lists (TDM_DatRoomGroups::ShowSelectList,
+// SettingsSelectList()): manifolds from the valve catalogue's pull-down limited to
+// ManifoldFlat2Types(), cabinets from the system elements catalogue's limited to manifold cabinets,
+// the automation system from its catalogue's; the producer's items, else every producer's.
 void ShowRoomGroupSelectList(TCustomQXField *field, qint32 kind, const QString &producer, QObject *control,
                              const std::function<void(const QString &)> &setText, const QString &text);
 

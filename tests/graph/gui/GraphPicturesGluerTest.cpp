@@ -4,6 +4,7 @@
 #include "graph/module/DM_GraphPictureManager.h"
 #include "graph/module/DM_GraphPicturesGluer.h"
 #include "graph/pictures/PictureForGlueObject.h"
+#include "controls/gui/forms/BarControls.h"
 #include "controls/gui/panes/QXRuler.h"
 #include "graph/config/DrawConfig.h"
 #include "graph/pictures/PicManCommandObject.h"
@@ -13,6 +14,8 @@
 #include "graph/gui/F_DrawWnd.h"
 #include "graph/gui/GlueResult.h"
 #include "graph/gui/GraphPicturesGluer.h"
+#include "graph/objects/GroupObject.h"
+#include "graph/tools/DrawWndView.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
@@ -20,6 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +128,63 @@ TEST_F(GraphPicturesGluerTest, CommandPanelShowsTheCommandsParameter)
     window.CancelCommand();
     EXPECT_TRUE(Gluer.CommandLines().empty());
     window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, SelectingALineSelectsThePlacedCopy)
+{
+    TPictureForGlueObject *base = Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(base && next);
+    TF_GraphPicturesGluer window(&Gluer);
+    window.resize(1000, 600);
+    window.show();
+    const auto selection = [this] { return Gluer.VectPicture()->Selection(); };
+    window.SelectEntry(1);
+    EXPECT_EQ(selection(), std::vector<TGraphObject *>{next});
+    // A glued sheet is selected with its group.
+    window.SelectEntry(0);
+    EXPECT_EQ(selection(), std::vector<TGraphObject *>{Gluer.GlueGroup()});
+    // A line without a placed copy leaves the drawing alone.
+    window.SelectEntry(2);
+    EXPECT_EQ(selection(), std::vector<TGraphObject *>{Gluer.GlueGroup()});
+    window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, ARightClickOnASheetSelectsItAndShowsTheSheetsMenu)
+{
+    Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(next);
+    {
+        TF_GraphPicturesGluer window(&Gluer);
+        window.resize(1000, 600);
+        window.show();
+        window.ZoomAll();
+        QApplication::processEvents();
+        EXPECT_EQ(Gluer.PMC_Picture.data(), window.PMC_Picture);
+        window.SelectEntry(2);
+        QWidget *view = window.DrawWnd->viewport();
+        // Empty space shows no menu; the second sheet selects its line and shows the menu.
+        const QPoint empty = window.DrawWnd->Tools().DrawingToClient(QPoint(next->GetX() - 200, next->GetY() + 110));
+        QTest::mousePress(view, Qt::RightButton, {}, empty);
+        EXPECT_EQ(window.PMC_Picture->ShownMenu(), nullptr);
+        const QPoint onSheet =
+            window.DrawWnd->Tools().DrawingToClient(QPoint(next->GetX() + 150, next->GetY() + 110));
+        QTest::mousePress(view, Qt::RightButton, {}, onSheet);
+        EXPECT_EQ(window.SelectedRow(), 1);
+        ASSERT_EQ(window.PMC_Picture->ShownMenu(), window.PM_Picture);
+        QStringList captions;
+        for (QAction *action : window.PM_Picture->actions())
+            captions << action->text();
+        EXPECT_EQ(captions, (QStringList{window.Btn_Unglue->text(), window.Btn_SaveToFile->text()}));
+        window.PM_Picture->hide();
+        // Taking off through the menu asks first.
+        TMessageCapture messages;
+        window.PM_Picture->actions().first()->trigger();
+        EXPECT_EQ(messages.OnlyEntry(), TDM_GraphPicturesGluer::KTakeOffText);
+    }
+    // The window unbinds the menu when it goes.
+    EXPECT_EQ(Gluer.PMC_Picture.data(), nullptr);
 }
 
 TEST_F(GraphPicturesGluerTest, TheDrawingWindowShowsTheGluingDrawingAndAPressPicksASheet)
@@ -244,6 +305,41 @@ TEST_F(GraphPicturesGluerTest, ScreenshotsOfTheGluerAndTheResult)
     EXPECT_GT(dark, 0);
     ASSERT_TRUE(result.Result()->HasGraphic());
     EXPECT_EQ(result.Result()->GetDX(), Manager.Union.width());
+    result.close();
+}
+
+TEST_F(GraphPicturesGluerTest, TheResultDialogShowsThePreviewDrawingWithTheWholeResult)
+{
+    TPictureForGlueObject *base = Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(base && next);
+    next->SetX(base->GetEndX());
+    next->SetY(base->GetY());
+    // Ten drawing units to the pixel: the sheets carry 25 dpi and the result stays in the drawing area.
+    for (TPictureForGlueObject *sheet : Gluer.PlacedSheets()) {
+        sheet->SetX(sheet->GetX() * 10);
+        sheet->SetY(sheet->GetY() * 10);
+        sheet->SetDX(sheet->GetDX() * 10);
+        sheet->SetDY(sheet->GetDY() * 10);
+    }
+    TF_GlueResult result(&Manager, Gluer.PlacedSheets());
+    result.resize(900, 480);
+    result.show();
+    EXPECT_EQ(result.DrawWnd->GetPicture(), Manager.PreviewVectPicture());
+    EXPECT_EQ(result.DrawWnd->GetDrawConfig(), Manager.PreviewDrawWndConfig());
+    EXPECT_EQ(result.Result(), nullptr);
+    ASSERT_TRUE(result.UpdatePreview());
+    QApplication::processEvents();
+    result.grab().save(QStringLiteral("/tmp/zrg_glue_result_whole.png"));
+    ASSERT_NE(result.Result(), nullptr);
+    EXPECT_EQ(result.Result(), Manager.PreviewResult(false));
+    // The view shows the whole result.
+    const TDrawRect view = result.DrawWnd->Tools().VisibleRect();
+    const TPictureObject &picture = *result.Result();
+    EXPECT_LE(view.Left, picture.GetX());
+    EXPECT_GE(view.Right, picture.GetEndX());
+    EXPECT_LE(std::min(view.Top, view.Bottom), std::min(picture.GetY(), picture.GetEndY()));
+    EXPECT_GE(std::max(view.Top, view.Bottom), std::max(picture.GetY(), picture.GetEndY()));
     result.close();
 }
 

@@ -1,10 +1,14 @@
 #include "graph/GraphRegistration.h"
+#include "graph/document/Layer.h"
+#include "graph/document/VectPicture.h"
 #include "graph/module/DM_GraphPictureManager.h"
 #include "graph/module/DM_GraphPicturesGluer.h"
 #include "graph/pictures/CatPictureForGlueBlockItem.h"
 #include "graph/pictures/PictureForGlueObject.h"
 #include "graph/pictures/RIPLibrary.h"
 #include "MessageCapture.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -188,6 +192,53 @@ TEST_F(DM_GraphPictureManagerTest, ResultBecomesTheRasterOverTheUnion)
     TPictureObject cancelled;
     EXPECT_FALSE(Manager.UpdateResult(sheets, cancelled, [](qint32) { return false; }));
     EXPECT_FALSE(cancelled.HasGraphic());
+}
+
+TEST_F(DM_GraphPictureManagerTest, ThePreviewDrawingsFirstObjectIsTheResult)
+{
+    const auto sheets = TwoSheets(40, 30);
+    for (TPictureForGlueObject *sheet : sheets) {
+        sheet->SetX(sheet->GetX() * 100);
+        sheet->SetDX(4000);
+        sheet->SetDY(3000);
+    }
+    Manager.SetValues(At150(2));
+    EXPECT_EQ(Manager.PreviewResult(false), nullptr);
+    ASSERT_TRUE(Manager.UpdatePreview(sheets));
+    TPictureObject *result = Manager.PreviewResult(false);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->ShowFrame);
+    EXPECT_TRUE(result->HasGraphic());
+    EXPECT_EQ(result->GetLayer(), Manager.PreviewVectPicture()->GetCurLayer());
+    EXPECT_EQ(QRect(result->GetX(), result->GetY(), result->GetDX(), result->GetDY()), QRect(0, 0, 8000, 3000));
+    // Rendering again reuses the object.
+    ASSERT_TRUE(Manager.UpdatePreview(sheets));
+    EXPECT_EQ(Manager.PreviewResult(false), result);
+    EXPECT_EQ(Manager.PreviewVectPicture()->GetCurLayer()->Count(), 1);
+    Manager.ClearPreview();
+    EXPECT_EQ(Manager.PreviewResult(false), nullptr);
+}
+
+TEST_F(DM_GraphPictureManagerTest, DepthAndSizeDecideWhatTheResultRecordOffers)
+{
+    const auto field = [this](const char *name) { return Manager.R_Picture->FindFieldByName(QString::fromLatin1(name)); };
+    ASSERT_NE(field("PFL_PictureSizeWarning"), nullptr);
+    struct Case {
+        QSize Pixels;
+        qint32 PixelType;
+        bool Threshold, Warning, Update;
+    };
+    // Black and white 1000 x 1000 is 0.12 MB, RGB 2.9 MB; RGB 2000 x 2000 11.4 MB, 8000 x 8000 183 MB.
+    for (const Case &c : {Case{{1000, 1000}, 0, true, false, true}, Case{{1000, 1000}, 2, false, false, true},
+                          Case{{2000, 2000}, 2, false, true, true}, Case{{8000, 8000}, 2, false, true, false},
+                          Case{{8000, 8000}, 0, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.Pixels.width() << " type " << c.PixelType);
+        Manager.Union = UnionFor(c.Pixels);
+        Manager.SetValues(At150(c.PixelType));
+        EXPECT_EQ(field("PF_ThresholdLevel")->GetEnabled(), c.Threshold);
+        EXPECT_EQ(field("PFL_PictureSizeWarning")->GetVisible(), c.Warning);
+        EXPECT_EQ(field("PF_PictureUpdate")->GetEnabled(), c.Update);
+    }
 }
 
 TEST_F(DM_GraphPictureManagerTest, AnOversizedResultIsReducedWithAWarning)

@@ -6,6 +6,7 @@
 #include "graph/pictures/PictureForGlueObject.h"
 #include "graph/pictures/RIPLibrary.h"
 #include "graph/module/DM_GraphPicturesGluer.h"
+#include "graph/objects/GroupObject.h"
 #include "graph/pictures/CatPictureForGlueBlockItem.h"
 #include "lib/text/NumberedTexts.h"
 #include "MessageCapture.h"
@@ -201,6 +202,43 @@ TEST_F(DM_GraphPicturesGluerTest, TakingOffTheBaseMakesASingleUngluedSheetTheBas
         EXPECT_EQ(Gluer.Placed().size(), size_t(c.Others));
         EXPECT_EQ(others.front()->Glued(), c.NewBase);
     }
+}
+
+TEST_F(DM_GraphPicturesGluerTest, TheGluedSheetsAreTheMembersOfOneGroupOnTheGroupLayer)
+{
+    const auto members = [this] {
+        TGroupObject *group = Gluer.GlueGroup();
+        return group ? group->Members() : std::vector<TGraphObject *>{};
+    };
+    EXPECT_EQ(Gluer.GlueGroup(), nullptr);
+    TPictureForGlueObject *base = PlaceNew();
+    TPictureForGlueObject *sheet = PlaceNew();
+    ASSERT_NE(Gluer.GlueGroup(), nullptr);
+    EXPECT_EQ(Gluer.VectPicture()->GroupLayer()->Count(), 1);
+    EXPECT_EQ(Gluer.GlueGroup()->GetLayer(), Gluer.VectPicture()->GroupLayer());
+    EXPECT_EQ(members(), std::vector<TGraphObject *>{base});
+    EXPECT_EQ(base->GetGroup(), Gluer.GlueGroup());
+
+    ASSERT_EQ(Gluer.Glue({QLineF(QPointF(150, 40), QPointF(sheet->GetX() + 20, sheet->GetY() + 10))}), 0);
+    EXPECT_EQ(members(), (std::vector<TGraphObject *>{base, sheet}));
+    EXPECT_EQ(Gluer.GluedCount(), 2);
+    // The group's box follows its sheets (a margin of a few units for their frames).
+    Gluer.RebuildAll();
+    const QRect extents = Gluer.Extents();
+    const QRect box(Gluer.GlueGroup()->GetX(), Gluer.GlueGroup()->GetY(), Gluer.GlueGroup()->GetWidth(),
+                    Gluer.GlueGroup()->GetHeight());
+    EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(extents)) << box.x() << " " << box.width();
+    EXPECT_LE(box.width(), extents.width() + 10);
+    EXPECT_LE(box.height(), extents.height() + 10);
+
+    // A sheet taken off leaves the group; clearing frees the group.
+    Gluer.TakeOff(sheet->Entry());
+    EXPECT_EQ(members(), std::vector<TGraphObject *>{base});
+    Gluer.Clear();
+    EXPECT_EQ(Gluer.GlueGroup(), nullptr);
+    EXPECT_EQ(Gluer.VectPicture()->GroupLayer()->Count(), 0);
+    // The next first sheet starts a new group.
+    EXPECT_TRUE(PlaceNew()->Glued());
 }
 
 TEST_F(DM_GraphPicturesGluerTest, TakingOffAsksAndNoKeepsTheSheet)

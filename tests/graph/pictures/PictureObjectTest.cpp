@@ -1,6 +1,7 @@
 #include "graph/geometry/DrawingContext.h"
 #include "graph/document/DrawingFileDialogs.h"
 #include "graph/geometry/DrawingPrimitives.h"
+#include "graph/geometry/Metafile.h"
 #include "graph/geometry/GraphError.h"
 #include "graph/GraphRegistration.h"
 #include "graph/module/DM_Graph.h"
@@ -581,3 +582,77 @@ TEST(PicturePropertiesTest, ThePropertiesDialogEditsAPictureOnlyWhereItMayBeEdit
 }
 
 } // namespace
+
+TEST_F(PictureObjectTest, FromBitmapTakesTheBitmapAsRasterWithItsSize)
+{
+    TPictureObject object(10, 20, 500, 500);
+    EXPECT_FALSE(object.FromBitmap(QImage()));
+    EXPECT_FALSE(object.HasGraphic());
+    ASSERT_TRUE(object.FromBitmap(Plan(80, 40)));
+    ASSERT_NE(object.Raster(), nullptr);
+    EXPECT_EQ(object.GraphicSize(), QSize(80, 40));
+    EXPECT_EQ(QSize(object.GetDX(), object.GetDY()), QSize(80, 40));
+    EXPECT_DOUBLE_EQ(object.AspectRatio, 2.0);
+}
+
+// Reducing draws the picture into a JPG of the longest side; the place and size stay.
+TEST_F(PictureObjectTest, ReduceToJpegShrinksTheResolutionOnly)
+{
+    TMetafileDevice device(TMetafileDevice::mkEnhanced, QSize(400, 200), 96, 10);
+    {
+        QPainter p(&device);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRect(0, 0, 200, 200);
+    }
+    TNewMetaFile metafile;
+    metafile.Bytes = device.Bytes();
+    metafile.Enhanced = true;
+    ASSERT_TRUE(metafile.TakeHeader());
+    struct Case {
+        const char *Name;
+        bool Metafile;
+        QSize Extent; // drawing units; negative mirrors
+        qint64 MinimumBytes;
+        bool WithMetafiles;
+        bool Reduced;
+    };
+    const Case cases[] = {
+        {"raster", false, {800, 400}, 0, false, true},
+        {"mirrored raster", false, {-800, 400}, 0, false, true},
+        {"raster below the minimum", false, {800, 400}, 1 << 30, false, false},
+        {"metafile left alone", true, {800, 400}, 0, false, false},
+        {"metafile included", true, {800, 400}, 0, true, true},
+        {"zero extent", false, {0, 400}, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TPictureObject> object = WithRaster(Plan(800, 400), 30, 40);
+        if (c.Metafile)
+            object->SetMetafile(&metafile);
+        object->SetDX(c.Extent.width());
+        object->SetDY(c.Extent.height());
+        const quint8 format = object->GetPicFormat();
+        EXPECT_EQ(object->ReduceToJpeg(c.MinimumBytes, 100, c.WithMetafiles), c.Reduced);
+        EXPECT_EQ(QRect(object->GetX(), object->GetY(), object->GetDX(), object->GetDY()),
+                  QRect(30, 40, c.Extent.width(), c.Extent.height()));
+        if (!c.Reduced) {
+            EXPECT_EQ(object->GetPicFormat(), format);
+            continue;
+        }
+        EXPECT_EQ(object->GetPicFormat(), pfJPG);
+        EXPECT_EQ(object->GraphicSize(), QSize(100, 50));
+        ASSERT_TRUE(object->Raster()->LoadIntoLibrary());
+        const QImage pixels = RIPCurrentImage().convertToFormat(QImage::Format_RGB32);
+        // The plan's red corner (the metafile's black half) lands where it was drawn; no frame.
+        const QColor corner = pixels.pixelColor(c.Extent.width() < 0 ? 95 : 4, 4);
+        if (c.Metafile) {
+            EXPECT_LT(corner.lightness(), 60);
+            EXPECT_GT(pixels.pixelColor(95, 25).lightness(), 200);
+        } else {
+            EXPECT_GT(corner.red(), 180);
+            EXPECT_LT(corner.green(), 80);
+            EXPECT_GT(pixels.pixelColor(50, 0).lightness(), 200);
+        }
+    }
+}

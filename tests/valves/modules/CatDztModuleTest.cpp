@@ -33,6 +33,15 @@
 #include "valves/modules/ValveDrawingServices.h"
 #include "valves/ValvesRegistration.h"
 #include "rooms/groups/DatRoomGroups.h"
+#include "rooms/radiators/DatRadiatorsCommon.h"
+#include "SettingsTestCatalogues.h"
+#include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/coils/DatUFRadiatorsCommon.h"
+#include "underfloor/coils/UFSettingsCatalogueSeam.h"
+#include "underfloor/elements/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/elements/CatUFLayerElementItems.h"
+#include "underfloor/elements/DMCatUFSystemElements.h"
+#include "underfloor/systems/CatUFSystemItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -298,6 +307,103 @@ TEST_F(CatDztModuleTest, RoomGroupsManifoldPullDownsListTheFlatManifoldsOfTheVal
                                          QStringLiteral("WV 6 MIT VENTILEN")}));
         seen.OnSetText(&control, QStringLiteral("WV 4"), QString());
         EXPECT_EQ(chosen, QStringLiteral("WV 4"));
+    }
+}
+
+namespace {
+// The project's default underfloor system alone, of the producer BETA.
+class TDefaultSystemOnly : public TUFSettingsCatalogues {
+public:
+    TDefaultSystemOnly() : FSystem(TFakeSettingsCatalogues::Item(QStringLiteral("FBH-B"), QStringLiteral("BETA"))) {}
+    TCatItem *FindValve(const QString &) override { return nullptr; }
+    TCatItem *FindManifoldCabinet(const QString &) override { return nullptr; }
+    TCatItem *FindConstruction(const QString &) override { return nullptr; }
+    TCatItem *DefaultSystem() override { return FSystem.get(); }
+    TDM_CustomDatCat *ConstructionModule() override { return nullptr; }
+    TDM_CustomDatCat *PlatesModule() override { return nullptr; }
+    void UpdateDefaultSystemLayerFields() override {}
+
+private:
+    std::unique_ptr<TCatItem> FSystem;
+};
+} // namespace
+
+TEST_F(CatDztModuleTest, SettingsAndRoomGroupsPullDownsOfferTheProducersFlatManifoldsAndCabinets)
+{
+    RegisterMaterialClasses();
+    TCat valves;
+    valves.SetSorted(false);
+    for (const auto &[symbol, typ, producer] :
+         {std::tuple{"WV 4", 31, "ALFA"}, std::tuple{"WV 6", 32, "BETA"}, std::tuple{"PAAR WV 8", 185, "ALFA"},
+          std::tuple{"ROHRVERTEILER", 33, "ALFA"}, std::tuple{"ZAWÓR A", 1, "BETA"}}) {
+        auto valve = KvValve(QString::fromUtf8(symbol), typ, 1);
+        valve->SetProducer(QString::fromLatin1(producer));
+        valves.AddItem(valve.release(), false);
+    }
+    ASSERT_TRUE(valves.StoreToFile(DataFile(QStringLiteral("Armatura.dzt")), &ValveCatalogueVerInfo(), true));
+    Valves->LoadCatalogues(true);
+    TCat elements;
+    elements.SetSorted(false);
+    const auto element = [&elements](TCatItem *item, const char *symbol, const char *producer) {
+        item->SetSymbol(QString::fromLatin1(symbol));
+        item->SetProducer(QString::fromLatin1(producer));
+        elements.AddItem(item, false);
+    };
+    element(new TCatSzafkaDoRozdzielaczyItem, "SCHRANK A", "ALFA");
+    element(new TCatSzafkaDoRozdzielaczyItem, "SCHRANK B", "BETA");
+    element(new TCatJastrychItem, "ESTRICH A", "ALFA");
+    TDM_CatUFSystemElements elementModule;
+    ASSERT_TRUE(elements.StoreToFile(elementModule.CatalogueFile(), &UFSystemElementsVerInfo(), true));
+    elementModule.OpenIndexedCatalogue(true, false, false, false);
+    ASSERT_EQ(elementModule.IndCat()->GetCount(), 3);
+
+    TFakeSettingsCatalogues pipes;
+    TSettingsCataloguesScope pipesScope(&pipes);
+    TDefaultSystemOnly system;
+    TUFSettingsCataloguesScope systemScope(&system);
+    TLookUpListRequest seen;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            seen = request;
+                        }));
+    // Modules made after the registration show the catalogues' lists.
+    TDM_DatRadiatorsCommon radiators;
+    TDM_DatUFRadiatorsCommon underfloor;
+    TDM_DatRoomGroups groups;
+    const QStringList allFlat{QStringLiteral("PAAR WV 8"), QStringLiteral("WV 4"), QStringLiteral("WV 6")};
+    const QStringList allCabinets{QStringLiteral("SCHRANK A"), QStringLiteral("SCHRANK B")};
+    const struct {
+        TCustomQXField *Field;
+        const char *Pipe; // the radiators' connecting pipes
+        QStringList Offered;
+    } cases[] = {
+        {radiators.PF_DefManifofdDisplaySymbol, "PEX-A", {QStringLiteral("PAAR WV 8"), QStringLiteral("WV 4")}},
+        // GAMMA makes neither manifolds nor cabinets: every producer's are offered.
+        {radiators.PF_DefManifofdDisplaySymbol, "PEX-G", allFlat},
+        {radiators.PF_DefManifofdBoxDisplaySymbol, "PEX-B", {QStringLiteral("SCHRANK B")}},
+        {radiators.PF_DefManifofdBoxDisplaySymbol, "PEX-G", allCabinets},
+        {groups.PF_ManifofdBoxDisplaySymbol, "PEX-A", {QStringLiteral("SCHRANK A")}},
+        // The underfloor lists follow the default system's producer BETA.
+        {underfloor.PF_DefManifofdDisplaySymbol, "PEX-A", {QStringLiteral("WV 6")}},
+        {underfloor.PF_DefManifofdBoxDisplaySymbol, "PEX-A", {QStringLiteral("SCHRANK B")}},
+        // The room groups take the system of the construction catalogue, which is not made here.
+        {groups.PF_UFManifofdBoxDisplaySymbol, "PEX-A", allCabinets},
+    };
+    QObject control;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Field->objectName().toStdString() + " " + c.Pipe);
+        radiators.PF_DefPipesDisplaySymbol->SetAsString(QString::fromLatin1(c.Pipe));
+        seen = {};
+        QString chosen;
+        ASSERT_TRUE(bool(c.Field->OnPullDown));
+        c.Field->OnPullDown(&control, [&](const QString &symbol) { chosen = symbol; }, QString(), 0, 0, 0, 0);
+        ASSERT_NE(seen.LookUp, nullptr);
+        QStringList captions;
+        for (int i = 0; i < seen.LookUp->Count(); ++i)
+            captions << seen.LookUp->GetItem(i)->GetCaption();
+        captions.sort();
+        EXPECT_EQ(captions, c.Offered);
+        seen.OnSetText(&control, c.Offered.first(), QString());
+        EXPECT_EQ(chosen, c.Offered.first());
     }
 }
 

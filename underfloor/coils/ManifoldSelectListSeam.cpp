@@ -1,0 +1,7 @@
+#include "underfloor/coils/ManifoldSelectListSeam.h"
+
+TManifoldSelectList &SettingsSelectList()
+{
+    static TManifoldSelectList runner;
+    return runner;
+}
