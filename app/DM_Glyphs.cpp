@@ -97,10 +97,9 @@ TDM_Glyphs::TDM_Glyphs(QObject *owner) : QObject(owner)
     setObjectName(QStringLiteral("DM_Glyphs"));
     ImageList = NewList(this, "ImageList", 16);
     ImageListLarge = NewList(this, "ImageListLarge", 32);
-    for (int i = 0; i < KStandardGlyphs; ++i) {
-        ImageList->Add(StandardGlyph(16, i));
-        ImageListLarge->Add(StandardGlyph(32, i));
-    }
+    // Drawn when first shown: most of them never are in a session.
+    ImageList->AddOnDemand(KStandardGlyphs, [](int i) { return StandardGlyph(16, i); });
+    ImageListLarge->AddOnDemand(KStandardGlyphs, [](int i) { return StandardGlyph(32, i); });
     SmallImageList = NewList(this, "SmallImageList", 12);
     for (int i = 0; i < 3; ++i)
         SmallImageList->Add(PlainGlyph(12, i));

@@ -30,34 +30,65 @@ TImageList::TImageList(int width, int height, QObject *parent)
 {
 }
 
-int TImageList::Add(const QImage &image)
+QImage TImageList::Stored(const QImage &image) const
 {
     QImage stored = image.convertToFormat(QImage::Format_ARGB32);
     if (stored.size() != QSize(FWidth, FHeight))
         stored = stored.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    FImages.append(stored);
+    return stored;
+}
+
+int TImageList::Add(const QImage &image)
+{
+    FImages.append(Stored(image));
     return int(FImages.size()) - 1;
+}
+
+int TImageList::AddOnDemand(int count, std::function<QImage(int)> draw)
+{
+    MakeAll();
+    FDrawFirst = int(FImages.size());
+    FDrawCount = qMax(0, count);
+    FDraw = std::move(draw);
+    FImages.resize(FDrawFirst + FDrawCount);
+    return FDrawFirst;
+}
+
+const QImage &TImageList::Made(int index) const
+{
+    QImage &image = FImages[index];
+    if (image.isNull() && FDraw && index >= FDrawFirst && index < FDrawFirst + FDrawCount)
+        image = Stored(FDraw(index - FDrawFirst));
+    return image;
+}
+
+void TImageList::MakeAll() const
+{
+    if (!FDraw)
+        return;
+    for (int i = FDrawFirst; i < FDrawFirst + FDrawCount && i < FImages.size(); ++i)
+        Made(i);
+    FDraw = nullptr;
+    FDrawCount = 0;
 }
 
 QImage TImageList::Image(int index) const
 {
-    return index >= 0 && index < FImages.size() ? FImages[index] : QImage();
+    return index >= 0 && index < FImages.size() ? Made(index) : QImage();
 }
 
 void TImageList::Draw(QPainter &painter, int x, int y, int index) const
 {
     if (index >= 0 && index < FImages.size())
-        painter.drawImage(x, y, FImages[index]);
+        painter.drawImage(x, y, Made(index));
 }
 
 void TImageList::Replace(int index, const QImage &image)
 {
     if (index < 0 || index >= FImages.size())
         return;
-    QImage stored = image.convertToFormat(QImage::Format_ARGB32);
-    if (stored.size() != QSize(FWidth, FHeight))
-        stored = stored.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    FImages[index] = stored;
+    MakeAll();
+    FImages[index] = Stored(image);
 }
 
 int TImageList::AddMasked(const QImage &image, QRgb transparent) { return Add(WithTransparent(image, transparent)); }
@@ -69,12 +100,15 @@ void TImageList::ReplaceMasked(int index, const QImage &image, QRgb transparent)
 
 void TImageList::Delete(int index)
 {
-    if (index >= 0 && index < FImages.size())
+    if (index >= 0 && index < FImages.size()) {
+        MakeAll();
         FImages.removeAt(index);
+    }
 }
 
 bool TImageList::WriteData(QIODevice &device) const
 {
+    MakeAll();
     if (FImages.size() > 0xFFFF || FWidth > 0xFFFF || FHeight > 0xFFFF)
         return false;
     QByteArray data(KHeaderSize, '\0');
@@ -130,5 +164,7 @@ bool TImageList::ReadData(QIODevice &device)
     FWidth = width;
     FHeight = height;
     FImages = std::move(images);
+    FDraw = nullptr;
+    FDrawCount = 0;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <functional>
 
 class QIODevice;
 class QPainter;
@@ -17,11 +18,20 @@ public:
     int Count() const { return int(FImages.size()); }
     // Adds an image, scaled to the list's size when it differs; answers its index.
     int Add(const QImage &image);
+    // Adds Count entries whose images Draw(0 .. Count - 1) makes on each one's first ask, stored as
+    // Add stores them: a list of many drawn glyphs costs nothing until they are shown. Answers the
+    // first entry's index.
+    int AddOnDemand(int count, std::function<QImage(int)> draw);
     // The image at the index; a null image outside the list.
     QImage Image(int index) const;
     // Draws the image at the index with its top-left corner at (x, y), blended by its alpha.
     void Draw(QPainter &painter, int x, int y, int index) const;
-    void Clear() { FImages.clear(); }
+    void Clear()
+    {
+        FImages.clear();
+        FDraw = nullptr;
+        FDrawCount = 0;
+    }
     // Replaces the image at the index (scaled to the list's size); nothing outside the list.
     void Replace(int index, const QImage &image);
     // Adds an image whose pixels of the transparent colour become see-through; answers its index.
@@ -41,7 +51,16 @@ public:
     bool ReadData(QIODevice &device);
 
 private:
+    QImage Stored(const QImage &image) const;
+    // The entry at a valid index, drawn first when it is still to draw.
+    const QImage &Made(int index) const;
+    // Draws every entry still to draw (before entries move or the list is written).
+    void MakeAll() const;
     int FWidth;
     int FHeight;
-    QList<QImage> FImages;
+    mutable QList<QImage> FImages;
+    // The entries still to draw lie at FDrawFirst .. FDrawFirst + FDrawCount - 1, null until drawn.
+    int FDrawFirst = 0;
+    mutable int FDrawCount = 0;
+    mutable std::function<QImage(int)> FDraw;
 };

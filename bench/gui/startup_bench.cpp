@@ -20,8 +20,39 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 namespace {
+
+// With ZRG_BENCH_SPAN set, each span's ends on the monotonic clock (seconds, for `perf record -k
+// mono` and `perf report --time start,end`), the main thread's processor time and the process's
+// page faults in it go to standard error: steadier to compare than the times on a loaded machine.
+struct TSpanMark {
+    double Wall = 0, Cpu = 0;
+    long Faults = 0;
+};
+
+TSpanMark MarkSpan()
+{
+    const auto seconds = [](clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_THREAD_CPUTIME_ID), usage.ru_minflt + usage.ru_majflt};
+}
+
+void ReportSpan(const char *name, const TSpanMark &start)
+{
+    if (qEnvironmentVariableIsEmpty("ZRG_BENCH_SPAN"))
+        return;
+    const TSpanMark end = MarkSpan();
+    std::fprintf(stderr, "span %s %.6f,%.6f cpu %.1f ms faults %ld\n", name, start.Wall, end.Wall,
+                 (end.Cpu - start.Cpu) * 1e3, end.Faults - start.Faults);
+}
 
 // Waits until the window has painted once; answers whether it did within a minute.
 class TFirstPaint : public QObject {
@@ -65,6 +96,7 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
 
     QElapsedTimer timer;
+    TSpanMark mark = MarkSpan();
     timer.start();
     auto *bare = new QMainWindow;
     bare->setMinimumSize(1000, 737);
@@ -77,8 +109,10 @@ int main(int argc, char **argv)
     if (!barePaint.Wait())
         return 1;
     const double bareMs = double(timer.nsecsElapsed()) / 1e6;
+    ReportSpan("bare", mark);
     delete bare;
 
+    mark = MarkSpan();
     timer.restart();
     FirstInstance().Decide(FirstInstanceName());
     InitProgram();
@@ -94,6 +128,7 @@ int main(int argc, char **argv)
     if (!mainPaint.Wait())
         return 1;
     const double mainMs = double(timer.nsecsElapsed()) / 1e6;
+    ReportSpan("program", mark);
     const QDir catalogues(ProgramEnvironment().Folders.CatalogueData);
     const qsizetype files = catalogues.entryList(QDir::Files).size();
     std::printf("shipped catalogues: %lld files in %s\n", static_cast<long long>(files),

@@ -118,7 +118,10 @@ TFileStream::TFileStream(const QString &fileName, quint32 mode)
             throw EFCreateError(LoadNumberedTextFmt(199626, args));
         throw EFOpenError(LoadNumberedTextFmt(199625, args));
     }
-    FBuffer.resize(KFileBufferSize);
+    // A file opened only to read needs no buffer larger than itself: catalogues and pictures are
+    // mostly small, and every byte of the buffer is zero-filled and paged in.
+    const bool readOnly = mode != fmCreate && (mode & 3) == fmOpenRead;
+    FBuffer.resize(size_t(readOnly ? qBound<qint64>(4096, FSize + 1, KFileBufferSize) : KFileBufferSize));
 }
 
 TFileStream::~TFileStream()

@@ -29,6 +29,14 @@
 
 namespace {
 
+bool IsAsciiName(QStringView name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 struct TRecordsUnitState {
     int RefreshSuspendCount = 0;
     int ChangeSuppressCount = 0;
@@ -243,10 +251,24 @@ bool TCustomQXDBRecord::ContainsField(const TQXField0 *field) const
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByName(const QString &name) const
 {
-    const QString lower = name.toLower();
+    // Names match as their lower-case forms do; ASCII names (nearly all) are compared in place,
+    // since every field inserted asks here and a record of hundreds of fields made a lower-case
+    // copy of each name for each.
+    const bool asciiName = IsAsciiName(name);
+    QString lower;
     for (int i = 0; i < GetFieldCount(); ++i) {
         TCustomQXField *field = GetField(i);
-        if (field && field->objectName().toLower() == lower)
+        if (!field)
+            continue;
+        const QString fieldName = field->objectName();
+        if (asciiName && IsAsciiName(fieldName)) {
+            if (fieldName.compare(name, Qt::CaseInsensitive) == 0)
+                return field;
+            continue;
+        }
+        if (lower.isNull())
+            lower = name.toLower();
+        if (fieldName.toLower() == lower)
             return field;
     }
     return nullptr;

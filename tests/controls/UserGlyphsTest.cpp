@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -390,4 +392,65 @@ TEST(ImageListData, LayoutIsLittleEndianHeaderAndArgbRows)
     EXPECT_EQ(read.Height(), 1);
     ASSERT_EQ(read.Count(), 1);
     EXPECT_EQ(read.Image(0), list.Image(0));
+}
+
+TEST(ImageListData, GlyphsDrawnOnDemandAreDrawnOnceInTheirPlaceAndStoredAsAdded)
+{
+    int draws = 0;
+    const auto draw = [&draws](int i) {
+        ++draws;
+        return Glyph(qRgb(100 + i, 20, 30), qRgb(255, 0, 255), 32); // scaled to the list's size
+    };
+    // A program glyph, three drawn on demand, a user glyph.
+    const auto fill = [&draw](TImageList &list) {
+        list.Add(Glyph(qRgb(1, 2, 3)));
+        EXPECT_EQ(list.AddOnDemand(3, draw), 1);
+        list.AddMasked(Glyph(qRgb(4, 5, 6)), qRgb(255, 0, 255));
+    };
+    TImageList eager;
+    eager.Add(Glyph(qRgb(1, 2, 3)));
+    for (int i = 0; i < 3; ++i)
+        eager.Add(Glyph(qRgb(100 + i, 20, 30), qRgb(255, 0, 255), 32));
+    eager.AddMasked(Glyph(qRgb(4, 5, 6)), qRgb(255, 0, 255));
+
+    TImageList list;
+    fill(list);
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(list.Image(2), eager.Image(2));
+    EXPECT_EQ(list.Image(2), eager.Image(2));
+    EXPECT_EQ(draws, 1);
+    QImage canvas(16, 16, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    list.Draw(painter, 0, 0, 3);
+    painter.end();
+    EXPECT_EQ(canvas.pixel(2, 2), qRgb(102, 20, 30));
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(Serialised(list), Serialised(eager));
+    EXPECT_EQ(draws, 3);
+
+    // Entries that move or change take the glyphs still to draw along in their places.
+    struct Case {
+        const char *name;
+        std::function<void(TImageList &)> change;
+    };
+    const Case cases[] = {
+        {"an entry before them deleted", [](TImageList &l) { l.Delete(0); }},
+        {"one of them deleted", [](TImageList &l) { l.Delete(1); }},
+        {"one of them replaced", [](TImageList &l) { l.Replace(2, Glyph(qRgb(9, 9, 9))); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TImageList changed, expected;
+        fill(changed);
+        fill(expected);
+        for (int i = 0; i < expected.Count(); ++i)
+            expected.Image(i);
+        c.change(changed);
+        c.change(expected);
+        ASSERT_EQ(changed.Count(), expected.Count());
+        for (int i = 0; i < changed.Count(); ++i)
+            EXPECT_EQ(changed.Image(i), expected.Image(i)) << i;
+    }
 }

@@ -429,6 +429,24 @@ TEST_F(RecordTest, FindersMatchOrAnswerNone)
     EXPECT_TRUE(Data->ContainsField(X));
 }
 
+TEST_F(RecordTest, FieldNamesMatchAsTheirLowerCaseFormsDo)
+{
+    TTestTextField *length = NewField(Data, QStringLiteral("PF_Länge"));
+    TTestTextField *kelvin = NewField(Data, QStringLiteral("PF_T\u212A")); // the Kelvin sign lowers to k
+    struct Case {
+        const char *asked;
+        TTestTextField *found;
+    };
+    const Case cases[] = {
+        {"pf_c", C},        {"PF_C ", nullptr}, {"PF_", nullptr},     {"pf_lÄnge", length},
+        {"PF_Lange", nullptr}, {"pf_tk", kelvin}, {"PF_TK", kelvin}, {"PF_T", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(Data->FindFieldByName(QString::fromUtf8(c.asked)), c.found);
+    }
+}
+
 TEST_F(RecordTest, SettingsHoldStorableFieldsUnderTheRecordsPath)
 {
     QTemporaryDir dir;
