@@ -2,7 +2,8 @@
 // time grows with the number of items: the ratio time(2N)/time(N) for load and store between
 // 100,000 and 1,000,000 items (linear growth gives 2). The ratios are measured twice: with the C
 // library's allocator at its defaults, then with the heap tuned as the program tunes it at start
-// (KeepHeapForEditing: blocks up to 32 MiB from the heap, up to 256 MiB of free heap kept).
+// (KeepHeapForEditing: blocks up to 32 MiB from the heap, up to 256 MiB of free heap kept, the heap
+// grown 64 MiB at a time in huge pages).
 #include "lib/collections/ObjectCollection.h"
 #include "lib/collections/SortedCollection.h"
 #include "lib/items/LinesItem.h"
