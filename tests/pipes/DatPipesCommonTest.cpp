@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -50,15 +51,12 @@ public:
 };
 
 // The pipe catalogue module with FE as type A and the settings module.
-class DatPipesCommonTest : public TempDirTest {
+class DatPipesCommonTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterPipeTestClasses();
-        FSavedData = CatalogueDataFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         TCat cat;
         cat.SetSorted(false);
         auto steel = MakePipe(1, {{15, 0.0213, 0.0161}, {20, 0.0269, 0.0217}});
@@ -77,7 +75,6 @@ protected:
         Settings.reset();
         Catalogue.reset();
         Insulations.reset();
-        SetCatalogueDataFolder(FSavedData);
     }
     QByteArray Stored()
     {
@@ -112,7 +109,6 @@ protected:
     std::unique_ptr<TDM_DatPipesCommon> Settings;
 
 private:
-    QString FSavedData;
     TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
 };
 
