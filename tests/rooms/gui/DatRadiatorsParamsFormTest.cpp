@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ProjectTestParts.h"
 #include "rooms/gui/RadiatorModuleWindows.h"
 #include "platform/SystemColors.h"
 #include "controls/VisualServices.h"
@@ -76,11 +77,7 @@ class SettingsPageTest : public TempDirTest {
 protected:
     SettingsPageTest()
     {
-        Root.CreateParts(&Owner);
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
+        CreateProjectParts(Root, Owner);
         // The construction catalogue holds the default system's fields of the underfloor page.
         RegisterGlobalComponent(&Constructions);
         Root.ResolveFieldGroups();
