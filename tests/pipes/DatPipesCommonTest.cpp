@@ -1,4 +1,5 @@
 #include "CatalogueTestFolders.h"
+#include "ProjectCheckShell.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -27,29 +28,6 @@
 namespace {
 
 // The shell's diagnostics list, counting the checks of the general data that empty it.
-class TCountingShell : public TProjectCheckShell {
-public:
-    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
-    void ClearItemErrors() override
-    {
-        ++Checks;
-        Item.Reset();
-    }
-    void RefreshItemErrors() override {}
-    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
-    void ClearProjectErrors() override { Project.Reset(); }
-    void RefreshProjectErrors() override {}
-    void SuspendErrorListRefresh() override {}
-    void ResumeErrorListRefresh() override {}
-    void ShowWorstItemErrorLevel() override {}
-    qint32 CheckMode() const override { return 0; }
-    void SetCheckMode(qint32) override {}
-
-    TErrorsWriter Item;
-    TErrorsWriter Project;
-    int Checks = 0;
-};
-
 // The pipe catalogue module with FE as type A and the settings module.
 class DatPipesCommonTest : public CatalogueFoldersTest {
 protected:
@@ -215,7 +193,7 @@ TEST_F(DatPipesCommonTest, ATruncatedPartFailsWithAStreamError)
 
 TEST_F(DatPipesCommonTest, TheFittingListAndTheHydrostaticShareRecheckTheGeneralData)
 {
-    TCountingShell shell;
+    TCollectingCheckShell shell;
     TRootModuleServices services;
     services.Shell = &shell;
     TRootModuleServicesScope scope(services);
@@ -232,8 +210,8 @@ TEST_F(DatPipesCommonTest, TheFittingListAndTheHydrostaticShareRecheckTheGeneral
         {"link length", [this] { Settings->PF_MultiPipeLinkLength->SetAsInteger(40); }, 0},
     };
     for (const Case &c : cases) {
-        const int before = shell.Checks;
+        const int before = shell.ItemChecks;
         c.Change();
-        EXPECT_EQ(shell.Checks - before, c.Checks) << c.Name;
+        EXPECT_EQ(shell.ItemChecks - before, c.Checks) << c.Name;
     }
 }

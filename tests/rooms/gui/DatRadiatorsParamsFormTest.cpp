@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ProjectCheckShell.h"
 #include "ProjectTestParts.h"
 #include "rooms/gui/RadiatorModuleWindows.h"
 #include "platform/SystemColors.h"
@@ -54,23 +55,6 @@ void Screenshot(QWidget &window, const char *name)
     if (!folder.isEmpty())
         window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
-
-class TItemShell : public TProjectCheckShell {
-public:
-    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
-    void ClearItemErrors() override { Item.Reset(); }
-    void RefreshItemErrors() override {}
-    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
-    void ClearProjectErrors() override { Project.Reset(); }
-    void RefreshProjectErrors() override {}
-    void SuspendErrorListRefresh() override {}
-    void ResumeErrorListRefresh() override {}
-    void ShowWorstItemErrorLevel() override {}
-    qint32 CheckMode() const override { return 0; }
-    void SetCheckMode(qint32) override {}
-    TErrorsWriter Item;
-    TErrorsWriter Project;
-};
 
 // The project's parts as the program makes them, and the settings page over them.
 class SettingsPageTest : public TempDirTest {
@@ -173,7 +157,7 @@ TEST_F(SettingsPageTest, PagesBindTheRadiatorAndUnderfloorSettings)
 
 TEST_F(SettingsPageTest, ABlockingUnderfloorDiagnosticKeepsTheConstructionsTabClosed)
 {
-    TItemShell shell;
+    TCollectingCheckShell shell;
     TRootModuleServices services;
     services.Shell = &shell;
     TRootModuleServicesScope scope(services);
