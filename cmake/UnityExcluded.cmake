@@ -130,8 +130,6 @@ set(ZRG_UNITY_EXCLUDED
   tests/graph/shapes/OrdinateObjectTest.cpp  # TPointSeparator
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
-  tests/results/MatSetRowsTest.cpp  # Stored, ReadBack
-  tests/results/MaterialsPrintoutTest.cpp  # HaveTools
   tests/results/PrnMaterialsTest.cpp  # Cell
   tests/results/PrnZRGResultsTest.cpp  # HaveTools
   tests/rooms/gui/CatRadiatorItemFormsTest.cpp  # SaveShot
@@ -158,11 +156,9 @@ set(ZRG_UNITY_EXCLUDED
   tests/underfloor/gui/CatUFSystemElementItemFormsTest.cpp  # Screenshot
   tests/underfloor/gui/DatUFRadSelecionFormTest.cpp  # Screenshot
   tests/underfloor/gui/NewCatUFSystemElementItemFormTest.cpp  # Screenshot
-  tests/valves/fittings/CatFittGroupsTest.cpp  # KUnknownMember, Bytes
-  tests/valves/fittings/CatFittItemsTest.cpp  # Bytes
+  tests/valves/fittings/CatFittGroupsTest.cpp  # KUnknownMember
   tests/valves/items/DztRowsTest.cpp  # Stored
   tests/valves/kinds/CatDztFMItemTest.cpp  # Undef
-  tests/valves/kinds/CatDztSeriesItemTest.cpp  # Bytes
   tests/valves/modules/CatFittModuleTest.cpp  # Fitting
   tests/valves/placed/DatDztTest.cpp  # Bytes
   tests/valves/runs/PipeRunFittingsTest.cpp  # DW, AG, IG

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "lib/messages/Exceptions.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,6 +28,44 @@ std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes)
     stream->Write(bytes.constData(), bytes.size());
     stream->SetPosition(0);
     return stream;
+}
+
+QByteArray WrittenObject(TStreamableObject *object)
+{
+    TObjectStream stream;
+    stream.WriteObject(object);
+    return stream.MemoryData();
+}
+
+std::unique_ptr<TStreamableObject> ReadWrittenObject(const QByteArray &bytes)
+{
+    return std::unique_ptr<TStreamableObject>(StreamOf(bytes)->ReadObject());
+}
+
+void ExpectClassRoundTrip(TStreamableObject &object, const char *className, quint32 code)
+{
+    EXPECT_EQ(object.ClassType().Code, code);
+    const QByteArray bytes = WrittenObject(&object);
+    std::unique_ptr<TStreamableObject> read = ReadWrittenObject(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->ClassType().Name, className);
+    const QByteArray again = WrittenObject(read.get());
+    qsizetype first = 0;
+    while (first < qMin(again.size(), bytes.size()) && again[first] == bytes[first])
+        ++first;
+    EXPECT_EQ(again, bytes) << "first difference at byte " << first << " of " << bytes.size();
+}
+
+void ExpectCutStoresRefused(TStreamableObject &object, qsizetype step)
+{
+    TObjectStream stream;
+    object.Store(stream);
+    const QByteArray whole = stream.MemoryData();
+    for (qsizetype cut = 0; cut < whole.size(); cut += step) {
+        auto in = StreamOf(whole.left(cut));
+        std::unique_ptr<TStreamableObject> read(object.MakeCopy());
+        EXPECT_THROW(read->Load(*in), EStreamError) << cut;
+    }
 }
 
 TImmutable::TImmutable(const QString &path) : FPath(QFile::encodeName(path)) { FOk = SetFlag(true); }

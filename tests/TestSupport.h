@@ -19,6 +19,16 @@ bool WriteFileBytes(const QString &fileName, const QByteArray &bytes);
 
 // A memory stream holding the bytes, positioned at the start.
 std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes);
+// The record an object writes with its class code, and the object read back from such a record
+// (none when the bytes hold none).
+QByteArray WrittenObject(TStreamableObject *object);
+std::unique_ptr<TStreamableObject> ReadWrittenObject(const QByteArray &bytes);
+// Expects the object to be of the class (name and code), and its record to be read back as that
+// class and written again byte for byte.
+void ExpectClassRoundTrip(TStreamableObject &object, const char *className, quint32 code);
+// Expects a copy of the object to refuse with a stream error each cut of the object's stored fields
+// (lengths 0, step, 2 step, ... short of the whole).
+void ExpectCutStoresRefused(TStreamableObject &object, qsizetype step);
 
 // A temporary folder per test.
 class TempDirTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "OpenedLookUpLists.h"
 #include "TestSupport.h"
 
 #include "catalogue/modules/CatDataModule.h"
@@ -190,8 +191,6 @@ protected:
     void SetUp() override
     {
         RegisterPipesClasses();
-        FSavedOpener = LookUpListOpener();
-        LookUpListOpener() = [this](const TLookUpListRequest &request) { Opened.append(request.LookUp); };
         Module = std::make_unique<TDM_CatInsulations>();
         Module->Cat()->AddItem(RoundInsulation().release(), false);
         auto mat = std::make_unique<TCatInsulItem>();
@@ -204,7 +203,6 @@ protected:
     void TearDown() override
     {
         Module.reset();
-        LookUpListOpener() = FSavedOpener;
     }
     QStringList Captions() const
     {
@@ -221,10 +219,7 @@ protected:
         BoxArgs.append(args);
     }};
     QList<QVariantList> BoxArgs;
-    QList<TCustomLookUp *> Opened;
-
-private:
-    TLookUpListOpener FSavedOpener;
+    TOpenedLookUpLists Lists;
 };
 
 TEST_F(CatInsulationsModuleTest, ThicknessListShowsTheRowsOfTheFittingSize)
@@ -232,7 +227,7 @@ TEST_F(CatInsulationsModuleTest, ThicknessListShowsTheRowsOfTheFittingSize)
     Module->ShowThicknessList(nullptr, false, 0, 0, 0.025, QStringLiteral("round"));
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("9 [mm]"), QStringLiteral("13 [mm]")}));
     EXPECT_EQ(Module->LUp_Gins->GetItem(1)->GetIdStr(), QStringLiteral("13"));
-    EXPECT_EQ(Opened, QList<TCustomLookUp *>{Module->LUp_Gins});
+    EXPECT_EQ(Lists.LookUps, QList<TCustomLookUp *>{Module->LUp_Gins});
     // An undefined pipe takes the first size; the automatic row comes first.
     ASSERT_TRUE(Module->FillThicknessList(true, UndefReal, QStringLiteral("ROUND")));
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Auswahl d"), QStringLiteral("9 [mm]"), QStringLiteral("13 [mm]"),
@@ -252,7 +247,7 @@ TEST_F(CatInsulationsModuleTest, BlankOrUnknownSymbolsGiveTheirMessages)
     Module->ShowThicknessList(nullptr, false, 0, 0, 0.022, QStringLiteral("NONE"));
     EXPECT_EQ(Boxes, (QList<qint64>{198783, 198784, 198784}));
     EXPECT_EQ(BoxArgs[1], QVariantList{QStringLiteral("NONE")});
-    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(Lists.LookUps.isEmpty());
 
     EXPECT_FALSE(Module->CheckThickness(QString(), false, 0.022, 0.013));
     EXPECT_EQ(LastCheckResult().GetText(), QStringLiteral("Das Symbol des Isoliermaterials wurde nicht angegeben."));

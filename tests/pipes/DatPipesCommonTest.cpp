@@ -1,3 +1,5 @@
+#include "CatalogueTestFolders.h"
+#include "ProjectCheckShell.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -26,39 +28,13 @@
 namespace {
 
 // The shell's diagnostics list, counting the checks of the general data that empty it.
-class TCountingShell : public TProjectCheckShell {
-public:
-    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
-    void ClearItemErrors() override
-    {
-        ++Checks;
-        Item.Reset();
-    }
-    void RefreshItemErrors() override {}
-    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
-    void ClearProjectErrors() override { Project.Reset(); }
-    void RefreshProjectErrors() override {}
-    void SuspendErrorListRefresh() override {}
-    void ResumeErrorListRefresh() override {}
-    void ShowWorstItemErrorLevel() override {}
-    qint32 CheckMode() const override { return 0; }
-    void SetCheckMode(qint32) override {}
-
-    TErrorsWriter Item;
-    TErrorsWriter Project;
-    int Checks = 0;
-};
-
 // The pipe catalogue module with FE as type A and the settings module.
-class DatPipesCommonTest : public TempDirTest {
+class DatPipesCommonTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterPipeTestClasses();
-        FSavedData = CatalogueDataFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         TCat cat;
         cat.SetSorted(false);
         auto steel = MakePipe(1, {{15, 0.0213, 0.0161}, {20, 0.0269, 0.0217}});
@@ -77,7 +53,6 @@ protected:
         Settings.reset();
         Catalogue.reset();
         Insulations.reset();
-        SetCatalogueDataFolder(FSavedData);
     }
     QByteArray Stored()
     {
@@ -112,7 +87,6 @@ protected:
     std::unique_ptr<TDM_DatPipesCommon> Settings;
 
 private:
-    QString FSavedData;
     TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
 };
 
@@ -219,7 +193,7 @@ TEST_F(DatPipesCommonTest, ATruncatedPartFailsWithAStreamError)
 
 TEST_F(DatPipesCommonTest, TheFittingListAndTheHydrostaticShareRecheckTheGeneralData)
 {
-    TCountingShell shell;
+    TCollectingCheckShell shell;
     TRootModuleServices services;
     services.Shell = &shell;
     TRootModuleServicesScope scope(services);
@@ -236,8 +210,8 @@ TEST_F(DatPipesCommonTest, TheFittingListAndTheHydrostaticShareRecheckTheGeneral
         {"link length", [this] { Settings->PF_MultiPipeLinkLength->SetAsInteger(40); }, 0},
     };
     for (const Case &c : cases) {
-        const int before = shell.Checks;
+        const int before = shell.ItemChecks;
         c.Change();
-        EXPECT_EQ(shell.Checks - before, c.Checks) << c.Name;
+        EXPECT_EQ(shell.ItemChecks - before, c.Checks) << c.Name;
     }
 }

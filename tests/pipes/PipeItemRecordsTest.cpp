@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/items/CatBlockSeam.h"
@@ -462,10 +463,7 @@ TEST_F(PipeItemRecordsTest, DocumentsComeFromTheDocumentationItems)
 TEST_F(PipeItemRecordsTest, PicturesAreIndexedThenLoadedWhole)
 {
     QTemporaryDir dir;
-    const QString saved = CatalogueDataFolder();
-    const QString savedUser = UserCatalogueFolder();
-    SetCatalogueDataFolder(dir.filePath(QStringLiteral("data")));
-    SetUserCatalogueFolder(dir.filePath(QStringLiteral("user")));
+    TCatalogueFoldersScope folders(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("user")));
     static TFileVerInfo format(QStringList{QStringLiteral("TESTBLOK1.00")});
     TScopedValue<std::function<TFileVerInfo *()>> blocks(CatBlockServices().BlockCatalogueFormat,
                                                          [] { return &format; });
@@ -495,8 +493,6 @@ TEST_F(PipeItemRecordsTest, PicturesAreIndexedThenLoadedWhole)
     EXPECT_EQ(Module->CatPictures->GetCount(), 2);
     for (const auto &request : capture.Requests)
         EXPECT_FALSE(request.Text.contains(QStringLiteral("Obrazki"))) << request.Text.toStdString();
-    SetCatalogueDataFolder(saved);
-    SetUserCatalogueFolder(savedUser);
 }
 
 // The extended windows of the pipe catalogue are off until the user switches them on.

@@ -1,3 +1,5 @@
+#include "CatalogueTestFolders.h"
+#include "OpenedLookUpLists.h"
 #include "TestSupport.h"
 
 #include "catalogue/modules/CatDataModule.h"
@@ -72,27 +74,17 @@ public:
 // catalogue WmaxCH 2 m/s; DN 20 withdrawn), the steel pipe FE (DN 15 with the bend "KOLANO90"
 // among its valves), the copper pipe CU, a pipe whose symbol "SYM-A" differs from its display
 // symbol "ANZEIGE", and a pipe whose symbol is "ANZEIGE".
-class PipeTypesTest : public TempDirTest {
+class PipeTypesTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterPipeTestClasses();
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
-        FSavedOpener = LookUpListOpener();
-        LookUpListOpener() = [](const TLookUpListRequest &) {};
     }
     void TearDown() override
     {
         Module.reset();
         Insulations.reset();
-        LookUpListOpener() = FSavedOpener;
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     void WriteCatalogue(bool withSteel = true)
     {
@@ -148,8 +140,7 @@ protected:
     QList<QVariantList> BoxArgs;
 
 private:
-    QString FSavedData, FSavedUser;
-    TLookUpListOpener FSavedOpener;
+    TOpenedLookUpLists Lists; // lists asked for open nothing
     // The module hands its selection switches to the catalogue pipes.
     TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
 };

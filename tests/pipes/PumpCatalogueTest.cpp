@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "PumpTestItems.h"
@@ -36,25 +37,6 @@ template <class T> T ReadAt(const QByteArray &bytes, qsizetype at)
 }
 
 double Head(double h0, double q) { return h0 - 0.4 * q * q; }
-
-// Sets the data and user catalogue folders and restores them on every exit.
-class TCatalogueFoldersScope {
-public:
-    TCatalogueFoldersScope(const QString &data, const QString &user)
-        : FData(CatalogueDataFolder()), FUser(UserCatalogueFolder())
-    {
-        SetCatalogueDataFolder(data);
-        SetUserCatalogueFolder(user);
-    }
-    ~TCatalogueFoldersScope()
-    {
-        SetCatalogueDataFolder(FData);
-        SetUserCatalogueFolder(FUser);
-    }
-
-private:
-    QString FData, FUser;
-};
 
 } // namespace
 

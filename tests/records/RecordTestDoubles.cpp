@@ -2,6 +2,13 @@
 
 #include "lib/messages/Exceptions.h"
 
+TQXDBRecord *TExampleModule::NewRecord(const QString &name)
+{
+    auto *record = new TQXDBRecord(Module.get());
+    record->setObjectName(name);
+    return record;
+}
+
 void TTestTextField::SetAsVariant(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QVariantList)

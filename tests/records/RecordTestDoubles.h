@@ -14,11 +14,38 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 class TDM_Example : public QObject {
     Q_OBJECT
 public:
     explicit TDM_Example(QObject *parent = nullptr) : QObject(parent) { setObjectName(QStringLiteral("DM_Example")); }
+};
+
+// A test's data module DM_Example, owning the records and fields the test makes in it.
+class TExampleModule {
+public:
+    TQXDBRecord *NewRecord(const QString &name);
+    // A field of class F named name, shown in record.
+    template <class F> F *Add(TCustomQXDBRecord *record, const QString &name)
+    {
+        auto *field = new F(Module.get());
+        field->setObjectName(name);
+        field->SetRecord(record);
+        return field;
+    }
+
+    std::unique_ptr<TDM_Example> Module = std::make_unique<TDM_Example>();
+};
+
+// The data module with one record, which the fields Add makes are shown in.
+class TExampleRecord : public TExampleModule {
+public:
+    explicit TExampleRecord(const QString &name = QStringLiteral("R_Data")) : Record(NewRecord(name)) {}
+    using TExampleModule::Add;
+    template <class F> F *Add(const QString &name) { return Add<F>(Record, name); }
+
+    TQXDBRecord *Record;
 };
 
 // Records what the field asked of it.

@@ -9,21 +9,6 @@
 
 namespace {
 
-QByteArray Stored(TStreamableObject *object)
-{
-    TObjectStream stream;
-    stream.WriteObject(object);
-    return stream.MemoryData();
-}
-
-std::unique_ptr<TStreamableObject> ReadBack(const QByteArray &bytes)
-{
-    TObjectStream stream;
-    stream.Write(bytes.constData(), bytes.size());
-    stream.SetPosition(0);
-    return std::unique_ptr<TStreamableObject>(stream.ReadObject());
-}
-
 void FillSubItem(TMatSubItem &sub, qint32 pro, qint32 exi)
 {
     sub.SetPriceCurrency(3);
@@ -142,23 +127,14 @@ TEST(MatRowsTest, EveryRowAndSubRowClassRoundTripsByteForByte)
     for (const TRoundTripCase &c : KRoundTrips) {
         SCOPED_TRACE(c.Name);
         std::unique_ptr<TStreamableObject> object(c.Make());
-        EXPECT_EQ(object->ClassType().Code, c.Code);
-        const QByteArray bytes = Stored(object.get());
-        std::unique_ptr<TStreamableObject> read = ReadBack(bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_STREQ(read->ClassType().Name, c.Name);
-        const QByteArray again = Stored(read.get());
-        qsizetype first = 0;
-        while (first < qMin(again.size(), bytes.size()) && again[first] == bytes[first])
-            ++first;
-        EXPECT_EQ(again, bytes) << "first difference at byte " << first << " of " << bytes.size();
+        ExpectClassRoundTrip(*object, c.Name, c.Code);
     }
 }
 
 TEST(MatRowsTest, SubRowsOfALoadedRowKeepTheirOrderAndKnowTheirRow)
 {
     std::unique_ptr<TStreamableObject> row(RowWithSubItems());
-    auto read = ReadBack(Stored(row.get()));
+    auto read = ReadWrittenObject(WrittenObject(row.get()));
     auto *loaded = dynamic_cast<TMatVMItemWithSubitems *>(read.get());
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->SubItems().Count(), 2);
@@ -181,7 +157,7 @@ TEST(MatRowsTest, AStoredKeySplitsAtItsFirstBar)
         SCOPED_TRACE(c.Key);
         TMatItemNoSubitems row;
         row.SetHeldSymbol(c.Key);
-        auto read = ReadBack(Stored(&row));
+        auto read = ReadWrittenObject(WrittenObject(&row));
         auto *loaded = dynamic_cast<TMatItemNoSubitems *>(read.get());
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->HeldSymbol(), c.Symbol);
@@ -202,7 +178,7 @@ TEST(MatRowsTest, StoredZeroPricesAndCountsReadAsUndefined)
     row.SetCountPro(0);
     row.SetCountExi(0);
     row.SubItems().Insert(sub);
-    auto read = ReadBack(Stored(&row));
+    auto read = ReadWrittenObject(WrittenObject(&row));
     auto *loaded = dynamic_cast<TMatItemWithSubitems *>(read.get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(IsUndefinedReal(loaded->GetPricePro()));
@@ -268,9 +244,9 @@ TEST(MatRowsTest, PrintoutQuantitiesFollowTheOccurrence)
 TEST(MatRowsTest, ACutRowRaisesAStreamError)
 {
     std::unique_ptr<TStreamableObject> row(RowWithSubItems());
-    const QByteArray bytes = Stored(row.get());
+    const QByteArray bytes = WrittenObject(row.get());
     for (qsizetype cut : {qsizetype(6), bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
-        EXPECT_THROW(ReadBack(bytes.left(cut)), EObjectStream);
+        EXPECT_THROW(ReadWrittenObject(bytes.left(cut)), EObjectStream);
     }
 }

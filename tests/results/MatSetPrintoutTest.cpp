@@ -1,3 +1,4 @@
+#include "ReportsTestFolder.h"
 #include "TestSupport.h"
 
 #include "MatSetFakes.h"
@@ -28,69 +29,43 @@ QString Squeezed(const QString &text) { return text.simplified(); }
 
 class MatSetPrintoutTest : public ::testing::Test {
 protected:
-    MatSetPrintoutTest() : SavedFolder(ReportsFolder())
+    MatSetPrintoutTest()
     {
-        SetReportsFolder(Folder.path());
-        for (const char *name : {"Rep_ResMatSetPipes", "Rep_ResMatSetRadiators", "Rep_ResMatSetDzt",
-                                 "Rep_ResMatSetFittings", "PrintoutProducers"})
-            QFile::copy(QStringLiteral(":/reports/%1.json").arg(QLatin1String(name)),
-                        Folder.filePath(QStringLiteral("%1.json").arg(QLatin1String(name))));
         Source.AddItem(NewProduct("PE-X 16", "Firma R", "Rohr aus vernetztem Polyethylen", 4), true);
         Source.AddItem(NewProduct("G500", "Firma R", "Gliederheizkörper", 1), true);
         Source.AddItem(NewProduct("C22", "Firma R", "Plattenheizkörper", 2), true);
         Source.AddItem(NewProduct("V-15", "Firma A", "Absperrventil", 9), true);
     }
-    ~MatSetPrintoutTest() override { SetReportsFolder(SavedFolder); }
 
-    // Prints the set and answers the PDF's text; the first page goes to Png.
+    // Prints the set and answers the PDF's text; the first page goes to Reports.Png.
     QString Print(TDM_CustomResItem &set, const QString &name)
     {
         TReport report;
         if (!set.PreparePrintout(&report, 0) || !report.PrepareReport())
             return {};
-        const QString pdf = Folder.filePath(name + QStringLiteral(".pdf"));
-        if (!report.ExportToPDF(pdf))
-            return {};
-        const QString base = Folder.filePath(name);
-        RunTool(FindTool("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                   QStringLiteral("-singlefile"), pdf, base});
-        Png = QImage(base + QStringLiteral(".png"));
-        const QString shots = qEnvironmentVariable("ZRG_SCREENSHOTS");
-        if (!shots.isEmpty()) {
-            Png.save(shots + QStringLiteral("/") + name + QStringLiteral(".png"));
-            QFile::copy(pdf, shots + QStringLiteral("/") + name + QStringLiteral(".pdf"));
-        }
-        return RunTool(FindTool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        return Reports.Export(report, name);
     }
     void Expect(const QString &text, const QStringList &needles, bool landscape = true)
     {
         QString missing;
         EXPECT_TRUE(TextInOrder(Squeezed(text), needles, missing))
             << "missing or out of order: " << missing.toStdString() << "\n" << text.toStdString();
-        ASSERT_FALSE(Png.isNull());
-        EXPECT_EQ(Png.width() > Png.height(), landscape) << "the page lies as the template says";
+        ASSERT_FALSE(Reports.Png.isNull());
+        EXPECT_EQ(Reports.Png.width() > Reports.Png.height(), landscape) << "the page lies as the template says";
         // Something is printed: a fair share of the page's pixels is dark.
-        int dark = 0;
-        for (int y = 0; y < Png.height(); y += 2)
-            for (int x = 0; x < Png.width(); x += 2)
-                dark += qGray(Png.pixel(x, y)) < 128;
-        EXPECT_GT(dark, 200);
+        EXPECT_GT(Reports.DarkPixels(), 200);
     }
 
-    QString SavedFolder;
-    QTemporaryDir Folder;
+    TReportsTestFolder Reports{"Rep_ResMatSetPipes", "Rep_ResMatSetRadiators", "Rep_ResMatSetDzt", "Rep_ResMatSetFittings",
+                               "PrintoutProducers"};
     TCustomCat Source;
-    QImage Png;
 };
-
-bool HaveTools() { return !FindTool("pdftotext").isEmpty() && !FindTool("pdftoppm").isEmpty(); }
 
 } // namespace
 
 TEST_F(MatSetPrintoutTest, PipesPrintEachPipeWithItsDiameters)
 {
-    if (!HaveTools())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler tools missing";
     TMatTestPipe pipe(QStringLiteral("PE-X 16"), 4);
     TFakePipeType type(&pipe, QStringLiteral("Typ 1"));
@@ -110,7 +85,7 @@ TEST_F(MatSetPrintoutTest, PipesPrintEachPipeWithItsDiameters)
 
 TEST_F(MatSetPrintoutTest, RadiatorsPrintEachSizeWithItsUnitPrice)
 {
-    if (!HaveTools())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler tools missing";
     TMatTestRadiator ten("G500", 1, 10, 0.5), twelve("G500", 1, 12, 0.6), panel("C22", 2, UndefInt, 1.2);
     ten.UnitPrice = 100;
@@ -129,7 +104,7 @@ TEST_F(MatSetPrintoutTest, RadiatorsPrintEachSizeWithItsUnitPrice)
 
 TEST_F(MatSetPrintoutTest, ValvesAndFittingsPrintTheirSizes)
 {
-    if (!HaveTools())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler tools missing";
     const struct {
         const char *Name, *Title;
@@ -155,7 +130,7 @@ TEST_F(MatSetPrintoutTest, ValvesAndFittingsPrintTheirSizes)
 
 TEST_F(MatSetPrintoutTest, ProducersPrintTheirContacts)
 {
-    if (!HaveTools())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler tools missing";
     TCustomCat producers;
     TCatProdItem *producer = NewProducer("Firma R", "www.heizung-r.de");

@@ -9,21 +9,6 @@
 
 namespace {
 
-QByteArray Stored(TStreamableObject *object)
-{
-    TObjectStream stream;
-    stream.WriteObject(object);
-    return stream.MemoryData();
-}
-
-std::unique_ptr<TStreamableObject> ReadBack(const QByteArray &bytes)
-{
-    TObjectStream stream;
-    stream.Write(bytes.constData(), bytes.size());
-    stream.SetPosition(0);
-    return std::unique_ptr<TStreamableObject>(stream.ReadObject());
-}
-
 template <class T> T *Counted(T *sub)
 {
     sub->SetPriceCurrency(2);
@@ -189,12 +174,7 @@ TEST(MatSetRowsTest, EveryRowAndSubRowClassOfTheSetsRoundTripsByteForByte)
     for (const TCase &c : KCases) {
         SCOPED_TRACE(c.Name);
         std::unique_ptr<TStreamableObject> object(c.Make());
-        EXPECT_EQ(object->ClassType().Code, c.Code);
-        const QByteArray bytes = Stored(object.get());
-        std::unique_ptr<TStreamableObject> read = ReadBack(bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_STREQ(read->ClassType().Name, c.Name);
-        EXPECT_EQ(Stored(read.get()), bytes);
+        ExpectClassRoundTrip(*object, c.Name, c.Code);
     }
 }
 
@@ -203,7 +183,7 @@ TEST(MatSetRowsTest, StoredFieldsComeBackAndTheRollLengthIsNotStored)
     TMatPipeSubItem pipe;
     pipe.FLPro = 7.5;
     pipe.FLRoll = 200;
-    auto readPipe = ReadBack(Stored(&pipe));
+    auto readPipe = ReadWrittenObject(WrittenObject(&pipe));
     auto *pipeBack = dynamic_cast<TMatPipeSubItem *>(readPipe.get());
     ASSERT_NE(pipeBack, nullptr);
     EXPECT_DOUBLE_EQ(pipeBack->FLPro, 7.5);
@@ -212,7 +192,7 @@ TEST(MatSetRowsTest, StoredFieldsComeBackAndTheRollLengthIsNotStored)
     TMatRadiatorSubItem radiator;
     radiator.FNit = 12;
     radiator.FSizeStr = "12 szt.";
-    auto readRadiator = ReadBack(Stored(&radiator));
+    auto readRadiator = ReadWrittenObject(WrittenObject(&radiator));
     auto *radiatorBack = dynamic_cast<TMatRadiatorSubItem *>(readRadiator.get());
     ASSERT_NE(radiatorBack, nullptr);
     EXPECT_EQ(radiatorBack->FNit, 12);
@@ -221,7 +201,7 @@ TEST(MatSetRowsTest, StoredFieldsComeBackAndTheRollLengthIsNotStored)
 
     TMatDZTItem valve;
     valve.SetPipeSymbol("CU 15");
-    auto readValve = ReadBack(Stored(&valve));
+    auto readValve = ReadWrittenObject(WrittenObject(&valve));
     ASSERT_NE(dynamic_cast<TMatDZTItem *>(readValve.get()), nullptr);
     EXPECT_EQ(dynamic_cast<TMatDZTItem *>(readValve.get())->GetPipeSymbol(), "CU 15");
 }
@@ -269,8 +249,8 @@ TEST(MatSetRowsTest, CoilSubRowStoresItsFieldsInTheFileOrder)
     TMatUFRadiatorSubItem bare;
     TMatUFRadiatorSubItem coil;
     UFCoil(&coil);
-    const QByteArray head = Stored(&bare);
-    const QByteArray bytes = Stored(&coil);
+    const QByteArray head = WrittenObject(&bare);
+    const QByteArray bytes = WrittenObject(&coil);
     ASSERT_EQ(bytes.size(), head.size());
     QByteArray tail;
     QDataStream out(&tail, QIODevice::WriteOnly);

@@ -1,3 +1,4 @@
+#include "ReportsTestFolder.h"
 #include "TestSupport.h"
 
 #include "BillFixture.h"
@@ -20,18 +21,14 @@ namespace {
 
 class MaterialsPrintoutTest : public ::testing::Test {
 protected:
-    MaterialsPrintoutTest() : SavedFolder(ReportsFolder())
+    MaterialsPrintoutTest()
     {
-        SetReportsFolder(Folder.path());
-        for (const char *name : {"Rep_Materials", "Rep_Materials_Simple"})
-            QFile::copy(QStringLiteral(":/reports/%1.json").arg(QLatin1String(name)),
-                        Folder.filePath(QStringLiteral("%1.json").arg(QLatin1String(name))));
         FillFixtureBill(Prn, true);
         Prn.SetTablesFiltered();
     }
-    ~MaterialsPrintoutTest() override { SetReportsFolder(SavedFolder); }
 
-    // Prints through a template and answers the PDF's text (blanks squeezed); the first page to Png.
+    // Prints through a template and answers the PDF's text (blanks squeezed); the first page to
+    // Reports.Png.
     QString Print(bool simple)
     {
         TReport report;
@@ -41,20 +38,7 @@ protected:
         for (const char *marker : {"FIND_TEXT0", "FIND_TEXT1", "FIND_TEXT2"})
             MarkerPages << report.PreparedPages().FindText(QLatin1String(marker));
         const QString name = simple ? QStringLiteral("Rep_Materials_Simple") : QStringLiteral("Rep_Materials");
-        const QString pdf = Folder.filePath(name + QStringLiteral(".pdf"));
-        if (!report.ExportToPDF(pdf))
-            return {};
-        const QString base = Folder.filePath(name);
-        RunTool(FindTool("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                   QStringLiteral("-singlefile"), pdf, base});
-        Png = QImage(base + QStringLiteral(".png"));
-        const QString shots = qEnvironmentVariable("ZRG_SCREENSHOTS");
-        if (!shots.isEmpty()) {
-            Png.save(shots + QStringLiteral("/") + name + QStringLiteral(".png"));
-            QFile::copy(pdf, shots + QStringLiteral("/") + name + QStringLiteral(".pdf"));
-        }
-        return RunTool(FindTool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+        return Reports.Export(report, name).simplified();
     }
     void ExpectInOrder(const QString &text, const QStringList &needles)
     {
@@ -64,30 +48,23 @@ protected:
     }
     void ExpectPrintedPage()
     {
-        ASSERT_FALSE(Png.isNull());
-        EXPECT_GT(Png.width(), Png.height()) << "landscape";
-        int dark = 0;
-        for (int y = 0; y < Png.height(); y += 2)
-            for (int x = 0; x < Png.width(); x += 2)
-                dark += qGray(Png.pixel(x, y)) < 128;
-        EXPECT_GT(dark, 200);
+        ASSERT_FALSE(Reports.Png.isNull());
+        EXPECT_GT(Reports.Png.width(), Reports.Png.height()) << "landscape";
+        EXPECT_GT(Reports.DarkPixels(), 200);
     }
 
-    QString SavedFolder;
-    QTemporaryDir Folder;
+    TReportsTestFolder Reports{"Rep_Materials", "Rep_Materials_Simple"};
     TMessageCapture Boxes;
     TDM_PrnMaterials Prn;
-    QImage Png;
     QList<int> MarkerPages; // the pages the group markers are found on
 };
 
-bool HaveTools() { return !FindTool("pdftotext").isEmpty() && !FindTool("pdftoppm").isEmpty(); }
 
 } // namespace
 
 TEST_F(MaterialsPrintoutTest, FullTemplatePrintsEveryGroupWithItsRows)
 {
-    if (!HaveTools())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler tools missing";
     const QString text = Print(false);
     ExpectInOrder(text, {QString::fromUtf8("GEBÄUDE"), "Klemmschiene", "KS-1", "KS-2", "12", "2", "Randstreifen",
@@ -109,7 +86,7 @@ TEST_F(MaterialsPrintoutTest, FullTemplatePrintsEveryGroupWithItsRows)
 
 TEST_F(MaterialsPrintoutTest, SimpleTemplateHasNoPackagesAndPricesHideOnRequest)
 {
-    if (!HaveTools())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler tools missing";
     const QString text = Print(true);
     ExpectInOrder(text, {QString::fromUtf8("GEBÄUDE"), "Klemmschiene", "KS-1", "PE-X 16", "R-16", "120,5", "301,25",
@@ -133,7 +110,7 @@ TEST_F(MaterialsPrintoutTest, SimpleTemplateHasNoPackagesAndPricesHideOnRequest)
 
 TEST_F(MaterialsPrintoutTest, OnlyTheSelectedGroupsPrint)
 {
-    if (!HaveTools())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler tools missing";
     Prn.SelectedGroups = {QStringLiteral("0"), QStringLiteral("2")};
     Prn.mdGrupaPomieszczen->Refresh();
@@ -144,7 +121,7 @@ TEST_F(MaterialsPrintoutTest, OnlyTheSelectedGroupsPrint)
 
 TEST_F(MaterialsPrintoutTest, MissingTemplateWarnsAndPreparesNothing)
 {
-    QFile::remove(Folder.filePath(QStringLiteral("Rep_Materials_Simple.json")));
+    QFile::remove(Reports.FilePath(QStringLiteral("Rep_Materials_Simple.json")));
     TReport report;
     EXPECT_FALSE(Prn.LoadTemplate(report, true));
     ASSERT_EQ(Boxes.Requests.size(), 1);

@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "PipeTestItems.h"
@@ -46,14 +47,11 @@ public:
     double GetR_MPrim() const override { return 0.0; }
 };
 
-class PipeRunMaterialsTest : public TempDirTest {
+class PipeRunMaterialsTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipeTestClasses();
-        FSavedData = CatalogueDataFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         ASSERT_TRUE(StoreSteelAndCopperCatalogue(Path(QStringLiteral("data/Rury.pipe"))));
         Insulations = std::make_unique<TDM_CatInsulations>();
         Module = std::make_unique<TDM_CatPipes>();
@@ -72,7 +70,6 @@ protected:
         Runs.clear();
         Module.reset();
         Insulations.reset();
-        SetCatalogueDataFolder(FSavedData);
     }
     // A run of a project pipe type at a diameter row, with its entered length.
     TDatPipe &Run(qint32 pipeType, quint8 row, const char *length, qint32 state = 0)
@@ -109,7 +106,6 @@ protected:
     }
     TCatPipeItem *Steel() const { return dynamic_cast<TCatPipeItem *>(Module->GetProjectPipeType(0)->GetCatPipe()); }
 
-    QString FSavedData;
     TMaterialListsScope Lists{&ResultsMaterialLists()};
     std::unique_ptr<TDM_CatInsulations> Insulations;
     std::unique_ptr<TDM_CatPipes> Module;

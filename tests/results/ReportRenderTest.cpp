@@ -223,6 +223,30 @@ QList<THtmlPage> ReadHtmlPages(const QByteArray &html)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return pages;
 }
+
+// Items of a prepared page besides texts.
+TPreparedItem PageItem(TPreparedItem::TKind kind, const QRectF &rect)
+{
+    TPreparedItem item;
+    item.Kind = kind;
+    item.Rect = rect;
+    return item;
+}
+// The search marker FIND_TEXT1.
+TPreparedItem Marker()
+{
+    TPreparedItem marker = PageItem(TPreparedItem::KindMarker, {});
+    marker.Text = QStringLiteral("FIND_TEXT1");
+    return marker;
+}
+// A red picture of 4 x 3 pixels at 150, 30 mm, 30 x 20 mm large.
+TPreparedItem RedPicture()
+{
+    TPreparedItem picture = PageItem(TPreparedItem::KindPicture, QRectF(150, 30, 30, 20));
+    picture.Image = QImage(4, 3, QImage::Format_RGB32);
+    picture.Image.fill(Qt::red);
+    return picture;
+}
 } // namespace
 
 TEST(ReportPages, HtmlPlacesEveryItemOnItsSheetEscapedAndLeavesMarkersOut)
@@ -237,25 +261,11 @@ TEST(ReportPages, HtmlPlacesEveryItemOnItsSheetEscapedAndLeavesMarkersOut)
     text.Align = Qt::AlignRight;
     text.Framed = true;
     first.Items.push_back(text);
-    TPreparedItem marker;
-    marker.Kind = TPreparedItem::KindMarker;
-    marker.Text = QStringLiteral("FIND_TEXT1");
-    first.Items.push_back(marker);
-    TPreparedItem line;
-    line.Kind = TPreparedItem::KindLine;
-    line.Rect = QRectF(10, 22, 190, 0);
-    first.Items.push_back(line);
+    first.Items.push_back(Marker());
+    first.Items.push_back(PageItem(TPreparedItem::KindLine, QRectF(10, 22, 190, 0)));
     TPreparedPage &second = pages.AddPage(QSizeF(297, 210));
-    TPreparedItem picture;
-    picture.Kind = TPreparedItem::KindPicture;
-    picture.Rect = QRectF(150, 30, 30, 20);
-    picture.Image = QImage(4, 3, QImage::Format_RGB32);
-    picture.Image.fill(Qt::red);
-    second.Items.push_back(picture);
-    TPreparedItem frame;
-    frame.Kind = TPreparedItem::KindFrame;
-    frame.Rect = QRectF(5, 5, 287, 200);
-    second.Items.push_back(frame);
+    second.Items.push_back(RedPicture());
+    second.Items.push_back(PageItem(TPreparedItem::KindFrame, QRectF(5, 5, 287, 200)));
 
     const QByteArray html = pages.ToHtml(QStringLiteral("Heizung & Co"));
     EXPECT_TRUE(html.contains("<title>Heizung &amp; Co</title>"));
@@ -297,24 +307,11 @@ TEST(ReportPages, RtfPlacesEveryItemInAFrameOfItsPageSection)
     text.Bold = true;
     text.Align = Qt::AlignHCenter;
     first.Items.push_back(text);
-    TPreparedItem marker;
-    marker.Kind = TPreparedItem::KindMarker;
-    marker.Text = QStringLiteral("FIND_TEXT1");
-    first.Items.push_back(marker);
-    TPreparedItem rule;
-    rule.Kind = TPreparedItem::KindLine;
-    rule.Rect = QRectF(10, 22, 190, 0);
-    first.Items.push_back(rule);
-    TPreparedItem slanting = rule;
-    slanting.Rect = QRectF(10, 22, 190, 30);
-    first.Items.push_back(slanting);
+    first.Items.push_back(Marker());
+    first.Items.push_back(PageItem(TPreparedItem::KindLine, QRectF(10, 22, 190, 0)));
+    first.Items.push_back(PageItem(TPreparedItem::KindLine, QRectF(10, 22, 190, 30))); // slanting
     TPreparedPage &second = pages.AddPage(QSizeF(297, 210));
-    TPreparedItem picture;
-    picture.Kind = TPreparedItem::KindPicture;
-    picture.Rect = QRectF(150, 30, 30, 20);
-    picture.Image = QImage(4, 3, QImage::Format_RGB32);
-    picture.Image.fill(Qt::red);
-    second.Items.push_back(picture);
+    second.Items.push_back(RedPicture());
     TPreparedItem other = text;
     other.FontName = QStringLiteral("Courier");
     other.Text = QStringLiteral("Seite 2");

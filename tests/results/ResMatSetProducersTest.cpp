@@ -60,6 +60,19 @@ protected:
                                        static_cast<TDM_CustomResItem *>(&Pipes)})
             set->FinishCollection();
     }
+    // Gives Firma R a description of more than two lines of the producer table; false when the
+    // producer is missing.
+    static bool GiveFirmaRALongDescription()
+    {
+        QString description;
+        while (description.size() < 2 * KProducerDescriptionWidth + 10)
+            description += QStringLiteral("Heizung ");
+        auto *producer = dynamic_cast<TCatProdItem *>(ProducerCatalogueHooks().FindProducer("Firma R"));
+        if (!producer)
+            return false;
+        producer->SetDescription(description.trimmed());
+        return true;
+    }
     // The records of the producer table's lines, by name.
     QStringList LineRecords()
     {
@@ -123,13 +136,7 @@ TEST_F(ResMatSetProducersTest, TheWebFieldOffersItsButtonOnlyWithAnAddress)
 
 TEST_F(ResMatSetProducersTest, ALongDescriptionMakesTheRowTallerAndTheContactsFollowIt)
 {
-    const QString word = QStringLiteral("Heizung ");
-    QString description;
-    while (description.size() < 2 * KProducerDescriptionWidth + 10)
-        description += word;
-    auto *producer = dynamic_cast<TCatProdItem *>(ProducerCatalogueHooks().FindProducer("Firma R"));
-    ASSERT_NE(producer, nullptr);
-    producer->SetDescription(description.trimmed());
+    ASSERT_TRUE(GiveFirmaRALongDescription());
     TMatTestRadiator r("C22", 2, UndefInt, 1.2);
     Collect({&r}, {});
     ASSERT_EQ(Set.GetRowCount(), 1);
@@ -342,12 +349,7 @@ TEST_F(ResMatSetProducersTest, TheProducerCellsDrawInTheirStyles)
 // and a hidden description takes none however long it is.
 TEST_F(ResMatSetProducersTest, HiddenRecordsTakeNoLinesOfAProducer)
 {
-    QString description;
-    while (description.size() < 2 * KProducerDescriptionWidth + 10)
-        description += QStringLiteral("Heizung ");
-    auto *producer = dynamic_cast<TCatProdItem *>(ProducerCatalogueHooks().FindProducer("Firma R"));
-    ASSERT_NE(producer, nullptr);
-    producer->SetDescription(description.trimmed());
+    ASSERT_TRUE(GiveFirmaRALongDescription());
     TMatTestRadiator r("C22", 2, UndefInt, 1.2);
     Collect({&r}, {});
     ASSERT_EQ(Set.GetRowCount(), 1);

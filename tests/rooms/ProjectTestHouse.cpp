@@ -1,4 +1,5 @@
 #include "ProjectTestHouse.h"
+#include "ProjectTestParts.h"
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -42,12 +43,7 @@ TProjectTestHouse::TProjectTestHouse() : FDefaults(1.6), FSettings(&FDefaults)
     DM_CatUFRadiators()->Cat()->AddItem(construction.release(), false);
     FRadiators.Cat()->AddItem(PanelRadiator().release(), false);
 
-    Root.CreateParts(&Owner);
-    // The parts of the layers above the rooms keep empty lists.
-    for (int i = 0; i < KProjectPartCount; ++i)
-        if (!Root.PartAt(TProjectPartPlace(i)))
-            Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-    Root.RegisterParts();
+    CreateProjectParts(Root, Owner);
     Rooms = DM_DatRoomsZRG();
     // The project's underfloor control: connection strip L2, actuator S2 and room thermostat T2.
     DefaultControlSet()->SetD_DisplaySymbol(QStringLiteral("SYS-B"));

@@ -4,6 +4,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
+#include "records/lookups/LookUp.h"
 #include "rooms/radiators/CatRadiatorItem.h"
 #include "rooms/radiators/CatRadiatorsSeriesItem.h"
 #include "rooms/radiators/RadiatorRows.h"
@@ -195,4 +196,17 @@ std::unique_ptr<TCatRadiatorsSeriesItem> RadiatorSeries(const QString &symbol, s
         series->PutMember(series->MemberCount(), row);
     }
     return series;
+}
+
+void FillRadiatorSearchFields(TLookUp &fields)
+{
+    const struct {
+        qint32 Id;
+        const char *Caption;
+    } all[] = {{0, "Symbol"}, {1, "Beschreibung"}, {2, "Hersteller"}, {3, "Bestellnummer"}, {4, "Andere Sprachen"},
+               {5, "Doc - Beschreibung"}, {6, "Datei - Beschreibung"}, {10, "Armaturenkatalog"},
+               {20, "Symbol des eingebauten Ventils"}, {30, "Anschrift"}, {37, "Sichtbares Symbol"},
+               {38, "Sichtbares Symbol 16"}};
+    for (const auto &f : all)
+        fields.AddNewItem(QString::fromUtf8(f.Caption), QString(), f.Id);
 }

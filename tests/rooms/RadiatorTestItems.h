@@ -15,6 +15,7 @@
 class TCatRadiatorItem;
 class TCatRadiatorsSeriesItem;
 class TFileVerInfo;
+class TLookUp;
 
 // A built-in valve with a type and a diameter set.
 class TFakeBuiltInValve : public TSDPPicCatItem, public TRadiatorValveItem {
@@ -54,13 +55,19 @@ constexpr double KFixtureTi = 20;
 constexpr double KFixtureG = 0.05;
 // A series naming the symbols.
 std::unique_ptr<TCatRadiatorsSeriesItem> RadiatorSeries(const QString &symbol, std::initializer_list<QString> members);
+// Fills the look-up with the program's search fields of radiator catalogues ("Symbol" 0 to
+// "Sichtbares Symbol 16" 38).
+void FillRadiatorSearchFields(TLookUp &fields);
 
-// Radiator settings of panel radiators "PLY22" by default, at most lmax metres long, no
-// thermostatic valve, 20000 Pa.
+// Radiator settings of panel radiators "PLY22" (or the symbol given) by default, at most lmax
+// metres long, no thermostatic valve, 20000 Pa.
 class TPanelRadiatorSettings : public TRadiatorSettings {
 public:
-    explicit TPanelRadiatorSettings(double lmax = 1) : FLmax(lmax) {}
-    QString DefaultSymbol() const override { return QStringLiteral("PLY22"); }
+    explicit TPanelRadiatorSettings(double lmax = 1, const QString &symbol = QStringLiteral("PLY22"))
+        : FLmax(lmax), FSymbol(symbol)
+    {
+    }
+    QString DefaultSymbol() const override { return FSymbol; }
     double DefaultNL() const override { return UndefReal; }
     double DefaultBeta2() const override { return 1; }
     double DefaultBeta4() const override { return 1; }
@@ -76,4 +83,5 @@ public:
 
 private:
     double FLmax;
+    QString FSymbol;
 };

@@ -1,6 +1,21 @@
 #pragma once
 // Floors the EN 1264 tests share.
+#include "records/values/ErrorsWriter.h"
 #include "underfloor/en1264/EN1264HeatFlux.h"
+
+#include <gtest/gtest.h>
+
+// The coefficients as the standard gives them, and a writer that collects the diagnostics.
+class EN1264FixtureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCoefficients();
+        ResetZoneCoefficients();
+    }
+    TErrorsWriter Writer;
+    TErrorsWriterScope Scope{&Writer};
+};
 
 // A 16 × 2 pipe with λR 0.35 at spacing t, 45 mm of screed with λE 1.2 above it, covering
 // 0.1 m²K/W, 1.5 m²K/W below.

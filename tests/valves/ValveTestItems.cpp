@@ -51,15 +51,7 @@ std::unique_ptr<TCatPipeItem> PipeWithAllConnectors(const char *symbol, const ch
     pipe->SetTyp(typ);
     pipe->SetPipesConn(pipesConn);
     pipe->SetHasConnData(true);
-    quint8 standard = 1;
-    for (qint32 dn : {15, 20, 25, 32}) {
-        auto row = std::make_unique<TPipeDnItem>();
-        row->SetDnom(dn);
-        row->SetDngInd(standard++);
-        row->SetDins(dn / 1000.0);
-        row->SetDout(dn / 1000.0 + 0.004);
-        pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
-    }
+    AddDnRows(*pipe, {15, 20, 25, 32});
     // Connection type codes: DZ, DW, AG, IG.
     constexpr qint32 DZ = 0, DW = 5, AG = 100, IG = 105;
     auto closing = [](const QString &part) {
@@ -100,4 +92,35 @@ std::unique_ptr<TCatPipeItem> PipeWithAllConnectors(const char *symbol, const ch
         pipe->SetConnSymbol(i, fittingSymbol);
     }
     return pipe;
+}
+
+void AddDnRows(TCatPipeItem &pipe, std::initializer_list<qint32> dns)
+{
+    quint8 standard = 1;
+    for (qint32 dn : dns) {
+        auto row = std::make_unique<TPipeDnItem>();
+        row->SetDnom(dn);
+        row->SetDngInd(standard++);
+        row->SetDins(dn / 1000.0);
+        row->SetDout(dn / 1000.0 + 0.004);
+        pipe.SetDnItem(pipe.GetDnCount(), std::move(row));
+    }
+}
+
+std::unique_ptr<TCatFittDn2Item> TwoEndFitting(const char *symbol, qint32 type1, qint32 type2,
+                                               const std::vector<std::pair<int, int>> &rows, const QString &number)
+{
+    auto item = std::make_unique<TCatFittDn2Item>();
+    item->SetSymbol(QString::fromLatin1(symbol));
+    item->SetConnItemsCount(2);
+    item->SetConnType(1, type1);
+    item->SetConnType(2, type2);
+    for (const auto &[dn1, dn2] : rows) {
+        auto *row = new TFittDn2Item();
+        row->SetDn1Index(dn1);
+        row->SetDn2Index(dn2);
+        row->SetCatSymbol(number.isEmpty() ? QStringLiteral("%1-%2-%3").arg(symbol).arg(dn1).arg(dn2) : number);
+        item->AddRow(row);
+    }
+    return item;
 }

@@ -12,9 +12,13 @@
 
 #include <QMap>
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TCatPipeItem;
+class TCatFittDn2Item;
 
 class TTestValveItem : public TCatDztOrFittItem0 {
 public:
@@ -147,3 +151,8 @@ public:
 // closes X and end 2 of the kind that closes Y, and rows for every pair of sizes.
 std::unique_ptr<TCatPipeItem> PipeWithAllConnectors(const char *symbol, const char *family, qint32 typ,
                                                     qint32 pipesConn);
+// Rows of the given DNs with standard DN indexes 1, 2, ..., DN mm inside and 4 mm more outside.
+void AddDnRows(TCatPipeItem &pipe, std::initializer_list<qint32> dns);
+// A two-end fitting with rows (dn1, dn2) numbered "<symbol>-<dn1>-<dn2>" unless a number is given.
+std::unique_ptr<TCatFittDn2Item> TwoEndFitting(const char *symbol, qint32 type1, qint32 type2,
+                                               const std::vector<std::pair<int, int>> &rows, const QString &number = {});

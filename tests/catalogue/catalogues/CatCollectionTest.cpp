@@ -396,42 +396,6 @@ TEST_F(CatCollectionTest, EndPositionsOutsideTheRecordAreRefused)
     }
 }
 
-TEST_F(CatCollectionTest, SixteenBitFilesSkipFailedRecords)
-{
-    TFileVerInfo info({QStringLiteral("ZRGTEST16B10")}, false);
-    const QString path = Path("alt.cat");
-    {
-        auto s = TObjectStream::CreateFileEx(0, path, &info, fmCreate, *std::make_unique<bool>(false).get(), false, false);
-        s->WriteWord(3);
-        s->WriteWord(3);
-        s->WriteWord(10);
-        auto record = [&](qint16 code, const QString &symbol) {
-            const qint64 start = s->GetPosition();
-            s->WriteInteger(0);
-            s->WriteInt16(code);
-            s->WriteWord(4);
-            s->WriteString(symbol);
-            s->WriteString("Text");
-            s->WriteString("Werk");
-            const qint64 end = s->GetPosition();
-            s->SetPosition(start);
-            s->WriteInteger(qint32(end));
-            s->SetPosition(end);
-        };
-        record(qint16(KTestProducerItemCode), "ERST");
-        record(12345, "FALSCH");
-        record(qint16(KTestProducerItemCode), "DRITT");
-        s->Close();
-    }
-    TCat cat;
-    ASSERT_TRUE(cat.LoadFromFile16(path, &info, false, true));
-    EXPECT_EQ(SymbolsOf(cat), QStringList({"ERST", "DRITT"}));
-    // The index reader keeps the leading fields of every record, whatever its class.
-    TIndCat index;
-    ASSERT_TRUE(index.GetItems().LoadIndexFromFile16(path, nullptr, false, false, &info));
-    EXPECT_EQ(index.GetItems().Count(), 3);
-}
-
 namespace {
 // A 16-bit catalogue file of ERST, a record of an unknown short code and DRITT.
 void WriteSixteenBitFile(const QString &path, TFileVerInfo &info)
@@ -460,6 +424,21 @@ void WriteSixteenBitFile(const QString &path, TFileVerInfo &info)
     s->Close();
 }
 } // namespace
+
+TEST_F(CatCollectionTest, SixteenBitFilesSkipFailedRecords)
+{
+    TFileVerInfo info({QStringLiteral("ZRGTEST16B10")}, false);
+    const QString path = Path("alt.cat");
+    WriteSixteenBitFile(path, info);
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile16(path, &info, false, true));
+    EXPECT_EQ(SymbolsOf(cat), QStringList({"ERST", "DRITT"}));
+    // The index reader keeps the leading fields of every record, whatever its class.
+    TIndCat index;
+    ASSERT_TRUE(index.GetItems().LoadIndexFromFile16(path, nullptr, false, false, &info));
+    EXPECT_EQ(index.GetItems().Count(), 3);
+}
+
 
 // A descriptor that carries the older format's descriptor lets the load choose the 16-bit reader
 // by the file's signature; the 16-bit form is written back through streams with its kept record.

@@ -9,21 +9,11 @@
 namespace {
 
 // Fields bound to catalogues and to catalogues of user variables.
-class FieldCoreTest : public ::testing::Test {
+class FieldCoreTest : public ::testing::Test, protected TExampleModule {
 protected:
-    FieldCoreTest()
-    {
-        Module = std::make_unique<TDM_Example>();
-        Data = new TQXDBRecord(Module.get());
-        Data->setObjectName(QStringLiteral("R_Data"));
-        A = new TTestTextField(Module.get());
-        A->setObjectName(QStringLiteral("PF_A"));
-        A->SetRecord(Data);
-    }
 
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Data = nullptr;
-    TTestTextField *A = nullptr;
+    TQXDBRecord *Data = NewRecord(QStringLiteral("R_Data"));
+    TTestTextField *A = Add<TTestTextField>(Data, QStringLiteral("PF_A"));
 };
 
 TEST_F(FieldCoreTest, CatalogueBindingFollowsBothSides)

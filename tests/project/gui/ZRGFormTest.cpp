@@ -1,3 +1,4 @@
+#include "ProjectCheckShell.h"
 #include "TestSupport.h"
 #include "MessageCapture.h"
 #include "lib/gui/BoxAnswers.h"
@@ -43,28 +44,6 @@ namespace {
 
 // Lists compared as vectors (two empty lists need not share a data pointer).
 template <class T> std::vector<T> Vec(const QList<T> &list) { return std::vector<T>(list.begin(), list.end()); }
-
-class TFakeShell : public TProjectCheckShell {
-public:
-    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
-    void ClearItemErrors() override { Item.Reset(); }
-    void RefreshItemErrors() override {}
-    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
-    void ClearProjectErrors() override
-    {
-        ++ProjectChecks;
-        Project.Reset();
-    }
-    void RefreshProjectErrors() override {}
-    void SuspendErrorListRefresh() override {}
-    void ResumeErrorListRefresh() override {}
-    void ShowWorstItemErrorLevel() override {}
-    qint32 CheckMode() const override { return 0; }
-    void SetCheckMode(qint32) override {}
-    TErrorsWriter Item;
-    TErrorsWriter Project;
-    int ProjectChecks = 0;
-};
 
 // Radiator and underfloor settings with one required symbol each.
 class TFakeSettings : public TDM_CustomDatItem {
@@ -151,7 +130,7 @@ public:
     // A default room height out of its range blocks.
     void MakeGeneralDataFaulty() { Common.PF_DefRoomHeight->SetAsString(QStringLiteral("12")); }
 
-    TFakeShell Shell;
+    TCollectingCheckShell Shell;
     TRootModuleServicesScope ShellScope{ShellServices()};
     TDM_Errors Errors;
     std::vector<std::unique_ptr<TDM_CustomDatItem>> Plain;

@@ -49,21 +49,9 @@ public:
 
 ZRG_STREAM_CLASS_INHERITED(TSwitchItem, TLinesItem)
 
-class BooleanFieldTest : public ::testing::Test {
+class BooleanFieldTest : public ::testing::Test, protected TExampleRecord {
 protected:
-    BooleanFieldTest()
-    {
-        Module = std::make_unique<TDM_Example>();
-        Record = new TQXDBRecord(Module.get());
-        Record->setObjectName(QStringLiteral("R_Options"));
-    }
-    template <class F> F *Add(const QString &name)
-    {
-        auto *field = new F(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(Record);
-        return field;
-    }
+    BooleanFieldTest() : TExampleRecord(QStringLiteral("R_Options")) {}
     // Counts the change notifications of Field.
     static int *CountChanges(TCustomQXField *field)
     {
@@ -78,8 +66,6 @@ protected:
         lookUp.AddNewItem(QStringLiteral("Nein"), QStringLiteral("N"), 0);
     }
 
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Record = nullptr;
     TBoxCapture Boxes;
 };
 

@@ -91,22 +91,15 @@ public:
     std::function<void(double &)> OnGetDefaultValue;
 };
 
-class FieldBindingTest : public ::testing::Test {
+class FieldBindingTest : public ::testing::Test, protected TExampleRecord {
 protected:
-    FieldBindingTest()
+    FieldBindingTest() : TExampleRecord(QStringLiteral("R_Room"))
     {
-        Module = std::make_unique<TDM_Example>();
-        Record = new TQXDBRecord(Module.get());
-        Record->setObjectName(QStringLiteral("R_Room"));
-        Height = new TTestPropertyFloatField(Module.get());
-        Height->setObjectName(QStringLiteral("PF_Height"));
-        Height->SetRecord(Record);
+        Height = Add<TTestPropertyFloatField>(QStringLiteral("PF_Height"));
         Height->Binding.ValueProperty = QStringLiteral("EnteredHeight");
         Height->Binding.DefaultValueProperty = QStringLiteral("ResolvedHeight");
     }
 
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Record = nullptr;
     TTestPropertyFloatField *Height = nullptr;
     TRoomItem Room, Other;
     TBoxCapture Boxes;

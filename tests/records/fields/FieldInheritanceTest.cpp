@@ -48,13 +48,10 @@ public:
     bool SetWhileInheriting = false;
 };
 
-class FieldInheritanceTest : public ::testing::Test {
+class FieldInheritanceTest : public ::testing::Test, protected TExampleRecord {
 protected:
-    FieldInheritanceTest()
+    FieldInheritanceTest() : TExampleRecord(QStringLiteral("R_Rooms"))
     {
-        Module = std::make_unique<TDM_Example>();
-        Record = new TQXDBRecord(Module.get());
-        Record->setObjectName(QStringLiteral("R_Rooms"));
         Source = Add<TTestTextField>(QStringLiteral("PF_Area"));
         Field = Add<TTestTextField>(QStringLiteral("PF_RoomArea"));
         Source->SetCaption(QStringLiteral("Fläche %U"));
@@ -66,17 +63,8 @@ protected:
         Field->SetUnits(QStringLiteral("cm"));
         Field->SetTabDisplayLength(4);
     }
-    template <class F> F *Add(const QString &name)
-    {
-        auto *field = new F(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(Record);
-        return field;
-    }
     static quint32 All() { return 0x7FFFFFFF; }
 
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Record = nullptr;
     TTestTextField *Source = nullptr;
     TTestTextField *Field = nullptr;
     TBoxCapture Boxes;

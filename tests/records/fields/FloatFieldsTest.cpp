@@ -43,25 +43,15 @@ bool NoneShown(const TMessageCapture &capture)
                         [](const TMessageBoxRequest &r) { return r.Shown; });
 }
 
-class FloatFieldsTest : public ::testing::Test {
+class FloatFieldsTest : public ::testing::Test, protected TExampleRecord {
 protected:
     FloatFieldsTest() : Previous(DecimalSeparator())
     {
         SetDecimalSeparator(QLatin1Char(','));
-        Module = std::make_unique<TDM_Example>();
-        Record = new TQXDBRecord(Module.get());
-        Record->setObjectName(QStringLiteral("R_Data"));
         ClearCheckResult();
     }
     ~FloatFieldsTest() override { SetDecimalSeparator(Previous); }
 
-    template <class F> F *Add(const QString &name)
-    {
-        auto *field = new F(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(Record);
-        return field;
-    }
     static QString StoredBytes(TQXDBRecord *record)
     {
         TObjectStream s;
@@ -71,8 +61,6 @@ protected:
     }
 
     QChar Previous;
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Record = nullptr;
     TMessageCapture Capture;
 };
 

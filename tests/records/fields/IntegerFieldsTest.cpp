@@ -354,24 +354,8 @@ public:
 
 ZRG_STREAM_CLASS_INHERITED(TCountItem, TLinesItem)
 
-class PropertyBoundWholeNumbersTest : public ::testing::Test {
+class PropertyBoundWholeNumbersTest : public ::testing::Test, protected TExampleRecord {
 protected:
-    PropertyBoundWholeNumbersTest()
-    {
-        Module = std::make_unique<TDM_Example>();
-        Record = new TQXDBRecord(Module.get());
-        Record->setObjectName(QStringLiteral("R_Data"));
-    }
-    template <class F> F *Add(const QString &name)
-    {
-        auto *field = new F(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(Record);
-        return field;
-    }
-
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Record = nullptr;
     TCountItem Item;
 };
 

@@ -5,15 +5,12 @@
 
 namespace {
 
-class FieldBaseTest : public ::testing::Test {
+class FieldBaseTest : public ::testing::Test, protected TExampleModule {
 protected:
     FieldBaseTest()
     {
-        Module = std::make_unique<TDM_Example>();
-        Data = new TQXDBRecord(Module.get());
-        Data->setObjectName(QStringLiteral("R_Data"));
-        Other = new TQXDBRecord(Module.get());
-        Other->setObjectName(QStringLiteral("R_Other"));
+        Data = NewRecord(QStringLiteral("R_Data"));
+        Other = NewRecord(QStringLiteral("R_Other"));
         A = NewField(Data, QStringLiteral("PF_A"));
         B = NewField(Data, QStringLiteral("PF_B"));
         X = NewField(Other, QStringLiteral("PF_X"));
@@ -25,15 +22,8 @@ protected:
         while (ControlRefreshOverride() > 0)
             LowerControlRefreshOverride();
     }
-    TTestTextField *NewField(TCustomQXDBRecord *record, const QString &name)
-    {
-        auto *field = new TTestTextField(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(record);
-        return field;
-    }
+    TTestTextField *NewField(TCustomQXDBRecord *record, const QString &name) { return Add<TTestTextField>(record, name); }
 
-    std::unique_ptr<TDM_Example> Module;
     TQXDBRecord *Data = nullptr;
     TQXDBRecord *Other = nullptr;
     TTestTextField *A = nullptr, *B = nullptr, *X = nullptr;

@@ -28,22 +28,9 @@ public:
 
 ZRG_STREAM_CLASS_INHERITED(TNamedItem, TLinesItem)
 
-class StringFieldsTest : public ::testing::Test {
+class StringFieldsTest : public ::testing::Test, protected TExampleRecord {
 protected:
-    StringFieldsTest() : Scope(&Writer)
-    {
-        Module = std::make_unique<TDM_Example>();
-        Record = new TQXDBRecord(Module.get());
-        Record->setObjectName(QStringLiteral("R_Data"));
-        ClearCheckResult();
-    }
-    template <class F> F *Add(const QString &name)
-    {
-        auto *field = new F(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(Record);
-        return field;
-    }
+    StringFieldsTest() : Scope(&Writer) { ClearCheckResult(); }
     QString StoredBytes()
     {
         TObjectStream s;
@@ -52,8 +39,6 @@ protected:
         return ToHex(s.MemoryData());
     }
 
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Record = nullptr;
     TErrorsWriter Writer;
     TErrorsWriterScope Scope;
     TMessageCapture Capture;

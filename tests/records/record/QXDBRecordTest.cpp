@@ -20,11 +20,10 @@
 namespace {
 
 // A data module with two records: R_Data with fields PF_A, PF_B, PF_C and R_Other with PF_X.
-class RecordTest : public ::testing::Test {
+class RecordTest : public ::testing::Test, protected TExampleModule {
 protected:
     RecordTest()
     {
-        Module = std::make_unique<TDM_Example>();
         Data = NewRecord(QStringLiteral("R_Data"));
         Other = NewRecord(QStringLiteral("R_Other"));
         A = NewField(Data, QStringLiteral("PF_A"));
@@ -42,19 +41,7 @@ protected:
         SetTableRefreshMode(0);
     }
 
-    TQXDBRecord *NewRecord(const QString &name)
-    {
-        auto *record = new TQXDBRecord(Module.get());
-        record->setObjectName(name);
-        return record;
-    }
-    TTestTextField *NewField(TCustomQXDBRecord *record, const QString &name)
-    {
-        auto *field = new TTestTextField(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(record);
-        return field;
-    }
+    TTestTextField *NewField(TCustomQXDBRecord *record, const QString &name) { return Add<TTestTextField>(record, name); }
     // Makes R_Other follow R_Data through a container of PF_X.
     TQXFieldContainer *AddContainer()
     {
@@ -65,7 +52,6 @@ protected:
         return container;
     }
 
-    std::unique_ptr<TDM_Example> Module;
     TQXDBRecord *Data = nullptr;
     TQXDBRecord *Other = nullptr;
     TTestTextField *A = nullptr, *B = nullptr, *C = nullptr, *X = nullptr;

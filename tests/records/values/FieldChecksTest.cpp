@@ -19,15 +19,9 @@ TCustomQXField::TQXFieldCehckTextEvent Refusing(quint8 result, bool useDefault =
     };
 }
 
-class FieldChecksTest : public ::testing::Test {
+class FieldChecksTest : public ::testing::Test, protected TExampleRecord {
 protected:
-    FieldChecksTest() : Scope(&Writer)
-    {
-        Module = std::make_unique<TDM_Example>();
-        Record = new TQXDBRecord(Module.get());
-        Record->setObjectName(QStringLiteral("R_Data"));
-        ClearCheckResult();
-    }
+    FieldChecksTest() : Scope(&Writer) { ClearCheckResult(); }
     TTestStringField *Add(const QString &name, int kind = QXDataKind::String)
     {
         auto *field = new TTestStringField(Module.get(), kind);
@@ -37,8 +31,6 @@ protected:
         return field;
     }
 
-    std::unique_ptr<TDM_Example> Module;
-    TQXDBRecord *Record = nullptr;
     TErrorsWriter Writer;
     TErrorsWriterScope Scope;
     TLinesItem Item1, Item2;

@@ -15,23 +15,10 @@
 
 namespace {
 
-class FieldValueListTest : public ::testing::Test {
+class FieldValueListTest : public ::testing::Test, protected TExampleModule {
 protected:
-    FieldValueListTest() : Scope(&Writer) { Module = std::make_unique<TDM_Example>(); }
+    FieldValueListTest() : Scope(&Writer) {}
 
-    TQXDBRecord *NewRecord(const QString &name)
-    {
-        auto *record = new TQXDBRecord(Module.get());
-        record->setObjectName(name);
-        return record;
-    }
-    template <class F> F *Add(TQXDBRecord *record, const QString &name)
-    {
-        auto *field = new F(Module.get());
-        field->setObjectName(name);
-        field->SetRecord(record);
-        return field;
-    }
     static QByteArray Bytes(TObjectStream &s) { return s.MemoryData(); }
     static std::unique_ptr<TObjectStream> Reader(const QByteArray &bytes)
     {
@@ -41,7 +28,6 @@ protected:
         return s;
     }
 
-    std::unique_ptr<TDM_Example> Module;
     TErrorsWriter Writer;
     TErrorsWriterScope Scope;
 };

@@ -1,3 +1,4 @@
+#include "ReportsTestFolder.h"
 #include "TestSupport.h"
 
 #include "BillFixture.h"
@@ -28,21 +29,13 @@ namespace {
 
 class F_PrnMaterialsTest : public ::testing::Test {
 protected:
-    F_PrnMaterialsTest() : SavedFolder(ReportsFolder())
+    F_PrnMaterialsTest()
     {
-        SetReportsFolder(Folder.path());
-        for (const char *name : {"Rep_Materials", "Rep_Materials_Simple"})
-            QFile::copy(QStringLiteral(":/reports/%1.json").arg(QLatin1String(name)),
-                        Folder.filePath(QStringLiteral("%1.json").arg(QLatin1String(name))));
         FillFixtureBill(Prn, true);
         Prn.SetTablesFiltered();
         Host.resize(1200, 800);
     }
-    ~F_PrnMaterialsTest() override
-    {
-        delete Window;
-        SetReportsFolder(SavedFolder);
-    }
+    ~F_PrnMaterialsTest() override { delete Window; }
     TF_PrnMaterials &Open()
     {
         Window = ShowMaterialsPrintout(&Host);
@@ -64,8 +57,7 @@ protected:
     TReport &Report() { return *Window->Engine()->Report(); }
     TF_PrintPreviewKelvo &Preview() { return *Window->Engine()->PreviewForm(); }
 
-    QString SavedFolder;
-    QTemporaryDir Folder;
+    TReportsTestFolder Reports{"Rep_Materials", "Rep_Materials_Simple"};
     TMessageCapture Boxes;
     TDM_PrnMaterials Prn;
     QWidget Host;
@@ -202,7 +194,7 @@ TEST_F(F_PrnMaterialsTest, StoredSplitterPositionBelowThePanelWidthIsNotUsed)
 TEST_F(F_PrnMaterialsTest, PreviewGaebButtonRunsTheExport)
 {
     Open();
-    const QString file = Folder.filePath(QStringLiteral("Haus.X81"));
+    const QString file = Reports.FilePath(QStringLiteral("Haus.X81"));
     auto saved = GaebFileChooser();
     GaebFileChooser() = [&](QWidget *) { return file; };
     const auto restore = qScopeGuard([&] { GaebFileChooser() = saved; });

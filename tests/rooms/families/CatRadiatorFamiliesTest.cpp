@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -39,22 +40,8 @@ TCatRadiatorFamilyItem *NewFamily(const QString &symbol, qint32 typ, std::initia
     return family;
 }
 
-class CatRadiatorFamiliesTest : public TempDirTest {
+class CatRadiatorFamiliesTest : public CatalogueFoldersTest {
 protected:
-    void SetUp() override
-    {
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
-    }
-    void TearDown() override
-    {
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
-    }
-    QString FSavedData, FSavedUser;
 };
 
 TEST_F(CatRadiatorFamiliesTest, FamilyPictureComesFromItsFirstResolvedMemberOrItsOwnPicture)

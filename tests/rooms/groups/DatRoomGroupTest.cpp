@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "AutomationTestCatalogue.h"
+#include "RoomsTestProject.h"
 #include "SettingsTestCatalogues.h"
 #include "UFCoilTestFloor.h"
 #include "catalogue/catalogues/CustomCat.h"
@@ -94,18 +95,21 @@ qint32 CountText(const TErrorsWriter &writer, const QString &fragment)
 const QString KPipeWords = QStringLiteral("Rohrsystem der Konvektionsheizung");
 const QString KSystemWords = QString::fromUtf8("Fußbodenheizungssystem");
 
-// Every project part of the layers, the construction module with its default control set, the
-// automation catalogue and a tree: storey E0 > group G1 > rooms R1, R2.
-class DatRoomGroupTest : public TempDirTest {
+// The settings' catalogues, the construction module with its default control set and the
+// automation catalogue: made before the project's parts, ended after them.
+struct TGroupTestCatalogues {
+    TGroupCatalogues Catalogues;
+    TSettingsCataloguesScope Scope{&Catalogues};
+    TUFCoilTestFloor Floor;
+    TAutomationTestCatalogue Automation;
+};
+
+// Every project part of the layers over those catalogues and a tree: storey E0 > group G1 >
+// rooms R1, R2.
+class DatRoomGroupTest : public TempDirTest, protected TGroupTestCatalogues, protected TRoomsTestProject {
 protected:
-    DatRoomGroupTest() : Scope(&Catalogues)
+    DatRoomGroupTest()
     {
-        Root.CreateParts(&Owner);
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
-        Rooms = DM_DatRoomsZRG();
         Groups = DM_DatRoomGroups();
         Radiators = DM_DatRadiatorsCommon();
         Underfloor = DM_DatUFRadiatorsCommon();
@@ -126,14 +130,6 @@ protected:
         SetCalculationStamp(0);
     }
 
-    template <class T> T *Add(const QString &symbol, quint16 level)
-    {
-        auto *item = new T();
-        item->SetSymbol(symbol);
-        item->SetTreeLevel(level);
-        Rooms->Cat()->AddItem(item, true);
-        return item;
-    }
     void BuildTree()
     {
         Storey = Add<TDatFloor>(QStringLiteral("E0"), 0);
@@ -150,13 +146,6 @@ protected:
         DM_CatUFRadiators()->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
     }
 
-    TGroupCatalogues Catalogues;
-    TSettingsCataloguesScope Scope;
-    TUFCoilTestFloor Floor;
-    TAutomationTestCatalogue Automation;
-    QObject Owner;
-    TDM_Dat Root;
-    TDM_DatRoomsZRG *Rooms = nullptr;
     TDM_DatRoomGroups *Groups = nullptr;
     TDM_DatRadiatorsCommon *Radiators = nullptr;
     TDM_DatUFRadiatorsCommon *Underfloor = nullptr;

@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -38,12 +39,10 @@ TSDPCatItem *Radiator(const QString &symbol, const QString &producer, bool needO
     return item;
 }
 
-class CatFamiliesItemFormTest : public TempDirTest {
+class CatFamiliesItemFormTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
-        FSavedData = CatalogueDataFolder();
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         Radiators.Cat()->AddItem(Radiator(QStringLiteral("PLY22"), QStringLiteral("STANDARD"), true, false), false);
         Radiators.Cat()->AddItem(Radiator(QStringLiteral("CZL600"), QString(), false, true), false);
         Family = new TCatRadiatorFamilyItem;
@@ -56,12 +55,10 @@ protected:
         Module.Cat()->AddItem(Family, false);
         InstallFamilyForms(Module);
     }
-    void TearDown() override { SetCatalogueDataFolder(FSavedData); }
 
     TDM_CatRadiators Radiators;
     TDM_CatRadiatorFamilies Module;
     TCatRadiatorFamilyItem *Family = nullptr;
-    QString FSavedData;
 };
 
 TEST_F(CatFamiliesItemFormTest, MemberProductIsShownWithItsMarks)

@@ -291,15 +291,7 @@ TEST_F(CatRadiatorItemFormsTest, LeavingAnItemTakesThePendingEditAndTheWindowFol
 TEST(CatRadiatorSearchTest, TheSearchPanelOffersTheRadiatorSearchFields)
 {
     TLookUp fields;
-    const struct {
-        qint32 Id;
-        const char *Caption;
-    } all[] = {{0, "Symbol"}, {1, "Beschreibung"}, {2, "Hersteller"}, {3, "Bestellnummer"}, {4, "Andere Sprachen"},
-               {5, "Doc - Beschreibung"}, {6, "Datei - Beschreibung"}, {10, "Armaturenkatalog"},
-               {20, "Symbol des eingebauten Ventils"}, {30, "Anschrift"}, {37, "Sichtbares Symbol"},
-               {38, "Sichtbares Symbol 16"}};
-    for (const auto &f : all)
-        fields.AddNewItem(QString::fromUtf8(f.Caption), QString(), f.Id);
+    FillRadiatorSearchFields(fields);
     TScopedValue system(ProjectItemServices().SystemLookUp,
                         decltype(TProjectItemServices::SystemLookUp)([&fields](const QString &name) -> TCustomLookUp * {
                             return name == QStringLiteral("LUp_CatSearchFields") ? &fields : nullptr;

@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "ProjectCheckShell.h"
+#include "ProjectTestParts.h"
 #include "rooms/gui/RadiatorModuleWindows.h"
 #include "platform/SystemColors.h"
 #include "controls/VisualServices.h"
@@ -54,33 +56,12 @@ void Screenshot(QWidget &window, const char *name)
         window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-class TItemShell : public TProjectCheckShell {
-public:
-    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
-    void ClearItemErrors() override { Item.Reset(); }
-    void RefreshItemErrors() override {}
-    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
-    void ClearProjectErrors() override { Project.Reset(); }
-    void RefreshProjectErrors() override {}
-    void SuspendErrorListRefresh() override {}
-    void ResumeErrorListRefresh() override {}
-    void ShowWorstItemErrorLevel() override {}
-    qint32 CheckMode() const override { return 0; }
-    void SetCheckMode(qint32) override {}
-    TErrorsWriter Item;
-    TErrorsWriter Project;
-};
-
 // The project's parts as the program makes them, and the settings page over them.
 class SettingsPageTest : public TempDirTest {
 protected:
     SettingsPageTest()
     {
-        Root.CreateParts(&Owner);
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
+        CreateProjectParts(Root, Owner);
         // The construction catalogue holds the default system's fields of the underfloor page.
         RegisterGlobalComponent(&Constructions);
         Root.ResolveFieldGroups();
@@ -176,7 +157,7 @@ TEST_F(SettingsPageTest, PagesBindTheRadiatorAndUnderfloorSettings)
 
 TEST_F(SettingsPageTest, ABlockingUnderfloorDiagnosticKeepsTheConstructionsTabClosed)
 {
-    TItemShell shell;
+    TCollectingCheckShell shell;
     TRootModuleServices services;
     services.Shell = &shell;
     TRootModuleServicesScope scope(services);

@@ -32,6 +32,7 @@
 #include "rooms/room/RoomReceivers.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 #include "RadiatorTestItems.h"
+#include "RoomsTestProject.h"
 #include "controls/gui/forms/BarControls.h"
 #include "project/items/RoomEntriesTable.h"
 #include "records/fields/FloatFields.h"
@@ -76,16 +77,10 @@ void Screenshot(QWidget &window, const char *name)
 
 // The design window over a building with storey E0 > group G1 > rooms R1, R2 and storey E1 >
 // room R3, on the rooms tab.
-class RoomPagesTest : public TempDirTest {
+class RoomPagesTest : public TempDirTest, protected TRoomsTestProject {
 protected:
     RoomPagesTest()
     {
-        Root.CreateParts(&Owner);
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
-        Rooms = DM_DatRoomsZRG();
         Add<TDatFloor>(QStringLiteral("E0"), 0);
         Add<TDatRoomGroup>(QStringLiteral("G1"), 1);
         Room = Add<TDatRoomZRG>(QStringLiteral("R1"), 2);
@@ -103,14 +98,6 @@ protected:
     }
     ~RoomPagesTest() override { Window.reset(); }
 
-    template <class T> T *Add(const QString &symbol, quint16 level)
-    {
-        auto *item = new T();
-        item->SetSymbol(symbol);
-        item->SetTreeLevel(level);
-        Rooms->Cat()->AddItem(item, true);
-        return item;
-    }
     TF_DatRooms *RoomsWindow() const { return Window->RoomsWindow(); }
     TTreeListNode *NodeOf(const QString &symbol) const
     {
@@ -142,9 +129,6 @@ protected:
         QTest::keyClick(RoomsWindow()->TL_Items, Qt::Key(key), modifiers);
     }
 
-    QObject Owner;
-    TDM_Dat Root;
-    TDM_DatRoomsZRG *Rooms = nullptr;
     TDatRoomZRG *Room = nullptr;
     std::unique_ptr<TDesignWindowServicesScope> Services;
     std::unique_ptr<TF_ZRG> Window;

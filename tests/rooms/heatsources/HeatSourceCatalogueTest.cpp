@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/modules/CatDataModule.h"
@@ -72,21 +73,8 @@ template <class T> std::unique_ptr<T> ReadBack(const QByteArray &bytes)
     return std::unique_ptr<T>(dynamic_cast<T *>(read.release()));
 }
 
-class HeatSourceModuleTest : public TempDirTest {
+class HeatSourceModuleTest : public CatalogueFoldersTest {
 protected:
-    void SetUp() override
-    {
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
-    }
-    void TearDown() override
-    {
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
-    }
     void WriteCatalogue(const QString &name, TFileVerInfo &info, std::vector<std::unique_ptr<TCatItem>> items)
     {
         TCat cat;
@@ -107,9 +95,6 @@ protected:
         BoxArgs.append(args);
     }};
     QList<QVariantList> BoxArgs;
-
-private:
-    QString FSavedData, FSavedUser;
 };
 
 } // namespace

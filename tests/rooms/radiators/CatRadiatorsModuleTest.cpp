@@ -1,3 +1,5 @@
+#include "CatalogueTestFolders.h"
+#include "OpenedLookUpLists.h"
 #include "TestSupport.h"
 
 #include "catalogue/items/CatBlockSeam.h"
@@ -31,24 +33,11 @@ namespace {
 
 // A module over a data folder in which the tests write "Grzejniki.rad" (a sectional model by
 // elements, a panel model by length and a series of both) and the built-in valve file.
-class CatRadiatorsModuleTest : public TempDirTest {
+class CatRadiatorsModuleTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterRadiatorTestClasses();
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
-        FSavedOpener = LookUpListOpener();
-        LookUpListOpener() = [this](const TLookUpListRequest &request) { Opened.append(request.LookUp); };
-    }
-    void TearDown() override
-    {
-        LookUpListOpener() = FSavedOpener;
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     void WriteCatalogue(TFileVerInfo &info)
     {
@@ -79,11 +68,7 @@ protected:
         BoxArgs.append(args);
     }};
     QList<QVariantList> BoxArgs;
-    QList<TCustomLookUp *> Opened;
-
-private:
-    QString FSavedData, FSavedUser;
-    TLookUpListOpener FSavedOpener;
+    TOpenedLookUpLists Lists;
 };
 
 } // namespace
@@ -196,10 +181,10 @@ TEST_F(CatRadiatorsModuleTest, TheSizePullDownListsTheSizesOfARadiator)
         Boxes.clear();
         EXPECT_FALSE(module.SizePullDown(&control, true, {}, QString::fromLatin1(c.Symbol)));
         EXPECT_EQ(Boxes, QList<qint64>{c.Box});
-        EXPECT_TRUE(Opened.isEmpty());
+        EXPECT_TRUE(Lists.LookUps.isEmpty());
     }
     ASSERT_TRUE(module.SizePullDown(&control, true, {}, QStringLiteral("CZL600")));
-    ASSERT_EQ(Opened, QList<TCustomLookUp *>{module.LUp_NL});
+    ASSERT_EQ(Lists.LookUps, QList<TCustomLookUp *>{module.LUp_NL});
     ASSERT_EQ(module.LUp_NL->GetCount(), 4);
     EXPECT_EQ(module.LUp_NL->GetItem(0)->GetCaption(), QStringLiteral("Auswahl der Größe"));
     EXPECT_EQ(module.LUp_NL->GetItem(1)->GetCaption(), QStringLiteral("N = 4 szt."));
@@ -543,21 +528,13 @@ TEST_F(CatRadiatorsModuleTest, SelectionWindowsHandBackTheChosenSymbolAndResetTh
         EXPECT_EQ(window.Runs, 2);
         EXPECT_TRUE(picked.isEmpty());
     }
-    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(Lists.LookUps.isEmpty());
 }
 
 TEST_F(CatRadiatorsModuleTest, TheWindowsSearchTheProgramsSearchFieldsOfRadiators)
 {
     TLookUp fields;
-    const struct {
-        qint32 Id;
-        const char *Caption;
-    } all[] = {{0, "Symbol"}, {1, "Beschreibung"}, {2, "Hersteller"}, {3, "Bestellnummer"}, {4, "Andere Sprachen"},
-               {5, "Doc - Beschreibung"}, {6, "Datei - Beschreibung"}, {10, "Armaturenkatalog"},
-               {20, "Symbol des eingebauten Ventils"}, {30, "Anschrift"}, {37, "Sichtbares Symbol"},
-               {38, "Sichtbares Symbol 16"}};
-    for (const auto &f : all)
-        fields.AddNewItem(QString::fromUtf8(f.Caption), QString(), f.Id);
+    FillRadiatorSearchFields(fields);
     {
         // Without the program's search fields the windows offer their default.
         TScopedValue none(ProjectItemServices().SystemLookUp, decltype(TProjectItemServices::SystemLookUp)());

@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/modules/CatDataModule.h"
@@ -30,15 +31,10 @@ protected:
 };
 
 // A radiator catalogue with a sectional model (connection AB only) and a panel model (GH and HG).
-class RadiatorSettingsWithCatalogueTest : public TempDirTest {
+class RadiatorSettingsWithCatalogueTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         TCat cat;
         cat.SetSorted(false);
         cat.AddItem(SectionalRadiator().release(), false);
@@ -52,8 +48,6 @@ protected:
     {
         Module.reset();
         Catalogue.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
 
     std::unique_ptr<TDM_CatRadiators> Catalogue;
@@ -62,9 +56,6 @@ protected:
     TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &) {
         Boxes.append(number);
     }};
-
-private:
-    QString FSavedData, FSavedUser;
 };
 
 } // namespace

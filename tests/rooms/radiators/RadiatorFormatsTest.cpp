@@ -81,6 +81,18 @@ QList<qint32> Nels(const TCatRadiatorItem &item)
 class RadiatorFormatsTest : public TempDirTest {
 protected:
     void SetUp() override { RegisterRadiatorTestClasses(); }
+    // A catalogue file of the sectional and the panel radiator and the series of both, bound with
+    // the type of its members as the catalogue keeps it.
+    static bool WriteCatalogue(const QString &file)
+    {
+        TCat cat;
+        cat.SetSorted(false);
+        cat.AddItem(SectionalRadiator().release(), false);
+        cat.AddItem(PanelRadiator().release(), false);
+        cat.AddItem(RadiatorSeries(QStringLiteral("REIHE"), {QStringLiteral("CZL600"), QStringLiteral("PLY22")}).release(),
+                    true);
+        return cat.StoreToFile(file, &RadiatorCatalogueVerInfo(), true);
+    }
 };
 
 } // namespace
@@ -88,16 +100,7 @@ protected:
 TEST_F(RadiatorFormatsTest, ACatalogueFileReadsBackAndRewritesTheSameBytes)
 {
     const QString first = Path(QStringLiteral("Grzejniki.rad"));
-    {
-        TCat cat;
-        cat.SetSorted(false);
-        cat.AddItem(SectionalRadiator().release(), false);
-        cat.AddItem(PanelRadiator().release(), false);
-        // The series as the catalogue keeps it: bound, with the type of its members.
-        cat.AddItem(RadiatorSeries(QStringLiteral("REIHE"), {QStringLiteral("CZL600"), QStringLiteral("PLY22")}).release(),
-                    true);
-        ASSERT_TRUE(cat.StoreToFile(first, &RadiatorCatalogueVerInfo(), true));
-    }
+    ASSERT_TRUE(WriteCatalogue(first));
     TCat cat;
     ASSERT_TRUE(cat.LoadFromFile(first, &RadiatorCatalogueVerInfo(), false, false));
     ASSERT_EQ(cat.GetCount(), 3);
@@ -273,15 +276,7 @@ TEST_F(RadiatorFormatsTest, CutOrLyingRecordsFailAsStreamErrors)
 TEST_F(RadiatorFormatsTest, CutOrChangedCataloguesNeverCrash)
 {
     const QString name = Path(QStringLiteral("Grzejniki.rad"));
-    {
-        TCat cat;
-        cat.SetSorted(false);
-        cat.AddItem(SectionalRadiator().release(), false);
-        cat.AddItem(PanelRadiator().release(), false);
-        cat.AddItem(RadiatorSeries(QStringLiteral("REIHE"), {QStringLiteral("CZL600"), QStringLiteral("PLY22")}).release(),
-                    true);
-        ASSERT_TRUE(cat.StoreToFile(name, &RadiatorCatalogueVerInfo(), true));
-    }
+    ASSERT_TRUE(WriteCatalogue(name));
     const QByteArray whole = FileBytes(name);
     QByteArray bytes;
     struct TRestore {

@@ -1,3 +1,5 @@
+#include "RadiatorTestItems.h"
+#include "RoomsTestProject.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -33,23 +35,6 @@ void EnterArea(TDatRoomZRG &room, double area)
     room.SetD_A(area);
 }
 
-class TNoTVRadiatorSettings : public TRadiatorSettings {
-public:
-    QString DefaultSymbol() const override { return {}; }
-    double DefaultNL() const override { return UndefReal; }
-    double DefaultBeta2() const override { return 1; }
-    double DefaultBeta4() const override { return 1; }
-    double DefaultLmax() const override { return 1; }
-    double DefaultHmax() const override { return UndefReal; }
-    double DefaultGmax() const override { return UndefReal; }
-    double DefaultLByH() const override { return UndefReal; }
-    qint32 DefaultConn() const override { return 0; }
-    qint32 DefaultConnectionSystem() const override { return 0; }
-    qint8 DefaultHasTV() const override { return 0; }
-    qint32 DefaultState() const override { return 0; }
-    double MaxPressureDrop() const override { return 20000; }
-};
-
 // The project's central-heating settings with a default heating system.
 class RoomProjectTest : public ::testing::Test {
 protected:
@@ -63,23 +48,7 @@ protected:
 };
 
 // A catalogue holding a storey with a room below it.
-class RoomInStoreyTest : public ::testing::Test {
-protected:
-    RoomInStoreyTest()
-    {
-        Storey = new TDatFloor();
-        Storey->SetSymbol(QStringLiteral("E1"));
-        Room = new TDatRoomZRG();
-        Room->SetSymbol(QStringLiteral("1.01"));
-        Room->SetTreeLevel(1);
-        Cat.SetSorted(false);
-        Cat.AddItem(Storey, true);
-        Cat.AddItem(Room, true);
-    }
-    TCat Cat;
-    TDatFloor *Storey = nullptr;
-    TDatRoomZRG *Room = nullptr;
-};
+class RoomInStoreyTest : public ::testing::Test, protected TRoomInStorey {};
 
 } // namespace
 
@@ -335,7 +304,7 @@ TEST(DatRoomZRGTest, RoomRadiatorsTakeTheirHeightLimitAndConnectionFromTheRoom)
 
 TEST(DatRoomZRGTest, ARoomRadiatorHasAThermostaticValveByItsCatalogueType)
 {
-    TNoTVRadiatorSettings settings;
+    TPanelRadiatorSettings settings(1, QString()); // no default model
     TRadiatorSettingsScope scope(&settings);
     TDatRoomZRG room;
     TDatRadItemZRG *radiator = room.Radiator(0);

@@ -1,4 +1,5 @@
 #include "MessageCapture.h"
+#include "RoomsTestProject.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -84,27 +85,8 @@ private:
 };
 
 // Every project part as the layers hand them in, with a tree of a storey, a group and rooms.
-class DatRoomsZRGTest : public TempDirTest {
+class DatRoomsZRGTest : public TempDirTest, protected TRoomsTestProject {
 protected:
-    DatRoomsZRGTest()
-    {
-        Root.CreateParts(&Owner);
-        // The parts of the layers above keep empty lists.
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
-        Rooms = DM_DatRoomsZRG();
-    }
-
-    template <class T> T *Add(const QString &symbol, quint16 level)
-    {
-        auto *item = new T();
-        item->SetSymbol(symbol);
-        item->SetTreeLevel(level);
-        Rooms->Cat()->AddItem(item, true);
-        return item;
-    }
     // Storey E0 > group G1 > rooms R1, R2.
     void BuildTree()
     {
@@ -113,19 +95,7 @@ protected:
         Room = Add<TDatRoomZRG>(QStringLiteral("R1"), 2);
         Add<TDatRoomZRG>(QStringLiteral("R2"), 2);
     }
-    QStringList SymbolsAndLevels() const
-    {
-        QStringList list;
-        for (qint32 i = 0; i < Rooms->Cat()->GetCount(); ++i) {
-            const TCatItem *item = Rooms->Cat()->GetCatItem(i);
-            list << item->GetDisplaySymbol() + QLatin1Char('/') + QString::number(item->GetTreeLevel());
-        }
-        return list;
-    }
 
-    QObject Owner;
-    TDM_Dat Root;
-    TDM_DatRoomsZRG *Rooms = nullptr;
     TDatFloor *Storey = nullptr;
     TDatRoomGroup *Group = nullptr;
     TDatRoomZRG *Room = nullptr;

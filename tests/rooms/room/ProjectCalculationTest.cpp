@@ -1,4 +1,5 @@
 #include "ProjectTestHouse.h"
+#include "RoomsTestProject.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -60,36 +61,10 @@ private:
 };
 
 // Every project part of the layers; the building tree is built by each test.
-class ProjectCalculationTest : public TempDirTest {
+class ProjectCalculationTest : public TempDirTest, protected TRoomsTestProject {
 protected:
-    ProjectCalculationTest()
-    {
-        Root.CreateParts(&Owner);
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
-        Rooms = DM_DatRoomsZRG();
-        GCalculated.clear();
-    }
+    ProjectCalculationTest() { GCalculated.clear(); }
 
-    template <class T> T *Add(const QString &symbol, quint16 level)
-    {
-        auto *item = new T();
-        item->SetSymbol(symbol);
-        item->SetTreeLevel(level);
-        Rooms->Cat()->AddItem(item, true);
-        return item;
-    }
-    QStringList Tree() const
-    {
-        QStringList list;
-        for (qint32 i = 0; i < Rooms->Cat()->GetCount(); ++i) {
-            const TCatItem *item = Rooms->Cat()->GetCatItem(i);
-            list << item->GetDisplaySymbol() + QLatin1Char('/') + QString::number(item->GetTreeLevel());
-        }
-        return list;
-    }
     QStringList GroupList() const
     {
         QStringList list;
@@ -107,10 +82,6 @@ protected:
         Rooms->StorePart(stream);
         return stream.MemoryData();
     }
-
-    QObject Owner;
-    TDM_Dat Root;
-    TDM_DatRoomsZRG *Rooms = nullptr;
 };
 
 } // namespace
@@ -174,7 +145,7 @@ TEST_F(ProjectCalculationTest, RoomsOutsideEveryGroupGetAGroupOfTheirStoreyAndTh
     const QStringList list{"<E0>:R3", "G1:R1,R2"};
     EXPECT_EQ(GroupList(), list);
     const QStringList tree{"E0/0", "<E0>/1", "R3/2", "G1/1", "R1/2", "R2/2"};
-    EXPECT_EQ(Tree(), tree);
+    EXPECT_EQ(SymbolsAndLevels(), tree);
     TDatRoomGroup *generated = Rooms->RoomGroupList().first();
     EXPECT_TRUE(generated->IsGenerated());
     EXPECT_EQ(generated->GetD_Description(),
@@ -187,12 +158,12 @@ TEST_F(ProjectCalculationTest, RoomsOutsideEveryGroupGetAGroupOfTheirStoreyAndTh
     // A second run makes the same list; the generated groups never reach the project file.
     Rooms->BuildRoomGroupList();
     EXPECT_EQ(GroupList(), list);
-    EXPECT_EQ(Tree(), tree);
+    EXPECT_EQ(SymbolsAndLevels(), tree);
     const QByteArray withGroups = Stored();
-    EXPECT_EQ(Tree(), tree);
+    EXPECT_EQ(SymbolsAndLevels(), tree);
     Rooms->ClearRoomGroupList();
     EXPECT_TRUE(Rooms->RoomGroupList().isEmpty());
-    EXPECT_EQ(Tree(), (QStringList{"E0/0", "R3/1", "G1/1", "R1/2", "R2/2"}));
+    EXPECT_EQ(SymbolsAndLevels(), (QStringList{"E0/0", "R3/1", "G1/1", "R1/2", "R2/2"}));
     EXPECT_EQ(loose->GetOwnerFloor(), storey);
     EXPECT_EQ(loose->GetRoomGroup(), nullptr);
     EXPECT_EQ(withGroups, Stored());
@@ -210,7 +181,7 @@ TEST_F(ProjectCalculationTest, RoomsUnderTheBuildingMakeTheBuildingGroupFirst)
     const QString building = LoadNumberedText(TDM_DatRoomsZRG::KTextBuildingGroup);
     EXPECT_EQ(building, QString::fromUtf8("Gebäude - nicht gruppierte Räume"));
     EXPECT_EQ(GroupList(), (QStringList{building + ":R0,R9", "G1:R1"}));
-    EXPECT_EQ(Tree(), (QStringList{building + "/0", "R0/1", "R9/1", "E0/0", "G1/1", "R1/2"}));
+    EXPECT_EQ(SymbolsAndLevels(), (QStringList{building + "/0", "R0/1", "R9/1", "E0/0", "G1/1", "R1/2"}));
     EXPECT_EQ(Rooms->RoomGroupList().first()->GetD_Description(),
               LoadNumberedText(TDM_DatRoomsZRG::KTextBuildingGroupDescription));
     // Clearing the module's data takes the generated group with it.

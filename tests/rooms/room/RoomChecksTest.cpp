@@ -1,3 +1,4 @@
+#include "RoomsTestProject.h"
 #include "TestSupport.h"
 #include "UFCoilTestFloor.h"
 
@@ -33,16 +34,10 @@ namespace {
 
 // Every project part as the layers hand them in, a storey E0 with room R1 (20 m2, heating system
 // 3, manual coil design) and a writer that collects the diagnostics.
-class RoomChecksTest : public ::testing::Test {
+class RoomChecksTest : public ::testing::Test, protected TRoomsTestProject {
 protected:
     RoomChecksTest() : Scope(&Writer)
     {
-        Root.CreateParts(&Owner);
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
-        Rooms = DM_DatRoomsZRG();
         Storey = Add<TDatFloor>(QStringLiteral("E0"), 0);
         Room = Add<TDatRoomZRG>(QStringLiteral("R1"), 1);
         Room->SetD_RoomType(1);
@@ -52,14 +47,6 @@ protected:
         Room->SetDirty(false);
         // Radiators left to the program take the settings' model.
         DM_DatRadiatorsCommon()->PF_DefDisplaySymbol->SetAsString(QStringLiteral("CZL600"));
-    }
-    template <class T> T *Add(const QString &symbol, quint16 level)
-    {
-        auto *item = new T();
-        item->SetSymbol(symbol);
-        item->SetTreeLevel(level);
-        Rooms->Cat()->AddItem(item, true);
-        return item;
     }
     static void EnterArea(TDatRoomZRG &room, double area)
     {
@@ -128,11 +115,8 @@ protected:
         return Room->CheckResults(ok, counts);
     }
 
-    QObject Owner;
-    TDM_Dat Root;
     TErrorsWriter Writer;
     TErrorsWriterScope Scope;
-    TDM_DatRoomsZRG *Rooms = nullptr;
     TDatFloor *Storey = nullptr;
     TDatRoomZRG *Room = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "RoomsTestProject.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -314,15 +315,9 @@ TEST_F(RoomHeatLoadSplitTest, TheRoomsUValuesFollowItsHeatProtectionAndWindowCon
     EXPECT_TRUE(IsUndefinedReal(Room.GetR_QHLc()));
 
     // Unset, the room takes its storey's code, else 3.
-    TCat cat;
-    cat.SetSorted(false);
-    auto *storey = new TDatFloor();
-    storey->SetSymbol(QStringLiteral("E1"));
-    auto *room = new TDatRoomZRG();
-    room->SetSymbol(QStringLiteral("1.01"));
-    room->SetTreeLevel(1);
-    cat.AddItem(storey, true);
-    cat.AddItem(room, true);
+    TRoomInStorey tree;
+    TDatFloor *storey = tree.Storey;
+    TDatRoomZRG *room = tree.Room;
     EXPECT_DOUBLE_EQ(room->GetUsz(), 0.30);
     EXPECT_DOUBLE_EQ(room->GetUok(), 1.7);
     storey->SetD_HeatProtection(6);
@@ -346,15 +341,8 @@ TEST_F(RoomHeatLoadSplitTest, TheHeatLoadIsTheEnteredOneElseTheEstimate)
     // The storey height is the room height + 0.3 m.
     Room.SetD_ForHeight(QString());
     Room.SetD_Height(UndefReal);
-    TCat cat;
-    cat.SetSorted(false);
-    auto *storey = new TDatFloor();
-    storey->SetSymbol(QStringLiteral("E1"));
-    auto *room = new TDatRoomZRG();
-    room->SetSymbol(QStringLiteral("1.01"));
-    room->SetTreeLevel(1);
-    cat.AddItem(storey, true);
-    cat.AddItem(room, true);
+    TRoomInStorey tree;
+    TDatRoomZRG *room = tree.Room;
     room->SetD_ForA(QStringLiteral("15"));
     room->SetD_A(15);
     room->SetD_ExternalWalls(1);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "RadiatorTestItems.h"
+#include "RoomsTestProject.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/building/FloorItems.h"
@@ -32,31 +33,24 @@ public:
     QMap<QString, int> Counts;
 };
 
-// Storey E0 > group G1 > rooms R1 (1800 W) and R2 (750 W), radiators only, panel radiators PLY22
-// at most 1 m long by default.
-class RoomRadiatorTableTest : public ::testing::Test {
+// Panel radiators PLY22 at most 1 m long by default and the radiator catalogue: made before the
+// project's parts, which take them up.
+struct TPanelRadiatorsFirst {
+    TPanelRadiatorSettings Panel;
+    TRadiatorSettingsScope Settings{&Panel};
+    TDM_CatRadiators Catalogue;
+};
+
+// Storey E0 > group G1 > rooms R1 (1800 W) and R2 (750 W), radiators only.
+class RoomRadiatorTableTest : public ::testing::Test, protected TPanelRadiatorsFirst, protected TRoomsTestProject {
 protected:
-    RoomRadiatorTableTest() : Settings(&Panel)
+    RoomRadiatorTableTest()
     {
-        Root.CreateParts(&Owner);
-        for (int i = 0; i < KProjectPartCount; ++i)
-            if (!Root.PartAt(TProjectPartPlace(i)))
-                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
-        Root.RegisterParts();
-        Rooms = DM_DatRoomsZRG();
         Catalogue.Cat()->AddItem(PanelRadiator().release(), false);
         Add<TDatFloor>(QStringLiteral("E0"), 0);
         Add<TDatRoomGroup>(QStringLiteral("G1"), 1);
         Living = AddRoom(QStringLiteral("R1"), 1800);
         Bath = AddRoom(QStringLiteral("R2"), 750);
-    }
-    template <class T> T *Add(const QString &symbol, quint16 level)
-    {
-        auto *item = new T();
-        item->SetSymbol(symbol);
-        item->SetTreeLevel(level);
-        Rooms->Cat()->AddItem(item, true);
-        return item;
     }
     TDatRoomZRG *AddRoom(const QString &symbol, double load)
     {
@@ -88,12 +82,6 @@ protected:
         return count;
     }
 
-    TPanelRadiatorSettings Panel;
-    TRadiatorSettingsScope Settings;
-    QObject Owner;
-    TDM_Dat Root;
-    TDM_CatRadiators Catalogue;
-    TDM_DatRoomsZRG *Rooms = nullptr;
     TDatRoomZRG *Living = nullptr;
     TDatRoomZRG *Bath = nullptr;
 };

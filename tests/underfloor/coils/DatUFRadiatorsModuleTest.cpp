@@ -1,3 +1,4 @@
+#include "OpenedLookUpLists.h"
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
@@ -235,12 +236,9 @@ TEST_F(DatUFRadiatorsModuleTest, SpacingAndDnListsComeFromTheConstructionsSystem
     TUFCoilTestFloor floor; // with its construction module, whose lists the pick lists fill
     ASSERT_NE(DM_CatUFRadiators(), nullptr);
     std::unique_ptr<TCatUFRadiatorItem> construction = floor.NewConstruction();
-    int opened = 0;
-    TLookUpListRequest seen;
-    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
-                            ++opened;
-                            seen = request;
-                        }));
+    TOpenedLookUpLists lists;
+    int &opened = lists.Count;
+    TLookUpListRequest &seen = lists.Last;
     const auto entries = [](const TLookUp *lookUp) {
         QStringList list;
         for (int i = 0; i < lookUp->GetCount(); ++i)
@@ -416,12 +414,9 @@ TEST_F(DatUFRadiatorsModuleTest, TheCoolingCellDropsDownTheCoolingList)
     TDM_DatUFRadiatorsCommon settings; // the project's cooling range, 5 to 8 K
     settings.PF_dTmin->SetAsFloat(5);
     settings.PF_dTmax->SetAsFloat(8);
-    int opened = 0;
-    TLookUpListRequest seen;
-    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
-                            ++opened;
-                            seen = request;
-                        }));
+    TOpenedLookUpLists lists;
+    int &opened = lists.Count;
+    TLookUpListRequest &seen = lists.Last;
     QString chosen;
     QObject cell;
     ASSERT_TRUE(Module.PF_DdTPrim->PullDown(&cell, QString(), 0, 0, 0, 0,

@@ -1,3 +1,5 @@
+#include "CatalogueTestFolders.h"
+#include "OpenedLookUpLists.h"
 #include "TestSupport.h"
 #include "MessageCapture.h"
 #include "UFCoilTestFloor.h"
@@ -72,15 +74,10 @@ qint32 StandardCount(TDM_CatUFRadiators &module)
     return n;
 }
 
-class UFConstructionCatalogueTest : public TempDirTest {
+class UFConstructionCatalogueTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Module = DM_CatUFRadiators();
         ASSERT_NE(Module, nullptr);
         // The systems catalogue holds the test floor's system "KEIN", whose screed and insulation
@@ -107,8 +104,6 @@ protected:
         ClearCheckResult();
         Systems.reset();
         Elements.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     // A construction of the test floor, added to the catalogue under a symbol; its system names
     // the layers, so that they stay when the construction is refreshed.
@@ -134,9 +129,6 @@ protected:
     TDM_CatUFRadiators *Module = nullptr;
     std::unique_ptr<TDM_CatUFSystemElements> Elements;
     std::unique_ptr<TDM_CatUFSystems> Systems;
-
-private:
-    QString FSavedData, FSavedUser;
 };
 
 TEST_F(UFConstructionCatalogueTest, StandardIsAlwaysThere)
@@ -901,12 +893,9 @@ TEST_F(UFConstructionCatalogueTest, DnAndSpacingListsOfferWhatTheTableMakesAvail
     system->RebuildDnTable();
     ASSERT_NE(system->FindDnItem(16), nullptr);
     ASSERT_NE(system->FindDnItem(20), nullptr);
-    int opened = 0;
-    TLookUpListRequest seen;
-    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
-                            ++opened;
-                            seen = request;
-                        }));
+    TOpenedLookUpLists lists;
+    int &opened = lists.Count;
+    TLookUpListRequest &seen = lists.Last;
     QObject control;
     QString chosen;
     const auto choose = [&chosen](const QString &text) { chosen = text; };
@@ -965,12 +954,9 @@ TEST_F(UFConstructionCatalogueTest, TheSystemsDnFieldPicksAndChecksTheEnabledDns
     system->RebuildDnTable();
     TCustomQXField *dn = Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemDn"));
     ASSERT_NE(dn, nullptr);
-    int opened = 0;
-    TLookUpListRequest seen;
-    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
-                            ++opened;
-                            seen = request;
-                        }));
+    TOpenedLookUpLists lists;
+    int &opened = lists.Count;
+    TLookUpListRequest &seen = lists.Last;
     QString chosen;
     ASSERT_TRUE(dn->PullDown(nullptr, QString(), 0, 0, 0, 0, [&chosen](const QString &text) { chosen = text; },
                              nullptr));

@@ -1,4 +1,6 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
+#include "UFTestPlates.h"
 #include "MessageCapture.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -23,23 +25,7 @@ namespace {
 
 std::unique_ptr<TCatUFPlateItem> Plate(const QString &symbol)
 {
-    auto plate = std::make_unique<TCatUFPlateItem>();
-    plate->SetSymbol(symbol);
-    plate->SetDescription(QStringLiteral("Aluminiumblech"));
-    plate->SetsWL(0.0005);
-    plate->SetLambdaWL(200);
-    const struct {
-        double lwl, l, d;
-        const char *order;
-    } sizes[] = {{0.12, 1.0, 0.016, "AL-16"}, {0.12, 1.0, 0.016, "AL-16"}, {0.15, 0.8, 0.02, "AL-20"}};
-    for (const auto &s : sizes) {
-        TUFPlateItemSize *size = plate->InsertItemSize(plate->GetItemSizesCount());
-        size->SetLWL(s.lwl);
-        size->SetL(s.l);
-        size->Setd(s.d);
-        size->SetCatSymbol(QString::fromLatin1(s.order));
-    }
-    return plate;
+    return AluminiumPlate(symbol, QStringLiteral("Aluminiumblech"), "AL-16", "AL-20");
 }
 
 void ExpectSameSizes(const TCatUFPlateItem &a, const TCatUFPlateItem &b)
@@ -151,29 +137,19 @@ TEST(UFPlateItemTest, EmptinessAndCompaction)
     EXPECT_EQ(static_cast<TCatUFPlateItem *>(list.At(0))->GetSymbol(), QStringLiteral("AL"));
 }
 
-class UFPlatesModuleTest : public TempDirTest {
+class UFPlatesModuleTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterMaterialClasses();
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Module = std::make_unique<TDM_CatUFPlates>();
     }
     void TearDown() override
     {
         Module.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     TBoxCapture Boxes;
     std::unique_ptr<TDM_CatUFPlates> Module;
-
-private:
-    QString FSavedData, FSavedUser;
 };
 
 TEST_F(UFPlatesModuleTest, NamesSignaturesAndNewItems)

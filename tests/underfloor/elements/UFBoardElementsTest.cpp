@@ -663,14 +663,7 @@ TEST(UFBoardElementStreamTest, CutStreamsAndImpossibleCountsAreRefused)
     auto kinds = EveryKind();
     for (auto &kind : kinds) {
         SCOPED_TRACE(kind->GetTyp());
-        TObjectStream stream;
-        kind->Store(stream);
-        const QByteArray whole = stream.MemoryData();
-        for (qsizetype cut = 0; cut < whole.size(); cut += 7) {
-            auto in = StreamOf(whole.left(cut));
-            std::unique_ptr<TStreamableObject> read(kind->MakeCopy());
-            EXPECT_THROW(read->Load(*in), EStreamError) << cut;
-        }
+        ExpectCutStoresRefused(*kind, 7);
     }
     // A usage row count beyond the bytes left.
     TCatPlytaVPKGladkaItem smooth;

@@ -471,14 +471,7 @@ TEST_F(UFFollowerStreamTest, CutStreamsAreRefused)
 {
     for (auto &kind : EveryKind()) {
         SCOPED_TRACE(kind->GetTyp());
-        TObjectStream stream;
-        kind->Store(stream);
-        const QByteArray whole = stream.MemoryData();
-        for (qsizetype cut = 0; cut < whole.size(); cut += 5) {
-            auto in = StreamOf(whole.left(cut));
-            std::unique_ptr<TStreamableObject> read(kind->MakeCopy());
-            EXPECT_THROW(read->Load(*in), EStreamError) << cut;
-        }
+        ExpectCutStoresRefused(*kind, 5);
     }
 }
 

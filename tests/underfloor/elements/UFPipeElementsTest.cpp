@@ -816,14 +816,7 @@ TEST(UFPipeElementStreamTest, CutStreamsAreRefused)
     auto kinds = EveryKind();
     for (auto &kind : kinds) {
         SCOPED_TRACE(kind->GetTyp());
-        TObjectStream stream;
-        kind->Store(stream);
-        const QByteArray whole = stream.MemoryData();
-        for (qsizetype cut = 0; cut < whole.size(); cut += 5) {
-            auto in = StreamOf(whole.left(cut));
-            std::unique_ptr<TStreamableObject> read(kind->MakeCopy());
-            EXPECT_THROW(read->Load(*in), EStreamError) << cut;
-        }
+        ExpectCutStoresRefused(*kind, 5);
     }
 }
 

@@ -35,16 +35,7 @@ double Flux(const TEN1264Floor &f, bool useCache = false, bool peripheral = fals
     return q;
 }
 
-class EN1264Test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetCoefficients();
-        ResetZoneCoefficients();
-    }
-    TErrorsWriter Writer;
-    TErrorsWriterScope Scope{&Writer};
-};
+class EN1264Test : public EN1264FixtureTest {};
 
 } // namespace
 

@@ -40,16 +40,7 @@ TLimitB LimitB(const TEN1264Floor &f, double thetaFMax, double q)
     return r;
 }
 
-class EN1264TypeBTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetCoefficients();
-        ResetZoneCoefficients();
-    }
-    TErrorsWriter Writer;
-    TErrorsWriterScope Scope{&Writer};
-};
+class EN1264TypeBTest : public EN1264FixtureTest {};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UFTestPlates.h"
 
 #include "controls/gui/databound/QXDBEdit.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -26,25 +27,11 @@ void Screenshot(QWidget &window, const char *name)
         window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-std::unique_ptr<TCatUFPlateItem> AluminiumPlate()
+std::unique_ptr<TCatUFPlateItem> ProducersPlate()
 {
-    auto plate = std::make_unique<TCatUFPlateItem>();
-    plate->SetSymbol(QStringLiteral("AL-WLB"));
+    auto plate = AluminiumPlate(QStringLiteral("AL-WLB"), QString::fromUtf8("Wärmeleitblech aus Aluminium für Rohre 16 und 20 mm"),
+                                "WLB-16-120", "WLB-20-150");
     plate->SetProducer(QStringLiteral("Hersteller"));
-    plate->SetDescription(QString::fromUtf8("Wärmeleitblech aus Aluminium für Rohre 16 und 20 mm"));
-    plate->SetsWL(0.0005);
-    plate->SetLambdaWL(200);
-    const struct {
-        double lwl, l, d;
-        const char *order;
-    } sizes[] = {{0.12, 1.0, 0.016, "WLB-16-120"}, {0.12, 1.0, 0.016, "WLB-16-120"}, {0.15, 0.8, 0.02, "WLB-20-150"}};
-    for (const auto &s : sizes) {
-        TUFPlateItemSize *size = plate->InsertItemSize(plate->GetItemSizesCount());
-        size->SetLWL(s.lwl);
-        size->SetL(s.l);
-        size->Setd(s.d);
-        size->SetCatSymbol(QString::fromLatin1(s.order));
-    }
     return plate;
 }
 
@@ -65,7 +52,7 @@ private:
 TEST_F(CatUFPlateItemFormTest, ThicknessAndSizesAsANewUserTriesThem)
 {
     TDM_CatUFPlates module;
-    auto plate = AluminiumPlate();
+    auto plate = ProducersPlate();
     TF_CatUFPlateItem window(&module);
     window.ShowItem(plate.get());
     window.show();

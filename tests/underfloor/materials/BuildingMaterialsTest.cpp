@@ -1,4 +1,6 @@
 #include "MessageCapture.h"
+#include "CatalogueTestFolders.h"
+#include "OpenedLookUpLists.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -463,16 +465,11 @@ TEST(ExternalSurfaceTest, DecimalCommasReadWhateverTheLocale)
 
 // ------------------------------------------------------------------ catalogues and layers
 
-class MaterialCataloguesTest : public TempDirTest {
+class MaterialCataloguesTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterMaterialClasses();
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Lam = std::make_unique<TDM_CatBCMatLam>();
         R = std::make_unique<TDM_CatBCMatR>();
         Mat = std::make_unique<TDM_CatBCMat>();
@@ -482,8 +479,6 @@ protected:
         Mat.reset();
         R.reset();
         Lam.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     QString DataFile(const char *name) const { return Path(QStringLiteral("data/") + QString::fromLatin1(name)); }
     void WriteLam(TFileVerInfo &info, int index = 0)
@@ -530,9 +525,6 @@ protected:
     std::unique_ptr<TDM_CatBCMatLam> Lam;
     std::unique_ptr<TDM_CatBCMatR> R;
     std::unique_ptr<TDM_CatBCMat> Mat;
-
-private:
-    QString FSavedData, FSavedUser;
 };
 
 TEST_F(MaterialCataloguesTest, FileNamesAndSignatures)
@@ -953,12 +945,9 @@ TEST_F(MaterialCataloguesTest, PullDownListHoldsExactlyTheGivenMaterials)
     WriteLam(CatBCMatLamVerInfo());
     WriteR(CatBCMatRVerInfo());
     LoadBoth();
-    TLookUpListRequest seen;
-    int opened = 0;
-    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
-                            ++opened;
-                            seen = request;
-                        }));
+    TOpenedLookUpLists lists;
+    int &opened = lists.Count;
+    TLookUpListRequest &seen = lists.Last;
     QObject control;
     QString chosen;
     Mat->PopupMaterialSelectList(&control, {QStringLiteral("holz"), QStringLiteral("TROCKEN"), QStringLiteral("NICHTDA")},

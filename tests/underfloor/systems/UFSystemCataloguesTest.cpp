@@ -1,4 +1,5 @@
 #include "MessageCapture.h"
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/items/CatBlockSeam.h"
@@ -277,28 +278,19 @@ TEST_F(BoardRowTest, ElementLoopGivesEveryRowItsMaterial)
 
 // ------------------------------------------------------------------ elements module
 
-class UFSystemElementsModuleTest : public TempDirTest {
+class UFSystemElementsModuleTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterMaterialClasses();
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Module = std::make_unique<TDM_CatUFSystemElements>();
     }
     void TearDown() override
     {
         Module.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     TMessageCapture Boxes;
     std::unique_ptr<TDM_CatUFSystemElements> Module;
-
-private:
-    QString FSavedData, FSavedUser;
 };
 
 TEST_F(UFSystemElementsModuleTest, NewElementIsOfTheChosenKind)
@@ -489,15 +481,11 @@ TEST(UFSystemElementsCatalogueSeamTest, ModuleServesTheSlotsWhileItLives)
 
 // ------------------------------------------------------------------ systems module
 
-class UFSystemsModuleTest : public TempDirTest {
+class UFSystemsModuleTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterMaterialClasses();
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Elements = std::make_unique<TDM_CatUFSystemElements>();
         Systems = std::make_unique<TDM_CatUFSystems>();
         auto *clips = new TCatKlipsDoTakeraItem;
@@ -514,8 +502,6 @@ protected:
     {
         Systems.reset();
         Elements.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     TCatUFSystemItem *AddSystem(const QString &symbol, qint32 typ)
     {
@@ -528,9 +514,6 @@ protected:
     TMessageCapture Boxes;
     std::unique_ptr<TDM_CatUFSystemElements> Elements;
     std::unique_ptr<TDM_CatUFSystems> Systems;
-
-private:
-    QString FSavedData, FSavedUser;
 };
 
 TEST_F(UFSystemsModuleTest, NewSystemsGetTheSlotsOfTheirType)

@@ -1,3 +1,4 @@
+#include "DeviceTestSupport.h"
 #include "TestSupport.h"
 
 #include "lib/streams/ObjectStream.h"
@@ -7,12 +8,6 @@
 #include "valves/fittings/JointFittings.h"
 
 namespace {
-
-QByteArray Bytes(TObjectStream &stream)
-{
-    stream.SetPosition(0);
-    return stream.ReadBytes(stream.BytesLeft());
-}
 
 TApproachSetDnItem *ApproachRow(qint32 typ, qint32 dn1Data, const char *component = nullptr)
 {
@@ -68,21 +63,10 @@ TEST(CatConnItems, EveryClassRoundTripsAndOwnsItsParts)
     items.push_back(std::move(element));
     items.push_back(std::move(set));
     for (auto &item : items) {
+        SCOPED_TRACE(item->GetSymbol().toStdString());
         item->Compact();
-        TObjectStream first;
-        first.WriteObject(item.get());
-        first.SetPosition(0);
-        std::unique_ptr<TStreamableObject> read(first.ReadObject());
-        ASSERT_NE(read, nullptr) << qPrintable(item->GetSymbol());
-        EXPECT_EQ(first.BytesLeft(), 0);
-        TObjectStream second;
-        second.WriteObject(read.get());
-        EXPECT_EQ(Bytes(second), Bytes(first)) << qPrintable(item->GetSymbol());
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        TObjectStream third;
-        third.WriteObject(copy.get());
-        EXPECT_EQ(Bytes(third), Bytes(first)) << qPrintable(item->GetSymbol());
-        for (TStreamableObject *other : {read.get(), copy.get()})
+        const TStoredAlike stored = ExpectStoredAlike(*item);
+        for (TStreamableObject *other : {stored.Read.get(), stored.Copy.get()})
             if (auto *approach = dynamic_cast<TCatApproachSetItem0 *>(other)) {
                 EXPECT_EQ(approach->CommonComponents().At(0)->GetOwnerRow(), approach);
                 TApproachSetDnItem *row = approach->GetRow(0);

@@ -1,3 +1,4 @@
+#include "DeviceTestSupport.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CatCollection.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr qint32 KUnknownMember = (3 << 16) | 2081;
 constexpr qint32 KMillimetres = 6;
-
-QByteArray Bytes(TObjectStream &stream)
-{
-    stream.SetPosition(0);
-    return stream.ReadBytes(stream.BytesLeft());
-}
 
 // Millimetres only.
 class TMillimetres : public TFittingUnits {
@@ -229,22 +224,11 @@ TEST(CatFittGroups, EveryClassRoundTripsByteForByte)
     items.push_back(std::move(body));
 
     for (auto &item : items) {
+        SCOPED_TRACE(item->GetSymbol().toStdString());
         item->Compact();
-        TObjectStream first;
-        first.WriteObject(item.get());
-        first.SetPosition(0);
-        std::unique_ptr<TStreamableObject> read(first.ReadObject());
-        ASSERT_NE(read, nullptr) << qPrintable(item->GetSymbol());
-        EXPECT_EQ(first.BytesLeft(), 0) << qPrintable(item->GetSymbol());
-        TObjectStream second;
-        second.WriteObject(read.get());
-        EXPECT_EQ(Bytes(second), Bytes(first)) << qPrintable(item->GetSymbol());
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        TObjectStream third;
-        third.WriteObject(copy.get());
-        EXPECT_EQ(Bytes(third), Bytes(first)) << qPrintable(item->GetSymbol());
+        const TStoredAlike stored = ExpectStoredAlike(*item);
         // Read and copied set rows own their components again.
-        for (TStreamableObject *other : {read.get(), copy.get()})
+        for (TStreamableObject *other : {stored.Read.get(), stored.Copy.get()})
             if (auto *set = dynamic_cast<TCatFittSetDn2Item *>(other)) {
                 TFittDn1Item *row = set->GetRow(0);
                 const TSetComponents *components = SetComponentsOf(row);
@@ -265,23 +249,7 @@ TEST(CatFittGroups, DamagedRecordIsSkippedAndTheOthersRead)
     set->SetSymbol(QStringLiteral("SATZ"));
     set->AddRow(SetRow(1, 1, {"KOMPONENTEX"}));
     items.Insert(set);
-    TObjectStream stream;
-    items.Store(stream);
-    QByteArray bytes = Bytes(stream);
-    const QString symbol = QStringLiteral("KOMPONENTEX");
-    const QByteArray utf16(reinterpret_cast<const char *>(symbol.utf16()), symbol.size() * 2);
-    const qsizetype at = bytes.indexOf(utf16);
-    ASSERT_GT(at, 2);
-    bytes[at - 2] = char(0xFF); // a text longer than the file
-    bytes[at - 1] = char(0xFF);
-    TObjectStream damaged;
-    damaged.Write(bytes.constData(), bytes.size());
-    damaged.SetPosition(0);
-    TCatCollection read;
-    read.LoadFromStream(damaged);
-    EXPECT_EQ(read.SkippedCount(), 1);
-    ASSERT_EQ(read.Count(), 1);
-    EXPECT_EQ(read.ItemAs<TCatItem>(0)->GetSymbol(), QStringLiteral("W"));
+    EXPECT_EQ(SymbolsReadWithOverlongText(items, QStringLiteral("KOMPONENTEX")), QStringList{QStringLiteral("W")});
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "DeviceTestSupport.h"
 #include "TestSupport.h"
 
 #include "lib/collections/ObjectCollection.h"
@@ -9,12 +10,6 @@
 #include "valves/items/AddFittItem.h"
 
 namespace {
-
-QByteArray Bytes(TObjectStream &stream)
-{
-    stream.SetPosition(0);
-    return stream.ReadBytes(stream.BytesLeft());
-}
 
 TFittDn2Item *Row2(quint8 dn1, quint8 dn2, const char *number = "")
 {
@@ -113,20 +108,9 @@ TEST(CatFittItems, EveryClassRoundTripsByteForByte)
     dn3->SetFittSize(0.02);
     items.push_back(std::move(dn3));
     for (auto &item : items) {
+        SCOPED_TRACE(item->GetSymbol().toStdString());
         item->Compact();
-        TObjectStream first;
-        first.WriteObject(item.get());
-        first.SetPosition(0);
-        std::unique_ptr<TStreamableObject> read(first.ReadObject());
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(first.BytesLeft(), 0) << qPrintable(item->GetSymbol());
-        TObjectStream second;
-        second.WriteObject(read.get());
-        EXPECT_EQ(Bytes(second), Bytes(first)) << qPrintable(item->GetSymbol());
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        TObjectStream third;
-        third.WriteObject(copy.get());
-        EXPECT_EQ(Bytes(third), Bytes(first)) << qPrintable(item->GetSymbol());
+        ExpectStoredAlike(*item);
     }
 }
 
@@ -168,23 +152,6 @@ struct TStream16 : TObjectStream {
     TStream16() { SetTextWidth(false); }
 };
 
-QByteArray Stored16(TStreamableObject &object)
-{
-    TStream16 stream;
-    object.Store16(stream);
-    return Bytes(stream);
-}
-
-template <class T> std::unique_ptr<T> Read16(const QByteArray &bytes)
-{
-    TStream16 stream;
-    stream.Write(bytes.constData(), bytes.size());
-    stream.SetPosition(0);
-    auto item = std::make_unique<T>();
-    item->Load16(stream);
-    EXPECT_EQ(stream.BytesLeft(), 0);
-    return item;
-}
 
 // A text field of 15 bytes and a Real48 price.
 QByteArray Record21(const char *number, double price)

@@ -58,19 +58,7 @@ protected:
     TCatFittDn2Item &Fitting(const char *symbol, qint32 type1, qint32 type2,
                              const std::vector<std::pair<int, int>> &rows, const QString &number = {})
     {
-        auto item = std::make_unique<TCatFittDn2Item>();
-        item->SetSymbol(QString::fromLatin1(symbol));
-        item->SetConnItemsCount(2);
-        item->SetConnType(1, type1);
-        item->SetConnType(2, type2);
-        for (const auto &[dn1, dn2] : rows) {
-            auto *row = new TFittDn2Item();
-            row->SetDn1Index(dn1);
-            row->SetDn2Index(dn2);
-            row->SetCatSymbol(number.isEmpty() ? QStringLiteral("%1-%2-%3").arg(symbol).arg(dn1).arg(dn2) : number);
-            item->AddRow(row);
-        }
-        FFittings.push_back(std::move(item));
+        FFittings.push_back(TwoEndFitting(symbol, type1, type2, rows, number));
         return *FFittings.back();
     }
 
@@ -82,15 +70,7 @@ protected:
         pipe->SetTyp(5);
         pipe->SetPipesConn(pipesConn);
         pipe->SetHasConnData(true);
-        quint8 standard = 1;
-        for (qint32 dn : {15, 20, 25, 32}) {
-            auto row = std::make_unique<TPipeDnItem>();
-            row->SetDnom(dn);
-            row->SetDngInd(standard++);
-            row->SetDins(dn / 1000.0);
-            row->SetDout(dn / 1000.0 + 0.004);
-            pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
-        }
+        AddDnRows(*pipe, {15, 20, 25, 32});
         const std::pair<int, const char *> connectors[] = {{ConnDzDz, couplingSymbol}, {ConnDzRedDz, "RED"},
                                                            {ConnDzGz, "UEB-IG"},       {ConnDzGw, "UEB-AG"},
                                                            {ConnGzGz, "NIPPEL"},       {ConnGzRedGz, "RED-IG"}};

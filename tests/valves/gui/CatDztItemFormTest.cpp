@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
@@ -72,16 +73,12 @@ std::unique_ptr<TCatDztRKvItem> PresetValve()
     return item;
 }
 
-class CatDztItemFormTest : public TempDirTest {
+class CatDztItemFormTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterValvesClasses();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        QDir().mkpath(Path(QStringLiteral("user")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Module = std::make_unique<TDM_CatDzt>();
         Valve = PresetValve();
         WriteSettingByte(0, KWindow, KTabIndex, skUserVersion);
@@ -91,8 +88,6 @@ protected:
         Form.reset();
         Module.reset();
         WriteSettingByte(0, KWindow, KTabIndex, skUserVersion);
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     void Open(TCatItem *item, qint32 mode = cdmEditItems)
     {
@@ -113,8 +108,6 @@ protected:
             Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
     }
 
-    QString FSavedData = CatalogueDataFolder();
-    QString FSavedUser = UserCatalogueFolder();
     TMessageCapture Messages;
     std::unique_ptr<TDM_CatDzt> Module;
     std::unique_ptr<TCatDztRKvItem> Valve;

@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
@@ -55,16 +56,12 @@ TCatFittDn1Item *Fitting(const QString &symbol, const QString &producer)
 
 TSetItem *Component(const char *symbol) { return new TSetItem(QString::fromUtf8(symbol)); }
 
-class CatFittGroupFormsTest : public TempDirTest {
+class CatFittGroupFormsTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterValvesClasses();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        QDir().mkpath(Path(QStringLiteral("user")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         for (const char *window : {"F_CatFittSeriesItem", "F_CatConnItem", "F_CatSetItem"})
             WriteSettingByte(0, QString::fromLatin1(window), QStringLiteral("TabIndex"), skUserVersion);
         Valves = std::make_unique<TDM_CatDzt>();
@@ -103,8 +100,6 @@ protected:
         Records->BindItem(nullptr);
         Fittings.reset();
         Valves.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     // The catalogue's selection: the record of the item's catalogue, then the window.
     void Show(TCatItem *item, TQXDBRecord *record)
@@ -129,8 +124,6 @@ protected:
             Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
     }
 
-    QString FSavedData = CatalogueDataFolder();
-    QString FSavedUser = UserCatalogueFolder();
     TMessageCapture Messages;
     std::unique_ptr<TDM_CatDzt> Valves;
     std::unique_ptr<TDM_CatFitt> Fittings;

@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
@@ -31,16 +32,12 @@
 
 namespace {
 
-class CatFittItemFormTest : public TempDirTest {
+class CatFittItemFormTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterValvesClasses();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        QDir().mkpath(Path(QStringLiteral("user")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Valves = std::make_unique<TDM_CatDzt>();
         Fittings = std::make_unique<TDM_CatFitt>();
         Elbow.SetSymbol(QStringLiteral("BOGEN 90"));
@@ -58,8 +55,6 @@ protected:
         Form.reset();
         Fittings.reset();
         Valves.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
     void Show(TCatItem *item)
     {
@@ -67,8 +62,6 @@ protected:
         Form->ItemSelChange(nullptr, item, false);
     }
 
-    QString FSavedData = CatalogueDataFolder();
-    QString FSavedUser = UserCatalogueFolder();
     TMessageCapture Messages;
     std::unique_ptr<TDM_CatDzt> Valves;
     std::unique_ptr<TDM_CatFitt> Fittings;

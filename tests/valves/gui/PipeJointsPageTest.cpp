@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
@@ -27,14 +28,12 @@
 namespace {
 
 // The pipe window in the program: the valve and fittings modules give it the pipe's joints.
-class PipeJointsPageTest : public TempDirTest {
+class PipeJointsPageTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterValvesClasses();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         WriteSettingByte(0, QStringLiteral("F_CatPipeItem"), QStringLiteral("TabIndex"), skUserVersion);
         Pipes = std::make_unique<TDM_CatPipes>();
         Valves = std::make_unique<TDM_CatDzt>();
@@ -51,7 +50,6 @@ protected:
         Fittings.reset();
         Valves.reset();
         Pipes.reset();
-        SetCatalogueDataFolder(FSavedData);
     }
     void Open(TCatDisplayMode mode)
     {
@@ -67,7 +65,6 @@ protected:
         return Form->findChild<TQXDBEdit *>(QStringLiteral("ED_") + QLatin1String(name));
     }
 
-    QString FSavedData = CatalogueDataFolder();
     TMessageCapture Messages;
     std::unique_ptr<TDM_CatPipes> Pipes;
     std::unique_ptr<TDM_CatDzt> Valves;

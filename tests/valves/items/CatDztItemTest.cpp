@@ -1,3 +1,4 @@
+#include "DeviceTestSupport.h"
 #include "TestSupport.h"
 #include "ValveTestItems.h"
 
@@ -14,26 +15,6 @@
 
 namespace {
 
-QByteArray Stored16(TStreamableObject &object)
-{
-    TObjectStream stream;
-    stream.SetTextWidth(false);
-    object.Store16(stream);
-    stream.SetPosition(0);
-    return stream.ReadBytes(stream.BytesLeft());
-}
-
-template <class T> std::unique_ptr<T> Read16(const QByteArray &bytes)
-{
-    TObjectStream stream;
-    stream.SetTextWidth(false);
-    stream.Write(bytes.constData(), bytes.size());
-    stream.SetPosition(0);
-    auto item = std::make_unique<T>();
-    item->Load16(stream);
-    EXPECT_EQ(stream.BytesLeft(), 0);
-    return item;
-}
 
 // A kv valve of one DN row (DN index 2) whose row may carry flow and pressure-drop limits.
 struct TCheckFixture {

@@ -181,13 +181,7 @@ TEST(DpControllers, EveryKindRoundTripsByteForByte)
     combined->GetDpRow(0)->SetPreset(0, std::move(preset));
     const std::pair<TStreamableObject *, quint32> items[] = {{plain.get(), 314}, {combined.get(), 315}};
     for (const auto &[item, code] : items) {
-        const QByteArray bytes = StoredObject(*item);
-        quint32 stored;
-        memcpy(&stored, bytes.constData(), 4);
-        EXPECT_EQ(stored, code);
-        EXPECT_EQ(RewrittenObject(bytes), bytes) << code;
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        EXPECT_EQ(StoredObject(*copy), bytes) << code;
+        ExpectStoredAsClass(*item, code);
     }
     auto back = ReadBack(*combined);
     EXPECT_EQ(back->GetRKvRow(0)->GetPresetCount(), 1);

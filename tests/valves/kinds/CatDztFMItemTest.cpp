@@ -214,12 +214,6 @@ TEST(DeviceKinds, CurrentFormRoundTripsByteForByte)
     regulator.Compact();
     const std::pair<TStreamableObject *, quint32> items[] = {{meter.get(), 319}, {&compensator, 435}, {&regulator, 371}};
     for (const auto &[item, code] : items) {
-        const QByteArray bytes = StoredObject(*item);
-        quint32 stored;
-        memcpy(&stored, bytes.constData(), 4);
-        EXPECT_EQ(stored, code);
-        EXPECT_EQ(RewrittenObject(bytes), bytes) << code;
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        EXPECT_EQ(StoredObject(*copy), bytes) << code;
+        ExpectStoredAsClass(*item, code);
     }
 }

@@ -200,13 +200,7 @@ TEST(FlowRegulators, BothKindsRoundTripInBothForms)
     auto *rqt = static_cast<TCatDztRQTItem *>(thermoRead.get());
     const std::pair<TCatDztRQItem *, quint32> items[] = {{plain.get(), 313}, {rqt, 407}};
     for (const auto &[item, code] : items) {
-        const QByteArray bytes = StoredObject(*item);
-        quint32 stored;
-        memcpy(&stored, bytes.constData(), 4);
-        EXPECT_EQ(stored, code);
-        EXPECT_EQ(RewrittenObject(bytes), bytes) << code;
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        EXPECT_EQ(StoredObject(*copy), bytes) << code;
+        ExpectStoredAsClass(*item, code);
         const QByteArray old = StoredObject(*item, true);
         EXPECT_EQ(RewrittenObject(old, true), old) << code;
     }

@@ -1,3 +1,4 @@
+#include "DeviceTestSupport.h"
 #include "TestSupport.h"
 #include "ValveTestItems.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr qint32 KUnknownMember = (3 << 16) | 2081;
-
-QByteArray Bytes(TObjectStream &stream)
-{
-    stream.SetPosition(0);
-    return stream.ReadBytes(stream.BytesLeft());
-}
 
 // A kv valve with one row per flow limit (DN indexes from 1), rated for the largest.
 std::unique_ptr<TCatDztKvItem> KvValve(const QString &symbol, std::initializer_list<double> qmax)
@@ -275,25 +270,9 @@ TEST(CatDztStoredForms, EveryClassRoundTripsByteForByte)
     const quint32 codes[] = {300, 311, 312, 330, 657, 658};
     auto items = OneOfEachClass();
     for (size_t i = 0; i < items.size(); ++i) {
-        TObjectStream first;
-        first.WriteObject(items[i].get());
-        const QByteArray bytes = Bytes(first);
-        quint32 code;
-        memcpy(&code, bytes.constData(), 4);
-        EXPECT_EQ(code, codes[i]);
-        first.SetPosition(0);
-        std::unique_ptr<TStreamableObject> read(first.ReadObject());
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(first.BytesLeft(), 0) << codes[i];
-        EXPECT_EQ(&read->ClassType(), &items[i]->ClassType());
-        TObjectStream second;
-        second.WriteObject(read.get());
-        EXPECT_EQ(Bytes(second), bytes) << codes[i];
-        // The copy writes the same.
-        std::unique_ptr<TStreamableObject> copy(items[i]->MakeCopy());
-        TObjectStream third;
-        third.WriteObject(copy.get());
-        EXPECT_EQ(Bytes(third), bytes) << codes[i];
+        const TStoredAlike stored = ExpectStoredAsClass(*items[i], codes[i]);
+        ASSERT_NE(stored.Read, nullptr);
+        EXPECT_EQ(&stored.Read->ClassType(), &items[i]->ClassType());
     }
 }
 
@@ -327,21 +306,5 @@ TEST(CatDztStoredForms, DamagedRecordIsSkippedAndTheOthersRead)
     TCatCollection items;
     items.Insert(KvValve(QStringLiteral("A"), {1.0}).release());
     items.Insert(Series(QStringLiteral("S"), {QStringLiteral("MEMBERX")}).release());
-    TObjectStream stream;
-    items.Store(stream);
-    QByteArray bytes = Bytes(stream);
-    const QString member = QStringLiteral("MEMBERX");
-    const QByteArray utf16(reinterpret_cast<const char *>(member.utf16()), member.size() * 2);
-    const qsizetype at = bytes.indexOf(utf16);
-    ASSERT_GT(at, 2);
-    bytes[at - 2] = char(0xFF); // a text longer than the file
-    bytes[at - 1] = char(0xFF);
-    TObjectStream damaged;
-    damaged.Write(bytes.constData(), bytes.size());
-    damaged.SetPosition(0);
-    TCatCollection read;
-    read.LoadFromStream(damaged);
-    EXPECT_EQ(read.SkippedCount(), 1);
-    ASSERT_EQ(read.Count(), 1);
-    EXPECT_EQ(read.ItemAs<TCatItem>(0)->GetSymbol(), QStringLiteral("A"));
+    EXPECT_EQ(SymbolsReadWithOverlongText(items, QStringLiteral("MEMBERX")), QStringList{QStringLiteral("A")});
 }

@@ -102,13 +102,7 @@ TEST(CirculationValves, BothKindsRoundTripByteForByte)
     mixing.Compact();
     const std::pair<TStreamableObject *, quint32> items[] = {{circulation.get(), 352}, {&mixing, 370}};
     for (const auto &[item, code] : items) {
-        const QByteArray bytes = StoredObject(*item);
-        quint32 stored;
-        memcpy(&stored, bytes.constData(), 4);
-        EXPECT_EQ(stored, code);
-        EXPECT_EQ(RewrittenObject(bytes), bytes) << code;
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        EXPECT_EQ(StoredObject(*copy), bytes) << code;
+        ExpectStoredAsClass(*item, code);
         const QByteArray old = StoredObject(*item, true);
         EXPECT_EQ(RewrittenObject(RewrittenObject(old, true), true), RewrittenObject(old, true)) << code;
     }

@@ -37,6 +37,14 @@
 
 namespace {
 
+// The rows a table of the records offers.
+qint32 RowCount(TDBTabData *table)
+{
+    qint32 count = 0;
+    table->OnGetCount(table, count);
+    return count;
+}
+
 // First connections of the three size series: a flange (nominal DN), a metric thread, copper.
 constexpr qint32 KFlange = 110;
 constexpr qint32 KMetricThread = 200;
@@ -205,11 +213,7 @@ TEST_F(CatDztItemRecordsTest, BuiltInValvesOfAManifoldAreItsAdditionalValveRows)
     manifold.GetBuiltInItem(1)->SetSymbol(QStringLiteral("V2"));
     TCatDztKvItem plain;
     TDBTabData *table = Records.TD_AddDztCatItems;
-    const auto rows = [table] {
-        qint32 count = 0;
-        table->OnGetCount(table, count);
-        return count;
-    };
+    const auto rows = [table] { return RowCount(table); };
     // The table is shown for an item that keeps the list while its symbols can be edited; rows
     // come and go only then.
     struct Case {
@@ -641,11 +645,7 @@ TEST_F(CatDztItemRecordsTest, RowsOfTheTablesComeAndGoOnlyWhileEditing)
     TCatDztTVMixCWUKvItem mixing;
     TCatDztSeriesItem series;
     TCatDztKvItem fitted;
-    const auto rows = [](TDBTabData *table) {
-        qint32 count = 0;
-        table->OnGetCount(table, count);
-        return count;
-    };
+    const auto rows = RowCount;
     struct Case {
         const char *Name;
         TCatDztOrFittItem0 *Item;

@@ -1,3 +1,5 @@
+#include "CatalogueTestFolders.h"
+#include "OpenedLookUpLists.h"
 #include "TestSupport.h"
 
 #include "catalogue/modules/CatDataModule.h"
@@ -78,16 +80,12 @@ public:
 };
 
 // The two modules over a temporary data folder holding the valve catalogue and the fittings.
-class CatDztModuleTest : public TempDirTest {
+class CatDztModuleTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterValvesClasses();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        QDir().mkpath(Path(QStringLiteral("user")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
         TCat cat;
         cat.SetSorted(false);
         cat.AddItem(KvValve(QStringLiteral("ZAWÓR A"), 1, 2.5).release(), false);
@@ -107,13 +105,8 @@ protected:
     {
         Fittings.reset();
         Valves.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
-    QString DataFile(const QString &name) const { return Path(QStringLiteral("data/") + name); }
 
-    QString FSavedData = CatalogueDataFolder();
-    QString FSavedUser = UserCatalogueFolder();
     TValveCatalogueOptionsScope Options{TValveCatalogueOptions()};
     std::unique_ptr<TDM_CatDzt> Valves;
     std::unique_ptr<TDM_CatFitt> Fittings;
@@ -247,12 +240,9 @@ TEST_F(CatDztModuleTest, SelectPullDownListsTheTypesOfTheProducerElseOfEveryProd
         {{77}, "Hersteller", {}},
     };
     // The list drops down through the module's one look-up, and the choice comes back.
-    TLookUpListRequest seen;
-    int opened = 0;
-    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
-                            ++opened;
-                            seen = request;
-                        }));
+    TOpenedLookUpLists lists;
+    int &opened = lists.Count;
+    TLookUpListRequest &seen = lists.Last;
     EXPECT_EQ(Valves->findChildren<TCatLookUp *>(QStringLiteral("LUp_SelectPullDown")).size(), 1);
     QObject control;
     for (const auto &c : cases) {

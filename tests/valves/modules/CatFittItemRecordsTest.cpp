@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -56,14 +57,12 @@ TSetItem *Component(const char *symbol, qint32 dn1 = 255)
     return component;
 }
 
-class CatFittItemRecordsTest : public TempDirTest {
+class CatFittItemRecordsTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterValvesClasses();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         Valves = std::make_unique<TDM_CatDzt>();
         Module = std::make_unique<TDM_CatFitt>();
         Module->Cat()->SetSorted(false);
@@ -90,7 +89,6 @@ protected:
         Records->BindItem(nullptr);
         Module.reset();
         Valves.reset();
-        SetCatalogueDataFolder(FSavedData);
     }
     static int Rows(TDBTabData *table)
     {
@@ -100,7 +98,6 @@ protected:
     }
     TCustomQXField *Field(const char *name) const { return Records->AnyField(name); }
 
-    QString FSavedData = CatalogueDataFolder();
     std::unique_ptr<TDM_CatDzt> Valves;
     std::unique_ptr<TDM_CatFitt> Module;
     TCatFittItemRecords *Records = nullptr;

@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -45,16 +46,12 @@ TCatFittDn1Item *Fitting(const QString &symbol, std::initializer_list<qint32> dn
     return item;
 }
 
-class CatFittModuleTest : public TempDirTest {
+class CatFittModuleTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterValvesClasses();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        QDir().mkpath(Path(QStringLiteral("user")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        SetUserCatalogueFolder(Path(QStringLiteral("user")));
 
         TCat fittings;
         fittings.SetSorted(false);
@@ -83,13 +80,8 @@ protected:
     {
         Module.reset();
         Valves.reset();
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
-    QString DataFile(const QString &name) const { return Path(QStringLiteral("data/") + name); }
 
-    QString FSavedData = CatalogueDataFolder();
-    QString FSavedUser = UserCatalogueFolder();
     std::unique_ptr<TDM_CatDzt> Valves;
     std::unique_ptr<TDM_CatFitt> Module;
 };

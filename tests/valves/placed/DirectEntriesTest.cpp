@@ -82,32 +82,35 @@ TEST(DirectEntryTest, ValueTexts)
 
 TEST(PresetSearchTest, RoundPresetBetweenTwoPresets)
 {
-    // r = 3.75; steps 100 to 10 are far off, 5 and 2.5 give preset 5 (kv 1.0), 2 gives 4 (kv 0.8).
-    double kv = 0.75;
-    EXPECT_DOUBLE_EQ(PresetForKvAbove(kv, 0.1, 6, 1, 1.2, 0.2), 4);
-    EXPECT_DOUBLE_EQ(kv, 0.8);
-    // Below, from preset B: r rounded down gives 2.5 at step 2.5 (kv 0.5), 2 at step 2, 3 at step 1
-    // (kv 0.6, 20 % off) and r itself at step 0.75.
-    kv = 0.75;
-    EXPECT_DOUBLE_EQ(PresetForKvBelow(kv, 0.1, 6, 1, 1.2, 0.2), 3.75);
-    EXPECT_DOUBLE_EQ(kv, 0.75);
-    kv = 0.75;
-    EXPECT_DOUBLE_EQ(PresetForKvBelow(kv, 0.25, 6, 1, 1.2, 0.2), 3);
-    EXPECT_DOUBLE_EQ(kv, 0.6);
-    // The starting end already within the tolerance: it is the answer.
-    kv = 1.15;
-    EXPECT_DOUBLE_EQ(PresetForKvAbove(kv, 0.1, 6, 1, 1.2, 0.2), 6);
-    EXPECT_DOUBLE_EQ(kv, 1.2);
-    // Presets numbered the other way round (A the more closed one).
-    kv = 0.75;
-    EXPECT_DOUBLE_EQ(PresetForKvAbove(kv, 0.1, 1, 6, 0.2, 1.2), 4);
-    EXPECT_DOUBLE_EQ(kv, 0.8);
-    // Equal presets or kvs: preset A, the kv unchanged.
-    kv = 0.75;
-    EXPECT_DOUBLE_EQ(PresetForKvAbove(kv, 0.1, 3, 3, 1.2, 0.2), 3);
-    EXPECT_DOUBLE_EQ(kv, 0.75);
-    EXPECT_DOUBLE_EQ(PresetForKvBelow(kv, 0.1, 2, 5, 0.5, 0.5), 2);
-    EXPECT_DOUBLE_EQ(kv, 0.75);
+    const struct {
+        bool Above;                 // PresetForKvAbove, else PresetForKvBelow
+        double Kv, Tolerance;       // the kv wanted
+        double PresetA, PresetB, KvA, KvB;
+        double Preset, FoundKv;     // the answers
+    } cases[] = {
+        // r = 3.75; steps 100 to 10 are far off, 5 and 2.5 give preset 5 (kv 1.0), 2 gives 4 (kv 0.8).
+        {true, 0.75, 0.1, 6, 1, 1.2, 0.2, 4, 0.8},
+        // Below, from preset B: r rounded down gives 2.5 at step 2.5 (kv 0.5), 2 at step 2, 3 at
+        // step 1 (kv 0.6, 20 % off) and r itself at step 0.75.
+        {false, 0.75, 0.1, 6, 1, 1.2, 0.2, 3.75, 0.75},
+        {false, 0.75, 0.25, 6, 1, 1.2, 0.2, 3, 0.6},
+        // The starting end already within the tolerance: it is the answer.
+        {true, 1.15, 0.1, 6, 1, 1.2, 0.2, 6, 1.2},
+        // Presets numbered the other way round (A the more closed one).
+        {true, 0.75, 0.1, 1, 6, 0.2, 1.2, 4, 0.8},
+        // Equal presets or kvs: preset A, the kv unchanged.
+        {true, 0.75, 0.1, 3, 3, 1.2, 0.2, 3, 0.75},
+        {false, 0.75, 0.1, 2, 5, 0.5, 0.5, 2, 0.75},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.Above ? "above " : "below ") << c.Kv << " within " << c.Tolerance
+                                        << ", presets " << c.PresetA << "/" << c.PresetB);
+        double kv = c.Kv;
+        const double preset = c.Above ? PresetForKvAbove(kv, c.Tolerance, c.PresetA, c.PresetB, c.KvA, c.KvB)
+                                      : PresetForKvBelow(kv, c.Tolerance, c.PresetA, c.PresetB, c.KvA, c.KvB);
+        EXPECT_DOUBLE_EQ(preset, c.Preset);
+        EXPECT_DOUBLE_EQ(kv, c.FoundKv);
+    }
 }
 
 TEST(PresetSearchTest, FinestStep)

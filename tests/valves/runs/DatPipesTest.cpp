@@ -1,4 +1,6 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
+#include "ProjectTestParts.h"
 
 #include "catalogue/catalogues/CustomCat.h"
 #include "LevelDrawnObject.h"
@@ -60,16 +62,13 @@ QChar CellStyle(TCustomQXField *field)
 // Pipe type A is the steel pipe FE (DN 15, 20, 25; 26.9 mm outside at DN 20), type B the copper
 // pipe CU; C is not assigned. ROUND is a DN-bound insulation (13 mm on 26.9 mm), MATTE one for any
 // diameter (6 and 10 mm).
-class DatPipesTest : public TempDirTest {
+class DatPipesTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterPipeTestClasses();
         RegisterValvesClasses();
-        FSavedData = CatalogueDataFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         ASSERT_TRUE(StoreSteelAndCopperCatalogue(Path(QStringLiteral("data/Rury.pipe"))));
         Insulations = std::make_unique<TDM_CatInsulations>();
         auto round = std::make_unique<TCatInsulItem>();
@@ -101,7 +100,6 @@ protected:
         Module.reset();
         Catalogue.reset();
         Insulations.reset();
-        SetCatalogueDataFolder(FSavedData);
     }
     // 0 when the text passes; else the kind of the check result.
     qint32 Check(TCustomQXField *field, const QString &text)
@@ -117,7 +115,6 @@ protected:
     TDatPipe Run;
 
 private:
-    QString FSavedData;
     TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
 };
 
@@ -442,11 +439,7 @@ TEST_F(DatPipesTest, PipeAndValveSettingsSaveAndReopenWithTheProject)
 {
     QObject owner;
     TDM_Dat root;
-    root.CreateParts(&owner);
-    for (int i = 0; i < KProjectPartCount; ++i)
-        if (!root.PartAt(TProjectPartPlace(i)))
-            root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&owner));
-    root.RegisterParts();
+    CreateProjectParts(root, owner);
     auto *pipes = dynamic_cast<TDM_DatPipesCommon *>(root.PartAt(TProjectPartPlace::PipesCommon));
     auto *valves = dynamic_cast<TDM_DatDZTCommon *>(root.PartAt(TProjectPartPlace::DZTCommon));
     ASSERT_NE(pipes, nullptr);

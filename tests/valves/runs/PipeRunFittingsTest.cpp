@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
@@ -87,39 +88,6 @@ public:
     QStringList Fittings;
 };
 
-// Rows of the given DNs with standard DN indexes 1, 2, ...
-void AddRows(TCatPipeItem &pipe, std::initializer_list<qint32> dns)
-{
-    quint8 standard = 1;
-    for (qint32 dn : dns) {
-        auto row = std::make_unique<TPipeDnItem>();
-        row->SetDnom(dn);
-        row->SetDngInd(standard++);
-        row->SetDins(dn / 1000.0);
-        row->SetDout(dn / 1000.0 + 0.004);
-        pipe.SetDnItem(pipe.GetDnCount(), std::move(row));
-    }
-}
-
-// A two-end fitting with rows (dn1, dn2) numbered "<symbol>-<dn1>-<dn2>" unless a number is given.
-std::unique_ptr<TCatFittDn2Item> TwoEnds(const char *symbol, qint32 type1, qint32 type2,
-                                         const std::vector<std::pair<int, int>> &rows, const char *number = nullptr)
-{
-    auto item = std::make_unique<TCatFittDn2Item>();
-    item->SetSymbol(QString::fromLatin1(symbol));
-    item->SetConnItemsCount(2);
-    item->SetConnType(1, type1);
-    item->SetConnType(2, type2);
-    for (const auto &[dn1, dn2] : rows) {
-        auto *row = new TFittDn2Item();
-        row->SetDn1Index(dn1);
-        row->SetDn2Index(dn2);
-        row->SetCatSymbol(number ? QString::fromLatin1(number) : QStringLiteral("%1-%2-%3").arg(symbol).arg(dn1).arg(dn2));
-        item->AddRow(row);
-    }
-    return item;
-}
-
 // A tee with three ends of one type and a row "<symbol>-<dn1><dn2><dn3>" for every size from first to last.
 TCatFittDn3Item *Tee(const char *symbol, qint32 type, int first, int last)
 {
@@ -183,7 +151,7 @@ void AddTakeOffItems(TCatPipeItem &pipe)
     std::vector<std::pair<int, int>> equal;
     for (int i = 0; i < 4; ++i)
         equal.emplace_back(i, i);
-    pipe.GetValveCat()->AddItem(TwoEnds("ZF", DW, DW, equal, ">ZF-MODUL").release(), false);
+    pipe.GetValveCat()->AddItem(TwoEndFitting("ZF", DW, DW, equal, QStringLiteral(">ZF-MODUL")).release(), false);
     AddElement(pipe, "ZAWOR", 1, "ZF");
 }
 
@@ -208,17 +176,17 @@ protected:
             for (int n = 1; n <= 4; ++n)
                 adapters.emplace_back(i, n);
         }
-        FFittings.push_back(TwoEnds("MUFFE", DW, DW, equal));
-        FFittings.push_back(TwoEnds("RED", DW, DW, smaller));
-        FFittings.push_back(TwoEnds("UEB-AG", DW, AG, adapters));
-        FFittings.push_back(TwoEnds("DNIPPEL", AG, AG, threads));
+        FFittings.push_back(TwoEndFitting("MUFFE", DW, DW, equal));
+        FFittings.push_back(TwoEndFitting("RED", DW, DW, smaller));
+        FFittings.push_back(TwoEndFitting("UEB-AG", DW, AG, adapters));
+        FFittings.push_back(TwoEndFitting("DNIPPEL", AG, AG, threads));
 
         Pipe.SetSymbol(QStringLiteral("PE"));
         Pipe.SetFamily(QStringLiteral("PE"));
         Pipe.SetTyp(5);
         Pipe.SetPipesConn(3);
         Pipe.SetHasConnData(true);
-        AddRows(Pipe, {15, 20, 25, 32});
+        AddDnRows(Pipe, {15, 20, 25, 32});
         const std::pair<int, const char *> connectors[] = {
             {ConnDzDz, "MUFFE"}, {ConnDzRedDz, "RED"}, {ConnDzGw, "UEB-AG"}, {ConnGwGw, "DNIPPEL"}};
         for (const auto &[index, symbol] : connectors)
@@ -449,7 +417,7 @@ TEST_F(PipeRunFittingsTest, AFailedJunctionIsReportedAndTheOtherRunsGoOn)
 {
     TCatPipeItem bare;
     bare.SetSymbol(QStringLiteral("BARE"));
-    AddRows(bare, {15, 20});
+    AddDnRows(bare, {15, 20});
     TFakePipeType bareType(&bare);
     // The dividing run's pipe has no connection data: the split cannot be made.
     TRun run(&bareType, 1), up(&Type, 1), down(&Type, 1), other(&Type, 2), next(&Type, 1);
@@ -469,8 +437,8 @@ TEST_F(PipeRunFittingsTest, ARedirectedFittingIsFollowedWhenItExists)
     const std::pair<const char *, const char *> cases[] = {{"MUFFE", "MUFFE"}, {"NIX", "ZF-NIX"}};
     for (const auto &[target, listed] : cases) {
         const QByteArray fitting = "ZF-" + QByteArray(target), valve = "ZAWOR-" + QByteArray(target);
-        Pipe.GetValveCat()->AddItem(TwoEnds(fitting.constData(), DW, DW, {{1, 1}, {2, 2}},
-                                            QByteArray(">" + QByteArray(target)).constData())
+        Pipe.GetValveCat()->AddItem(TwoEndFitting(fitting.constData(), DW, DW, {{1, 1}, {2, 2}},
+                                                  QStringLiteral(">") + QLatin1String(target))
                                         .release(),
                                     false);
         AddElement(Pipe, valve.constData(), 1, fitting.constData());
@@ -533,7 +501,7 @@ TEST_F(PipeRunFittingsTest, TheTakeOffIsTheSameAfterACatalogueFileRoundTrip)
     std::vector<std::pair<int, int>> equal;
     for (int i = 0; i < 4; ++i)
         equal.emplace_back(i, i);
-    fittings.AddItem(TwoEnds("ZF-MODUL", DW, DW, equal).release(), false);
+    fittings.AddItem(TwoEndFitting("ZF-MODUL", DW, DW, equal).release(), false);
     PipeCatalogueHooks().FindFitting = [&fittings](const QString &symbol) {
         return fittings.FindBySymbol(symbol, true);
     };
@@ -549,16 +517,7 @@ TEST_F(PipeRunFittingsTest, TheTakeOffIsTheSameAfterACatalogueFileRoundTrip)
     // The catalogue files written by the catalogues and read back through the modules.
     QDir().mkpath(Path(QStringLiteral("data")));
     QDir().mkpath(Path(QStringLiteral("user")));
-    struct TFolders {
-        QString Data = CatalogueDataFolder(), User = UserCatalogueFolder();
-        ~TFolders()
-        {
-            SetCatalogueDataFolder(Data);
-            SetUserCatalogueFolder(User);
-        }
-    } savedFolders;
-    SetCatalogueDataFolder(Path(QStringLiteral("data")));
-    SetUserCatalogueFolder(Path(QStringLiteral("user")));
+    TCatalogueFoldersScope folders(Path(QStringLiteral("data")), Path(QStringLiteral("user")));
     const auto file = [this](const char *name) { return Path(QStringLiteral("data/") + QString::fromLatin1(name)); };
     ASSERT_TRUE(pipes.StoreToFile(file("Rury.pipe"), &PipeCatalogueVerInfo(), true));
     ASSERT_TRUE(fittings.StoreToFile(file("Ksztaltki.fit"), &FittingCatalogueVerInfo(), true));

@@ -1,3 +1,4 @@
+#include "CatalogueTestFolders.h"
 #include "TestSupport.h"
 
 #include "catalogue/modules/CatDataModule.h"
@@ -83,16 +84,13 @@ public:
 
 // Pipe type A is the steel pipe FE (DN 15, 20, 25), type B the copper pipe CU whose valve catalogue
 // holds only the bend "ŁUK45".
-class PipeRunTest : public TempDirTest {
+class PipeRunTest : public CatalogueFoldersTest {
 protected:
     void SetUp() override
     {
         RegisterPipesClasses();
         RegisterPipeTestClasses();
         RegisterValvesClasses();
-        FSavedData = CatalogueDataFolder();
-        QDir().mkpath(Path(QStringLiteral("data")));
-        SetCatalogueDataFolder(Path(QStringLiteral("data")));
         ASSERT_TRUE(StoreSteelAndCopperCatalogue(Path(QStringLiteral("data/Rury.pipe")), [](TCatPipeItem &copper) {
             copper.GetValveCat()->AddItem(new TFakeFittingItem(QStringLiteral("ŁUK45")), false);
         }));
@@ -115,7 +113,6 @@ protected:
         Run.FreeCalcData();
         Module.reset();
         Insulations.reset();
-        SetCatalogueDataFolder(FSavedData);
     }
     TCatPipeItem *Steel() const { return Run.GetCalcCatPipe(); }
     // A run of DN 20 with a flow of 0.05 kg/s at 70/50 °C and 10 m.
@@ -138,7 +135,6 @@ protected:
     TDatPipe Run;
 
 private:
-    QString FSavedData;
     TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
 };
 
