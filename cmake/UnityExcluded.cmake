@@ -126,7 +126,7 @@ set(ZRG_UNITY_EXCLUDED
   tests/graph/shapes/EllipseObjectTest.cpp  # KRed
   tests/graph/module/PictureObjectTest.cpp  # Plan
   tests/graph/shapes/VectPictureTest.cpp  # Stored
-  tests/graph/shapes/GroupObjectTest.cpp  # Stored
+  tests/graph/document/GroupObjectTest.cpp  # Stored
   tests/graph/shapes/OrdinateObjectTest.cpp  # TPointSeparator
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
