@@ -128,6 +128,7 @@ set(ZRG_UNITY_EXCLUDED
   tests/graph/shapes/VectPictureTest.cpp  # Stored
   tests/graph/document/GroupObjectTest.cpp  # Stored
   tests/graph/shapes/OrdinateObjectTest.cpp  # TPointSeparator
+  tests/graph/shapes/ShapeHintsTest.cpp  # TPointSeparator
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
   tests/results/MatSetRowsTest.cpp  # Stored, ReadBack
