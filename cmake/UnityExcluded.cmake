@@ -124,10 +124,11 @@ set(ZRG_UNITY_EXCLUDED
   tests/graph/blocks/CatBlockItemTest.cpp  # Entry
   tests/graph/geometry/DrawingPrimitivesTest.cpp  # KRed, Canvas
   tests/graph/shapes/EllipseObjectTest.cpp  # KRed
-  tests/graph/pictures/PictureObjectTest.cpp  # Plan
-  tests/graph/document/VectPictureTest.cpp  # Stored
-  tests/graph/objects/GroupObjectTest.cpp  # Stored
+  tests/graph/module/PictureObjectTest.cpp  # Plan
+  tests/graph/shapes/VectPictureTest.cpp  # Stored
+  tests/graph/document/GroupObjectTest.cpp  # Stored
   tests/graph/shapes/OrdinateObjectTest.cpp  # TPointSeparator
+  tests/graph/shapes/ShapeHintsTest.cpp  # TPointSeparator
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
   tests/results/PrnMaterialsTest.cpp  # Cell

@@ -5,6 +5,7 @@
 #include "graph/blocks/CatalogueSymbolCell.h"
 #include "graph/blocks/UFRadiatorConstructionTabObject.h"
 #include "graph/blocks/UFRadiatorPicture.h"
+#include "graph/config/DrawConfig.h"
 #include "graph/geometry/QXColor.h"
 #include "graph/module/CatLabelStyleItem.h"
 #include "graph/module/DM_CatLabelStyles.h"
@@ -40,6 +41,8 @@
 
 void RegisterGraphClasses()
 {
+    // The drawing objects and the drawing read the editor's settings and tool state through their base.
+    SetEditorSettings(&GlobalDrawConfig());
     RegisterStreamClass<TPointObject>();
     RegisterStreamClass<TLineObject>();
     RegisterStreamClass<TRectangleObject>();

@@ -3,6 +3,7 @@
 #include "graph/document/DrawingActionTargets.h"
 #include "graph/module/DM_CatLabelStyles.h"
 #include "graph/module/DM_Graph.h"
+#include "graph/pictures/PictureObject.h"
 #include "lib/system/SeamList.h"
 
 #include <typeinfo>

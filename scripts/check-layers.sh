@@ -4,8 +4,7 @@
 #     folder itself, not its gui/ half) includes no gui/ file of any layer;
 #  2. no engine file includes a header of Qt Widgets, Print Support or Svg;
 #  3. a file in one of graph's theme folders (graph/<theme>/, tests/graph/<theme>/) includes only its
-#     own theme and the themes below it (the list ZRG_GRAPH_THEMES); an upward include named in
-#     scripts/graph-theme-arrows.txt, one not yet cut, is only reported;
+#     own theme and the themes below it (the list ZRG_GRAPH_THEMES);
 #  4. no engine library links Qt Widgets: with the build configured in a scratch folder, no
 #     compile command of an engine file has a Qt Widgets include path.
 # Tests count as the layer half they mirror (tests/<layer>/ and tests/<layer>/gui/), benchmarks and
@@ -25,8 +24,7 @@ fi
 declare -A RANK
 for i in "${!LAYERS[@]}"; do RANK[${LAYERS[$i]}]=$i; done
 
-# graph's theme folders, lowest first, and the upward includes between them not yet cut
-# ("<file> <included path>" a line; # starts a comment).
+# graph's theme folders, lowest first.
 read -r -a GRAPH_THEMES <<<"$(sed -n 's/^set(ZRG_GRAPH_THEMES \(.*\))$/\1/p' CMakeLists.txt)"
 if [ "${#GRAPH_THEMES[@]}" -eq 0 ]; then
   echo "check-layers: no ZRG_GRAPH_THEMES list in CMakeLists.txt" >&2
@@ -34,13 +32,6 @@ if [ "${#GRAPH_THEMES[@]}" -eq 0 ]; then
 fi
 declare -A THEME_RANK
 for i in "${!GRAPH_THEMES[@]}"; do THEME_RANK[${GRAPH_THEMES[$i]}]=$i; done
-declare -A KNOWN_ARROW SEEN_ARROW
-if [ -f scripts/graph-theme-arrows.txt ]; then
-  while read -r arrow_file arrow_target _; do
-    case $arrow_file in "" | "#"*) continue ;; esac
-    KNOWN_ARROW["$arrow_file $arrow_target"]=1
-  done <scripts/graph-theme-arrows.txt
-fi
 
 # Header names of the widget modules (QWidget, QDialog, ...).
 QT_INCLUDE=$(dirname "$(find /usr/include -maxdepth 4 -type d -name QtWidgets -print -quit 2>/dev/null)" 2>/dev/null || true)
@@ -58,11 +49,6 @@ failures=0
 fail() {
   echo "$1" >&2
   failures=$((failures + 1))
-}
-warnings=0
-warn() {
-  echo "warning: $1" >&2
-  warnings=$((warnings + 1))
 }
 
 # Sets THEME to graph's theme folder of a path (tests/graph/<theme>/ counts as graph/<theme>/), or
@@ -113,13 +99,7 @@ while IFS= read -r file; do
       elif [ -n "$theme" ]; then
         theme_of "$target"
         if [ -n "$THEME" ] && [ "${THEME_RANK[$THEME]}" -gt "${THEME_RANK[$theme]}" ]; then
-          message="$file:$number: graph/$theme includes the higher theme graph/$THEME (\"$target\")"
-          if [ -n "${KNOWN_ARROW["$file $target"]+x}" ]; then
-            SEEN_ARROW["$file $target"]=1
-            warn "$message, an arrow not yet cut"
-          else
-            fail "$message"
-          fi
+          fail "$file:$number: graph/$theme includes the higher theme graph/$THEME (\"$target\")"
         fi
       fi
     elif [[ $include =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
@@ -136,11 +116,6 @@ while IFS= read -r file; do
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | sort)
-
-for arrow in "${!KNOWN_ARROW[@]}"; do
-  [ -n "${SEEN_ARROW[$arrow]+x}" ] ||
-    warn "scripts/graph-theme-arrows.txt names an include that is gone: $arrow (remove the line)"
-done
 
 if [ "${1:-}" != "--no-build" ]; then
   build=build/layers-check
@@ -172,9 +147,5 @@ fi
 if [ "$failures" -gt 0 ]; then
   echo "check-layers: $failures violation(s) of the layer order" >&2
   exit 1
-fi
-if [ "$warnings" -gt 0 ]; then
-  echo "check-layers: the layer order holds; $warnings warning(s): graph's themes still have upward includes"
-  exit 0
 fi
 echo "check-layers: the layer order holds"

@@ -6,6 +6,7 @@
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/objects/GraphObject.h"
+#include "graph/objects/PictureViews.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
@@ -14,23 +15,9 @@
 #include <utility>
 #include <cmath>
 
-// ------------------------------------------------------------------------------------- keyboard
-
 namespace {
-TDrawingKeyboard *GKeyboard = nullptr;
-
 quint8 GreyLevelColorByte(quint8 level) { return quint8(std::lround(level * 253.0 / 100.0)); }
 } // namespace
-
-TDrawingKeyboard::~TDrawingKeyboard() = default;
-
-TDrawingKeyboard *DrawingKeyboard() { return GKeyboard; }
-
-bool DrawKeyDown(TDrawKey key) { return GKeyboard && GKeyboard->IsKeyDown(key); }
-
-TDrawingKeyboardScope::TDrawingKeyboardScope(TDrawingKeyboard *keyboard) : FOld(GKeyboard) { GKeyboard = keyboard; }
-
-TDrawingKeyboardScope::~TDrawingKeyboardScope() { GKeyboard = FOld; }
 
 // ---------------------------------------------------------------------------- TGlobalDrawConfig
 
@@ -41,7 +28,11 @@ TGlobalDrawConfig::TGlobalDrawConfig()
     FPickSet.set(255);
 }
 
-TGlobalDrawConfig::~TGlobalDrawConfig() = default;
+TGlobalDrawConfig::~TGlobalDrawConfig()
+{
+    if (&EditorSettings() == this)
+        SetEditorSettings(nullptr);
+}
 
 TGlobalDrawConfig &GlobalDrawConfig()
 {
@@ -382,6 +373,17 @@ void TGlobalDrawConfig::SetPickSet(std::initializer_list<quint8> codes)
     FPickSet.reset();
     for (quint8 code : codes)
         FPickSet.set(code);
+}
+
+TDrawView *TGlobalDrawConfig::ActiveDrawView() const { return dynamic_cast<TDrawView *>(GetActiveWindow()); }
+
+void TGlobalDrawConfig::ForgetDrawingObject(const TGraphObject *object)
+{
+    if (FDrawingObject != object)
+        return;
+    FDrawingObject = nullptr;
+    ClearPending();
+    DrawingPlaced = NextVertexPending = VertexFixedByClick = DrawingHidden = false;
 }
 
 void TGlobalDrawConfig::ForgetObject(const TGraphObject *object)

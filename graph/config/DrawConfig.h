@@ -4,11 +4,16 @@
 // distances, label and dimension distances, undo depth, timer intervals) and the state of the
 // current drawing tool; the values the painting code reads as well (grey levels, timer intervals,
 // colours of a drawing's internal layers) live in the drawing context and are read through here.
+// The values and tool state that the drawing objects and the drawing read it for are those of its
+// base TEditorSettings (graph/objects/EditorSettings), which graph's registration installs.
 // TDrawWndConfig holds the settings of drawing windows (zoom, grid, snap, rulers), shared by the
 // windows attached to it.
 //
 // Colours are 0x00BBGGRR. Tests change tool state through TDrawToolStateScope, which restores the
 // whole state (and frees nothing) on every exit.
+#include "graph/document/DrawingKeyboard.h"
+#include "graph/objects/EditorSettings.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -20,30 +25,6 @@
 #include <vector>
 
 class TGraphObject;
-
-// Keys the drawing tools look at; graph/gui installs the real keyboard.
-enum class TDrawKey { F3, RightAlt, LeftAlt, Ctrl, Shift };
-
-class TDrawingKeyboard {
-public:
-    virtual ~TDrawingKeyboard();
-    virtual bool IsKeyDown(TDrawKey key) const = 0;
-};
-
-// The installed keyboard; none reads every key as up.
-TDrawingKeyboard *DrawingKeyboard();
-bool DrawKeyDown(TDrawKey key);
-// Installs a keyboard for the lifetime of the scope (the old one comes back).
-class TDrawingKeyboardScope {
-public:
-    explicit TDrawingKeyboardScope(TDrawingKeyboard *keyboard);
-    ~TDrawingKeyboardScope();
-    TDrawingKeyboardScope(const TDrawingKeyboardScope &) = delete;
-    TDrawingKeyboardScope &operator=(const TDrawingKeyboardScope &) = delete;
-
-private:
-    TDrawingKeyboard *FOld;
-};
 
 // A drawing window as its shared settings see it (the windows implement it).
 class TDrawConfigClient {
@@ -64,7 +45,7 @@ public:
     virtual bool WindowLabelsOnly() const { return false; }
 };
 
-class TGlobalDrawConfig : public QObject {
+class TGlobalDrawConfig : public QObject, public TEditorSettings {
     Q_OBJECT
     Q_PROPERTY(qint32 DefRipPaintMode READ GetDefRipPaintMode WRITE SetDefRipPaintMode)
     Q_PROPERTY(qint32 DefColorMode READ GetDefColorMode WRITE SetDefColorMode)
@@ -121,10 +102,6 @@ class TGlobalDrawConfig : public QObject {
     Q_PROPERTY(double SelectorScale READ GetSelectorScale WRITE SetSelectorScale)
     Q_PROPERTY(double AutoConnectEndDistCor READ GetAutoConnectEndDistCor WRITE SetAutoConnectEndDistCor)
 public:
-    // Tool modes with a fixed meaning.
-    static constexpr quint8 smSelect = 42, smZoomWindow = 43, smZoomDynamic = 45, smPan = 46, smLink = 48,
-                            smSelector = 57;
-
     TGlobalDrawConfig();
     ~TGlobalDrawConfig() override;
 
@@ -132,7 +109,7 @@ public:
     void SetDefRipPaintMode(qint32 value) { FDefRipPaintMode = value; }
     qint32 GetDefColorMode() const { return FDefColorMode; }
     void SetDefColorMode(qint32 value) { FDefColorMode = value; }
-    quint8 GetSelMode() const;
+    quint8 GetSelMode() const override;
     // Frees the object parked for the previous tool, clears the pending state and the highlighted
     // object, stores the mode, finishes the object being drawn and tells OnToolChange.
     void SetSelMode(quint8 value);
@@ -140,8 +117,6 @@ public:
     void SetNewObjectTyp(qint32 value) { FNewObjectTyp = value; }
     bool GetCropSelMode() const { return FCropSelMode; }
     void SetCropSelMode(bool value) { FCropSelMode = value; }
-    qint32 GetMinScreenTextHeigh() const { return FMinScreenTextHeigh; }
-    void SetMinScreenTextHeigh(qint32 value) { FMinScreenTextHeigh = value; }
     qint32 GetMinScreenTextHeigh_cm() const;
     void SetMinScreenTextHeigh_cm(qint32 value);
     qint32 GetMinConnScale() const { return FMinConnScale; }
@@ -150,8 +125,6 @@ public:
     void SetMinSimpleScale(qint32 value) { FMinSimpleScale = value; }
     qint32 GetConSize() const;
     void SetConSize(qint32 value);
-    qint32 GetSelectorSize() const { return FSelectorSize; }
-    void SetSelectorSize(qint32 value) { FSelectorSize = value; }
     qint32 GetMinLabelLen() const { return FMinLabelLen; }
     void SetMinLabelLen(qint32 value) { FMinLabelLen = value; }
     qint32 GetLabelMargin() const { return FLabelMargin; }
@@ -168,28 +141,14 @@ public:
     void SetPanTimerInterval(qint32 value);
     qint32 GetIgnoreDistance() const { return FIgnoreDistance; }
     void SetIgnoreDistance(qint32 value) { FIgnoreDistance = value; }
-    qint32 GetMaxUndoLimit() const { return FMaxUndoLimit; }
-    void SetMaxUndoLimit(qint32 value) { FMaxUndoLimit = value; }
-    qint32 GetStartInvalidateNo() const { return FStartInvalidateNo; }
-    void SetStartInvalidateNo(qint32 value) { FStartInvalidateNo = value; }
     qint32 GetSelectorColor() const;
     void SetSelectorColor(qint32 value);
     qint32 GetConnectorPenColor() const;
     void SetConnectorPenColor(qint32 value);
     qint32 GetConnectorBrushColor() const;
     void SetConnectorBrushColor(qint32 value);
-    qint32 GetFoundObjectColor() const { return FFoundObjectColor; }
-    void SetFoundObjectColor(qint32 value) { FFoundObjectColor = value; }
-    qint32 GetFoundSelObjectColor() const { return FFoundSelObjectColor; }
-    void SetFoundSelObjectColor(qint32 value) { FFoundSelObjectColor = value; }
-    qint32 GetSelectedObjectColor() const { return FSelectedObjectColor; }
-    void SetSelectedObjectColor(qint32 value) { FSelectedObjectColor = value; }
     qint32 GetGroupFrameColor() const;
     void SetGroupFrameColor(qint32 value);
-    qint32 GetMovingObjectColor() const { return FMovingObjectColor; }
-    void SetMovingObjectColor(qint32 value) { FMovingObjectColor = value; }
-    qint32 GetMovingObjectLineWidth() const { return FMovingObjectLineWidth; }
-    void SetMovingObjectLineWidth(qint32 value) { FMovingObjectLineWidth = value; }
     bool GetGLShowFoundObject() const { return FGLShowFoundObject; }
     void SetGLShowFoundObject(bool value) { FGLShowFoundObject = value; }
     qint32 GetLightGrayColor() const;
@@ -215,8 +174,6 @@ public:
     quint8 GetInactiveLevel() const;
     quint8 GetD_InactiveLevel() const;
     void SetD_InactiveLevel(quint8 value);
-    qint32 GetMovingObjectPenStyle() const { return FMovingObjectPenStyle; }
-    void SetMovingObjectPenStyle(qint32 value) { FMovingObjectPenStyle = value; }
     bool GetSelInWindow() const { return FSelInWindow; }
     void SetSelInWindow(bool value) { FSelInWindow = value; }
     bool GetConnSupport() const;
@@ -231,8 +188,6 @@ public:
     void SetMaxGluDist(qint32 value) { FMaxGluDist = value; }
     qint32 GetDefaultAutoConnectDist() const { return FDefaultAutoConnectDist; }
     void SetDefaultAutoConnectDist(qint32 value) { FDefaultAutoConnectDist = value; }
-    double GetSelectorScale() const { return FSelectorScale; }
-    void SetSelectorScale(double value) { FSelectorScale = value; }
     double GetAutoConnectEndDistCor() const { return FAutoConnectEndDistCor; }
     void SetAutoConnectEndDistCor(double value) { FAutoConnectEndDistCor = value; }
     // ---- drawing windows (not owned; a window removes itself when it goes)
@@ -244,6 +199,7 @@ public:
     void RemoveDrawWindow(TDrawConfigClient *window);
     TDrawConfigClient *GetWindowInRole(TWindowRole role) const { return FRoles[role]; }
     TDrawConfigClient *GetActiveWindow() const { return FRoles[wrActive]; }
+    TDrawView *ActiveDrawView() const override;
     // None clears every role the old active window held; a window becomes the active one, the
     // kind-3 one when its picture is of kind 3, and the one of its picture's sort.
     void SetActiveWindow(TDrawConfigClient *window);
@@ -257,7 +213,7 @@ public:
     TGraphObject *GetToolObject() const { return FToolObject; }
     void SetToolObject(TGraphObject *object) { FToolObject = object; }
     // The object being drawn by several clicks and its flags.
-    TGraphObject *GetDrawingObject() const { return FDrawingObject; }
+    TGraphObject *GetDrawingObject() const override { return FDrawingObject; }
     void SetDrawingObject(TGraphObject *object) { FDrawingObject = object; }
     bool DrawingPlaced = false;
     // Where the object being inserted was last put by the mouse.
@@ -290,7 +246,7 @@ public:
     qint32 GetCursorKind() const { return FCursorKind; }
     void SetCursorKind(qint32 kind) { FCursorKind = kind; }
     // The classes the current tool may pick or connect to; 255 in the set stands for every class.
-    bool CanPickClass(qint32 classCode) const;
+    bool CanPickClass(qint32 classCode) const override;
     void SetPickSet(std::initializer_list<quint8> codes);
     void SetPickSet(const std::bitset<256> &codes) { FPickSet = codes; }
     // The highlighted object (a connection target); the old one repaints itself.
@@ -310,7 +266,7 @@ public:
     // The current connect distance (6 at start; set by ConnSupport).
     qint32 GetConnectDistance() const { return FConnectDistance; }
     // The connect distance while ConnSupport reads true and the right Alt key is up, else 1.
-    qint32 GetSnapConnectDistance() const;
+    qint32 GetSnapConnectDistance() const override;
     // The pending state of a tool (a click awaited) and its clearing.
     bool PendingTool = false;
     void ClearPending() { PendingTool = false; }
@@ -321,7 +277,9 @@ public:
     // Called with the new tool mode after every SetSelMode.
     std::function<void(quint8 mode)> OnToolChange;
     // Forgets every reference to an object that is being freed, then tells OnForgetObject.
-    void ForgetObject(const TGraphObject *object);
+    void ForgetObject(const TGraphObject *object) override;
+    // The object being drawn goes: it is no longer drawn, its flags and the pending state are cleared.
+    void ForgetDrawingObject(const TGraphObject *object) override;
     std::function<void(const TGraphObject *object)> OnForgetObject;
     // Plain stores for restoring a saved tool state.
     void SetSelModeField(quint8 mode) { FSelMode = mode; }
@@ -360,23 +318,14 @@ private:
     qint32 FDefColorMode = 1;
     qint32 FNewObjectTyp = 0;
     bool FCropSelMode = false;
-    qint32 FMinScreenTextHeigh = 3;
     qint32 FMinConnScale = 2;
     qint32 FMinSimpleScale = 5;
-    qint32 FSelectorSize = 5;
     qint32 FMinLabelLen = 20;
     qint32 FLabelMargin = 20;
     qint32 FDimOver = 5;
     qint32 FDimLineDist = 20;
     qint32 FDimTextDist = 20;
     qint32 FIgnoreDistance = 500;
-    qint32 FMaxUndoLimit = 1000;
-    qint32 FStartInvalidateNo = 100;
-    qint32 FFoundObjectColor = 0x00FF00;
-    qint32 FFoundSelObjectColor = 0xFFFF00;
-    qint32 FSelectedObjectColor = 0x008000;
-    qint32 FMovingObjectColor = 0xFF00FF;
-    qint32 FMovingObjectLineWidth = 0;
     bool FGLShowFoundObject = false;
     qint32 FThreadCursorColor = 0xC0C0C0;
     qint32 FFrameColor = 0xC0C0C0;
@@ -384,14 +333,12 @@ private:
     qint32 FGridColor = 0x808080;
     QString FForDefMonoColor;
     bool FDrawInsertingObject = true;
-    qint32 FMovingObjectPenStyle = 0;
     bool FSelInWindow = true;
     bool FOrto = false;
     bool FMouseWheelScroll = false;
     qint32 FMaxSelectDist = 5;
     qint32 FMaxGluDist = 10;
     qint32 FDefaultAutoConnectDist = 6;
-    double FSelectorScale = 1.0;
     double FAutoConnectEndDistCor = 2.0;
     quint8 FSelMode = smSelect;
     qint32 FConSize = 2;
@@ -401,7 +348,7 @@ private:
     quint8 FD_LightGrayLevel = 255;
     quint8 FD_InactiveLevel = 255;
     bool FConnSupport = true;
-    qint32 FConnectDistance = 6;
+    qint32 FConnectDistance = KNewConnectDistance;
     TGraphObject *FToolObject = nullptr;
     TGraphObject *FDrawingObject = nullptr;
     TGraphObject *FInsertingObject = nullptr;

@@ -5,6 +5,7 @@
 // replayed without one. Only TUndoDelete owns objects (those taken out of the drawing), and
 // TUndoUnGroup owns the dissolved groups that lie on no layer.
 #include "graph/document/PictureUndo.h"
+#include "graph/objects/DrawnObjectTable.h"
 #include "graph/objects/ObjectSet.h"
 
 #include <QPoint>
@@ -190,21 +191,6 @@ public:
     qint32 DX = 0, DY = 0;
 };
 
-// A single label dragged: the part taken (0 the whole label, 1 the leader, 2 the text), the side
-// of its text before the drag and the offset that takes it back.
-class TUndoMoveLabel : public TDrawUndoItem {
-public:
-    QString GetCaption() const override;
-    std::unique_ptr<TDrawUndoItem> CreateInverse(TVectPicture &document) override;
-    bool RefersTo(const TGraphObject *object) const override { return object && object == Label; }
-    void Execute(bool fromUndoStack, TVectPicture &document) override;
-    void Forget(const TGraphObject *object) override;
-    TGraphObject *Label = nullptr;
-    quint8 Part = 0;
-    quint8 Side = 0;
-    qint32 DX = 0, DY = 0;
-};
-
 class TUndoRotate : public TDrawUndoItem {
 public:
     TUndoRotate(TGraphObject *object, double rotation, double addedRotation)
@@ -218,52 +204,6 @@ public:
     TGraphObject *Object;
     double Rotation;
     double AddedRotation;
-};
-
-// A vertex a cut inserted into a polyline or curve: undoing removes it again.
-class TUndoCatObject : public TDrawUndoItem {
-public:
-    static constexpr qint64 KCutText = 2677, KGlueText = 2678;
-    TUndoCatObject(TGraphObject *object, qint32 index) : Object(object), Index(index) {}
-    QString GetCaption() const override;
-    QString GetReverseCaption() const override;
-    // A glue step of the vertex as it stands (with its control points for a curve).
-    std::unique_ptr<TDrawUndoItem> CreateInverse(TVectPicture &document) override;
-    bool RefersTo(const TGraphObject *object) const override { return object && object == Object; }
-    void Execute(bool fromUndoStack, TVectPicture &document) override;
-    void Forget(const TGraphObject *object) override;
-    TGraphObject *Object;
-    qint32 Index;
-};
-
-// A vertex gluing removed, relative to the object's position: undoing inserts it again.
-class TUndoGlueObject : public TDrawUndoItem {
-public:
-    TUndoGlueObject(TGraphObject *object, qint32 y, qint32 x, qint32 index) : Object(object), X(x), Y(y), Index(index) {}
-    QString GetCaption() const override;
-    QString GetReverseCaption() const override;
-    std::unique_ptr<TDrawUndoItem> CreateInverse(TVectPicture &document) override;
-    bool RefersTo(const TGraphObject *object) const override { return object && object == Object; }
-    void Execute(bool fromUndoStack, TVectPicture &document) override;
-    void Forget(const TGraphObject *object) override;
-    TGraphObject *Object;
-    qint32 X, Y;
-    qint32 Index;
-
-protected:
-    // The vertex is back at its index (control points too for a curve).
-    virtual void Restore();
-};
-
-// A node of a curve with the control points before and after it (relative to the position).
-class TUndoGlueBezierObject : public TUndoGlueObject {
-public:
-    using TUndoGlueObject::TUndoGlueObject;
-    QPoint Before;
-    QPoint After;
-
-protected:
-    void Restore() override;
 };
 
 // Objects moved to another layer, each with the layer and the place it came from.
@@ -289,22 +229,6 @@ private:
     TUndoChangeLayer *FInverse = nullptr;
 };
 
-// The table of drawing objects that is open (the object tables of the drawing module, the item
-// tables of the project modules); the window half installs it. Rows are looked up per object.
-class TDrawnObjectTable {
-public:
-    virtual ~TDrawnObjectTable();
-    // The row that lists the object, -1 when it is not listed.
-    virtual qint32 RowOf(const TGraphObject *object) const = 0;
-    virtual qint32 CurrentColumn() const = 0;
-    // The cell's text; while a change of the cell is being reported, the text it had before.
-    virtual QString CellText(qint32 row, qint32 col) const = 0;
-    // Writes the text into the cell, moves the editor there and repaints.
-    virtual void WriteCell(qint32 row, qint32 col, const QString &text) = 0;
-    // Change notifications are held back while suspended.
-    virtual void SuspendNotifications(bool suspend) {}
-};
-TDrawnObjectTable *&OpenDrawnObjectTable();
 
 class TUndoChangeCell : public TDrawUndoItem {
 public:

@@ -97,17 +97,6 @@ TFullScanScope::~TFullScanScope() { --FullScans; }
 
 bool TFullScanScope::Active() { return FullScans > 0; }
 
-namespace {
-// The objects that layers being freed are still to free, innermost layer last. Never freed itself:
-// drawings held by static owners (the drawing clipboard) are freed at the program's exit, after
-// the other statics of this file.
-std::vector<std::unordered_set<const TGraphObject *> *> &PendingFrees()
-{
-    static auto *pending = new std::vector<std::unordered_set<const TGraphObject *> *>;
-    return *pending;
-}
-} // namespace
-
 // ------------------------------------------------------------------ layer
 
 TLayer::TLayer()
@@ -138,12 +127,6 @@ TLayer::~TLayer()
             delete object;
 }
 
-void ForgetPendingObject(const TGraphObject *object)
-{
-    for (std::unordered_set<const TGraphObject *> *pending : PendingFrees())
-        pending->erase(object);
-}
-
 void TLayer::NewObjectList(bool unsorted)
 {
     std::vector<TGraphObject *> objects;
@@ -160,6 +143,8 @@ void TLayer::NewObjectList(bool unsorted)
 }
 
 TVectPicture *TLayer::GetVectPicture() const { return dynamic_cast<TVectPicture *>(FPicture); }
+
+TObjectHost *TLayer::GetHost() const { return GetVectPicture(); }
 
 bool TLayer::DrawingZeroPoint(qint32 &x, qint32 &y) const
 {

@@ -64,8 +64,6 @@ public:
     static bool Active();
 };
 
-// A freed object tells the layers being freed, so that none frees it again.
-void ForgetPendingObject(const TGraphObject *object);
 
 class TLayer : public TCustomLayer {
     Q_GADGET
@@ -76,10 +74,12 @@ public:
     ~TLayer() override;
 
     // The drawing's windows, when the layer belongs to a drawing.
-    TPictureViews *GetPicture() const { return FPicture; }
+    TPictureViews *GetPicture() const override { return FPicture; }
     void SetPictureField(TPictureViews *picture) { FPicture = picture; }
     // The drawing document the layer belongs to, none without one.
     TVectPicture *GetVectPicture() const;
+    TObjectHost *GetHost() const override;
+    bool HasObjectList() const override { return true; }
 
     qint32 Count() const { return FObjects->Count(); }
     TGraphObject *At(qint32 index) const { return FObjects->Object(index); }
@@ -99,9 +99,9 @@ public:
 
     // Appends the object and binds it to the layer when the object agrees; an object that lies on
     // a layer already raises EGraphError (text 2571) and nothing changes.
-    bool AddObject(TGraphObject *object);
+    bool AddObject(TGraphObject *object) override;
     // Takes the object out of the list and clears its layer reference; the object is not freed.
-    void RemoveObject(TGraphObject *object, bool fromSelection = false);
+    void RemoveObject(TGraphObject *object, bool fromSelection = false) override;
     // The place of the object in the list, -1 when it is not there.
     qint32 IndexOfObject(const TGraphObject *object) const;
     // Binds the object at the place (appended beyond the end); refused as AddObject.
@@ -119,7 +119,7 @@ public:
     void ClearObjects();
     // Frees every object, last first (the layer is unfrozen; its visibility stays as it was).
     void FreeObjects();
-    bool ContainsObject(const TGraphObject *object) const;
+    bool ContainsObject(const TGraphObject *object) const override;
 
     // PenWidth and FontSize scale, then every object.
     void ScaleBy(double fx, double fy);
@@ -159,7 +159,7 @@ public:
     // While the layer is visible, every object gets the value through its broadcast handler.
     void Broadcast(void *value);
     // Repaints the object in the drawing's windows while the layer is visible.
-    void RepaintObject(TGraphObject *object);
+    void RepaintObject(TGraphObject *object) override;
 
     // ---- painting (scale: drawing units per device pixel)
     // A visible layer with objects: every object neither hidden nor moving that meets the

@@ -1,6 +1,6 @@
 #include "graph/document/PictureUndo.h"
 
-#include "graph/config/DrawConfig.h"
+#include "graph/objects/EditorSettings.h"
 #include "graph/document/DrawUndoItems.h"
 #include "graph/document/VectPicture.h"
 #include "lib/messages/MessageBoxes.h"
@@ -48,7 +48,7 @@ TPictureUndo *TPictureUndo::OtherStack() const
 
 void TPictureUndo::DropOldest()
 {
-    const qint32 limit = GlobalDrawConfig().GetMaxUndoLimit();
+    const qint32 limit = EditorSettings().GetMaxUndoLimit();
     while (Count() > 0 && Count() >= limit)
         Free(0);
 }

@@ -1,7 +1,7 @@
 #include "graph/document/VectPicture.h"
-#include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingPrimitives.h"
 #include "graph/geometry/Metafile.h"
+#include "graph/document/DrawingKeyboard.h"
 #include "graph/document/DrawingModuleState.h"
 #include "graph/objects/UpdateRegion.h"
 #include "lib/messages/Exceptions.h"
@@ -25,6 +25,7 @@
 #include "graph/document/LayerChoiceBox.h"
 #include <QCollator>
 #include "graph/document/PictureUndo.h"
+#include "graph/objects/EditorSettings.h"
 #include "graph/objects/Selector.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -595,12 +596,7 @@ void TVectPicture::ForgetObject(TGraphObject *object, bool fromSelection)
         Erase(FConnectionQueue, object);
     if (!FReplaceList.empty())
         Erase(FReplaceList, object);
-    TGlobalDrawConfig &config = GlobalDrawConfig();
-    if (config.GetDrawingObject() == object) {
-        config.SetDrawingObject(nullptr);
-        config.ClearPending();
-        config.DrawingPlaced = config.NextVertexPending = config.VertexFixedByClick = config.DrawingHidden = false;
-    }
+    EditorSettings().ForgetDrawingObject(object);
 }
 
 bool TVectPicture::IsInSelection(const TGraphObject *object) const
@@ -1219,11 +1215,11 @@ private:
 // The editor-wide minimum screen text height for the lifetime of the guard.
 class TMinTextHeightScope {
 public:
-    explicit TMinTextHeightScope(qint32 value) : FOld(GlobalDrawConfig().GetMinScreenTextHeigh())
+    explicit TMinTextHeightScope(qint32 value) : FOld(EditorSettings().GetMinScreenTextHeigh())
     {
-        GlobalDrawConfig().SetMinScreenTextHeigh(value);
+        EditorSettings().SetMinScreenTextHeigh(value);
     }
-    ~TMinTextHeightScope() { GlobalDrawConfig().SetMinScreenTextHeigh(FOld); }
+    ~TMinTextHeightScope() { EditorSettings().SetMinScreenTextHeigh(FOld); }
 
 private:
     qint32 FOld;
@@ -1669,12 +1665,6 @@ void TVectPicture::SetEditLock(quint8 value)
 
 // ------------------------------------------------------------------ editing: selecting
 
-bool &TVectPicture::EnclosingSelection()
-{
-    static bool value = false;
-    return value;
-}
-
 TGraphObject *TVectPicture::OutermostGroup(TGraphObject *object) const
 {
     while (object && object->GetGroup())
@@ -1749,7 +1739,7 @@ void TVectPicture::SelectInRect(qint32 x1, qint32 y1, quint8 options, qint32 x2,
             layers.push_back(layer);
     layers.push_back(FGroupLayer.get());
     try {
-        const quint8 mode = GlobalDrawConfig().GetSelMode();
+        const quint8 mode = EditorSettings().GetSelMode();
         bool done = false;
         for (size_t l = 0; l < layers.size() && !done; ++l) {
             const std::vector<TGraphObject *> near = layers[l]->ObjectsNear(rect);
@@ -1758,7 +1748,7 @@ void TVectPicture::SelectInRect(qint32 x1, qint32 y1, quint8 options, qint32 x2,
                 if (object->GetGroup())
                     continue;
                 if (mode == 48 || mode == 49) {
-                    if (GlobalDrawConfig().CanPickClass(object->GetObjClass()) && object->IntersectsRect(rect, true)) {
+                    if (EditorSettings().CanPickClass(object->GetObjClass()) && object->IntersectsRect(rect, true)) {
                         SelectAdd(object);
                         done = true;
                     }
@@ -2100,7 +2090,7 @@ void TVectPicture::BeginMoveSelection()
 {
     FFoundObject = nullptr;
     ClearGrips();
-    if (GlobalDrawConfig().GetSelMode() == 47 && Copy()) {
+    if (EditorSettings().GetSelMode() == 47 && Copy()) {
         DeselectAll(nullptr, false);
         FLastSelected = nullptr;
         const TUpdateRegion &bounds = ClipBoard()->Bounds;
@@ -2111,7 +2101,7 @@ void TVectPicture::BeginMoveSelection()
     }
     BeginMulSelect();
     TUpdateRegion region(true);
-    if (TGraphObject *drawing = GlobalDrawConfig().GetDrawingObject(); drawing && ContainsObject(drawing)) {
+    if (TGraphObject *drawing = EditorSettings().GetDrawingObject(); drawing && ContainsObject(drawing)) {
         drawing->BeginMove();
         drawing->AddToUpdateRegion(region);
     } else {
@@ -2123,7 +2113,7 @@ void TVectPicture::BeginMoveSelection()
         }
     }
     if (!region.IsEmpty()) {
-        const qint32 d = GlobalDrawConfig().GetSnapConnectDistance();
+        const qint32 d = EditorSettings().GetSnapConnectDistance();
         MoveRect = QRect(QPoint(region.Left + d, region.Top + d), QPoint(region.Right - d, region.Bottom - d));
     } else {
         MoveRect = QRect();
@@ -2176,13 +2166,13 @@ void TVectPicture::ClampMove(qint32 &dx, qint32 &dy)
 
 void TVectPicture::EndMoveSelection()
 {
-    const bool massMove = qint64(FSelection.size()) >= GlobalDrawConfig().GetStartInvalidateNo();
+    const bool massMove = qint64(FSelection.size()) >= EditorSettings().GetStartInvalidateNo();
     SuppressRefresh = true;
     TUpdateRegion region;
     try {
         ClearGrips();
         std::vector<TGraphObject *> objects;
-        if (TGraphObject *drawing = GlobalDrawConfig().GetDrawingObject(); drawing && ContainsObject(drawing))
+        if (TGraphObject *drawing = EditorSettings().GetDrawingObject(); drawing && ContainsObject(drawing))
             objects.push_back(drawing);
         else
             objects = FSelection;
@@ -2285,6 +2275,49 @@ std::unique_ptr<TUndoDelete> TVectPicture::CreateUndoDelete(qint32 capacity)
     return std::make_unique<TUndoDelete>(this, capacity);
 }
 
+namespace {
+constexpr qint64 KLayerFrozenText = 68109;   // "... nicht in die eingefrorene Ebene !B%S!b verschoben werden."
+constexpr qint64 KLayerMissingText = 68110;  // "Die Zeichnung enthält keine Ebene !B%S!b."
+} // namespace
+
+void TVectPicture::MoveObjectToLayer(TGraphObject &object, const QString &layerName)
+{
+    TCustomLayer *layer = object.GetLayer();
+    TLayer *target = FindLayerByName(layerName);
+    if (!target || !target->IsUserOrDefault()) {
+        ErrorBoxFmt(KLayerMissingText, {layerName});
+        return;
+    }
+    if (target->GetFrozen() && !DrawingContext().UnfreezeOnMove) {
+        ErrorBoxFmt(KLayerFrozenText, {layerName});
+        return;
+    }
+    TUpdateRegion region = TUpdateRegion::CreateErasing();
+    object.AddToUpdateRegion(region);
+    auto step = std::make_unique<TUndoChangeLayer>();
+    step->AddObject(&object);
+    // The object keeps its selection: the old layer lets go of it without the drawing forgetting it.
+    if (auto *old = dynamic_cast<TLayer *>(layer))
+        old->ObjectList().Delete(&object);
+    object.SetLayerField(nullptr);
+    if (!target->AddObject(&object)) {
+        if (layer)
+            layer->AddObject(&object);
+        return;
+    }
+    if (CanRecordUndo())
+        Undo()->Add(std::move(step));
+    SetModified(true);
+    object.AddToUpdateRegion(region);
+    region.InvalidatePicture(object.GetPicture());
+}
+
+TVectPicture *VectPictureOf(const TGraphObject *object)
+{
+    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
+    return layer ? layer->GetVectPicture() : nullptr;
+}
+
 void TVectPicture::RecordChangeCellUndo(TGraphObject *object, const QString &text, qint32 col, bool addToLast)
 {
     if (!object || !CanRecordUndo())
@@ -2315,7 +2348,7 @@ void TVectPicture::DeleteObject(TGraphObject *object, bool addToLast, bool clear
     Erase(FReplaceList, object);
     if (FReadOnly || !object || LayerFrozen(object))
         return;
-    const bool drawing = GlobalDrawConfig().GetDrawingObject() == object;
+    const bool drawing = EditorSettings().GetDrawingObject() == object;
     TDrawUndoItem *opened = nullptr;
     if (recordUndo && CanRecordUndo() && !CurrentUndoItem() && !drawing) {
         TDrawUndoItem *step = addToLast ? FUndo->AddToLast(CreateUndoDelete(1)) : FUndo->Add(CreateUndoDelete(1));
@@ -2777,7 +2810,7 @@ TDrawView *TVectPicture::FindWindow(const TDrawView *excluded) const
     QList<TDrawView *> windows;
     for (TDrawView *window : FWindows)
         windows.append(window);
-    return FindDrawWindow(windows, excluded, dynamic_cast<TDrawView *>(GlobalDrawConfig().GetActiveWindow()));
+    return FindDrawWindow(windows, excluded, EditorSettings().ActiveDrawView());
 }
 
 void TVectPicture::ZoomViewsToExtents(double margin)

@@ -18,6 +18,7 @@
 // used: the drawing limit applies. View and layer counts are checked against the bytes left;
 // damaged records raise the stream's errors and the partly read drawing is freed.
 #include "graph/document/View.h"
+#include "graph/objects/ObjectHost.h"
 #include "graph/objects/PictureViews.h"
 
 #include <QObject>
@@ -57,7 +58,7 @@ using TEditLayerEvent = std::function<void(TVectPicture *sender, const QString &
 using TEditLabelEvent = std::function<void(TVectPicture *sender, TGraphObject *label, bool &useDefaultProc)>;
 using TPictureNextEvent = std::function<void(TVectPicture *sender)>;
 
-class TVectPicture : public QObject, public TPictureViews {
+class TVectPicture : public QObject, public TPictureViews, public TObjectHost {
     Q_OBJECT
     Q_PROPERTY(QString NameStr READ GetNameStr WRITE SetNameStr)
     Q_PROPERTY(QString FNameStr READ GetNameStr WRITE SetNameStr)
@@ -97,7 +98,7 @@ public:
     // ---- title, kind, switches
     QString GetNameStr() const { return FNameStr; }
     void SetNameStr(const QString &value) { FNameStr = value.trimmed(); }
-    quint8 GetKind() const { return FKind; }
+    quint8 GetKind() const override { return FKind; }
     // Sets the kind as it stands (the floor-plan kinds included).
     void SetKind(quint8 kind) { FKind = kind; }
     // The status text of the drawing window for the kind: 2591, 2590, 2592 or 2593.
@@ -131,6 +132,9 @@ public:
     bool LabelsOnly = false;
     quint8 EditLock = 0;
     bool SuppressRefresh = false;
+    bool RefreshSuppressed() const override { return SuppressRefresh; }
+    bool ShowsLabelsOnly() const override { return LabelsOnly; }
+    bool IsBlockSymbol() const override { return BlockSymbol; }
     // While set the grips and the moving outlines are not painted again (a preview drawing whose
     // settings change under it).
     bool GripsFrozen = false;
@@ -192,6 +196,8 @@ public:
     TLayer *FindLayerById(qint32 id) const;
     // Exact name comparison.
     TLayer *FindLayerByName(const QString &name) const;
+    // An object's move to the user layer of that name (the object tables' layer column), recorded.
+    void MoveObjectToLayer(TGraphObject &object, const QString &layerName) override;
     qint32 IndexOfLayerName(const QString &name) const;
     // The upper-cased name when no layer has it (compared upper-cased), else the first of
     // "NAME 1", "NAME 2" ... that no layer has.
@@ -230,10 +236,10 @@ public:
     void ForgetLayer(TLayer *layer);
 
     // ---- update blocks and windows
-    void BeginUpdate() { ++FUpdateCount; }
+    void BeginUpdate() override { ++FUpdateCount; }
     // Never below 0.
-    void EndUpdate();
-    bool IsUpdating() const { return FUpdateCount > 0; }
+    void EndUpdate() override;
+    bool IsUpdating() const override { return FUpdateCount > 0; }
     qint32 UpdateCount() const { return FUpdateCount; }
     // Unless updating or SuppressRefresh, every window that paints repaints.
     void RefreshViews();
@@ -280,16 +286,17 @@ public:
     // offset records nothing.
     void RecordMoveUndo(qint32 dx, qint32 dy);
     // Records the former text of an object's cell in the open table of drawing objects.
-    void RecordChangeCellUndo(TGraphObject *object, const QString &text, qint32 col, bool addToLast);
+    void RecordChangeCellUndo(TGraphObject *object, const QString &text, qint32 col, bool addToLast) override;
     // A drawing object is about to be freed: the undo steps and the editing lists forget it.
-    void ObjectFreed(const TGraphObject *object);
+    void ObjectFreed(const TGraphObject *object) override;
 
     // ---- editing lists
     const std::vector<TGraphObject *> &Selection() const { return FSelection; }
     const std::vector<TGraphObject *> &Moving() const { return FMoving; }
     // Appends an object that is not listed (grips never are).
-    void AddToSelection(TGraphObject *object);
-    void AddToMoving(TGraphObject *object);
+    void AddToSelection(TGraphObject *object) override;
+    void AddToMoving(TGraphObject *object) override;
+    qint64 SelectionCount() const override { return qint64(FSelection.size()); }
     bool IsInSelection(const TGraphObject *object) const;
     // Every selected object is deselected, without repaint.
     void DeselectAll();
@@ -297,7 +304,7 @@ public:
     void DeselectAll(TGraphObject *keep, bool repaint);
     // Nothing while updating. The object selected alone makes its grips unless they are shown
     // (grips of another object go); then every grip of layer "S" is shown and painted.
-    void ShowGrips();
+    void ShowGrips() override;
     // Every grip of layer "S" is hidden and its area repainted (with emptyLayer the grips go);
     // nothing while updating.
     void HideGrips(bool emptyLayer);
@@ -305,9 +312,14 @@ public:
     void PaintGrips();
     // The grip being dragged; a grip that goes clears it.
     TGraphObject *ActiveGrip = nullptr;
+    void ForgetGrip(const TGraphObject *grip) override
+    {
+        if (ActiveGrip == grip)
+            ActiveGrip = nullptr;
+    }
     // An object reports that it was selected (true) or deselected: a deselected object leaves the
     // selection list, then FireObjectSelChange.
-    void ReportSelChange(TGraphObject *object, bool selected);
+    void ReportSelChange(TGraphObject *object, bool selected) override;
     // Fires OnObjectSelChange when fromLabel is set or the object
     // reports its own selection: it has no owner object, or it is no owned label and the drawing
     // is not LabelsOnly.
@@ -372,7 +384,7 @@ public:
     static std::function<void(QMimeData *data)> &ClipboardSink();
     // The drawing lets go of an object that leaves its layer: the moving list always, the
     // selection when asked, the hot, found and last-selected object.
-    void ForgetObject(TGraphObject *object, bool fromSelection);
+    void ForgetObject(TGraphObject *object, bool fromSelection) override;
 
     // ---- whole-drawing operations
     // Every object of the user layers, then "G", "L", "S", is shifted without its own move.
@@ -446,8 +458,8 @@ public:
     void SetFoundObject(TGraphObject *object);
     TGraphObject *GetLastSelected() const { return FLastSelected; }
     void SetLastSelected(TGraphObject *object) { FLastSelected = object; }
-    // The editor-wide option: a frame selects only what lies wholly inside.
-    static bool &EnclosingSelection();
+    // The editor-wide option of a frame that selects only what lies wholly inside:
+    // TObjectHost::EnclosingSelection.
 
     // ---- hit tests over the visible user layers (active ones only when asked)
     TGraphObject *FindObjectAt(qint32 x, qint32 y, qint32 precision, bool preferInside, bool activeOnly,
@@ -656,3 +668,6 @@ private:
     TGraphObject *FFoundObject = nullptr;
     TGraphObject *FLastSelected = nullptr;
 };
+
+// The drawing whose layer holds the object, or none.
+TVectPicture *VectPictureOf(const TGraphObject *object);

@@ -4,6 +4,7 @@
 #include "controls/gui/databound/QXDBEdit.h"
 #include "controls/gui/forms/ApplProgress.h"
 #include "graph/module/DM_Graph.h"
+#include "graph/pictures/PictureObject.h"
 #include "graph/module/DM_GraphPictureManager.h"
 #include "graph/module/DM_GraphPicturesGluer.h"
 #include "graph/pictures/PictureForGlueObject.h"

@@ -1596,8 +1596,3 @@ std::function<bool(TPictureObject &)> &GluePicture()
     return hook;
 }
 
-std::function<bool(TPictureObject &)> &PicturePropertiesDialog()
-{
-    static std::function<bool(TPictureObject &)> hook;
-    return hook;
-}

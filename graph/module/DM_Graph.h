@@ -252,5 +252,3 @@ class TPictureObject;
 // The sheet gluer on a placed picture, installed by the window half (none: the picture stays as
 // it is); true when the picture holds the glued result.
 std::function<bool(TPictureObject &picture)> &GluePicture();
-// The properties window of a placed picture, installed by the window half; true after OK.
-std::function<bool(TPictureObject &picture)> &PicturePropertiesDialog();

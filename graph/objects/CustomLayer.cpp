@@ -219,3 +219,17 @@ void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &t)
     t.FEditOptions = s.FEditOptions;
     t.FFlags = s.FFlags;
 }
+
+std::vector<std::unordered_set<const TGraphObject *> *> &PendingFrees()
+{
+    // Never freed itself: drawings held by static owners (the drawing clipboard) are freed at the
+    // program's exit, after the other statics.
+    static auto *pending = new std::vector<std::unordered_set<const TGraphObject *> *>;
+    return *pending;
+}
+
+void ForgetPendingObject(const TGraphObject *object)
+{
+    for (std::unordered_set<const TGraphObject *> *pending : PendingFrees())
+        pending->erase(object);
+}

@@ -16,6 +16,9 @@
 // (graph/objects/LayerIds) both ways.
 #include "lib/items/LinesItem.h"
 
+#include <unordered_set>
+#include <vector>
+
 // Bit n of EditOptions is option n.
 enum TLayerEditOptions : quint8 {
     leName, lePenColor, lePenStyle, le_PenWidth, leBrushColor, leBrushStyle, leFontName, leFontStyle, leFontSize,
@@ -24,6 +27,8 @@ enum TLayerEditOptions : quint8 {
 using TLayerEditOptionsSet = quint16;
 
 class TGraphObject;
+class TObjectHost;
+class TPictureViews;
 
 class TCustomLayer : public TLinesItem {
     Q_GADGET
@@ -168,6 +173,19 @@ public:
     virtual void Changed() {}
     // An object of the layer reports that its extent may have changed (nothing here).
     virtual void ObjectExtentChanged(TGraphObject &object) {}
+    // ---- the objects and the drawing, which a layer of a drawing (graph/document TLayer) has; a
+    // layer of settings alone holds no object and belongs to no drawing.
+    virtual bool HasObjectList() const { return false; }
+    // The drawing that holds the layer, as its objects see it, and its windows.
+    virtual TObjectHost *GetHost() const { return nullptr; }
+    virtual TPictureViews *GetPicture() const { return nullptr; }
+    virtual bool ContainsObject(const TGraphObject *object) const { return false; }
+    // Appends and binds the object; false here.
+    virtual bool AddObject(TGraphObject *object) { return false; }
+    // Takes the object out of the list and clears its layer reference (nothing here).
+    virtual void RemoveObject(TGraphObject *object, bool fromSelection = false) {}
+    // Repaints the object in the drawing's windows (nothing here).
+    virtual void RepaintObject(TGraphObject *object) {}
     // Coordinates as shown to the user (the Y axis points up): x minus the drawing's zero X and the
     // zero Y minus y; x and -y without a drawing or while that zero coordinate is undefined.
     qint32 DisplayX(qint32 x) const;
@@ -202,3 +220,9 @@ protected:
 };
 
 void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &target);
+
+// The objects that layers being freed are still to free, innermost layer last (a layer of a
+// drawing registers its set while it frees its objects). A freed object tells them
+// (ForgetPendingObject), so that none frees it again.
+std::vector<std::unordered_set<const TGraphObject *> *> &PendingFrees();
+void ForgetPendingObject(const TGraphObject *object);

@@ -1,20 +1,20 @@
 #include "graph/objects/GraphObject.h"
 
-#include "graph/config/DrawConfig.h"
 #include "graph/geometry/DrawingColors.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/document/DrawUndoItems.h"
+#include "graph/objects/CustomLayer.h"
 #include "graph/objects/DrawnBlock.h"
+#include "graph/objects/DrawnObjectTable.h"
 #include "graph/geometry/GraphError.h"
 #include "graph/objects/GroupObject.h"
 #include "graph/objects/ObjectArena.h"
-#include "graph/document/Layer.h"
 #include "graph/objects/MoveScaleObjects.h"
+#include "graph/objects/ObjectHost.h"
+#include "graph/objects/EditorSettings.h"
 #include "graph/objects/UpdateRegion.h"
 #include "graph/objects/ShapeHints.h"
-#include "graph/document/VectPicture.h"
 #include "lib/collections/IntSets.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/MessageBoxes.h"
@@ -80,18 +80,18 @@ TGraphObject::~TGraphObject()
     // A freed object leaves every list of its drawing, the selection included, and the undo steps
     // forget it.
     ForgetPendingObject(this);
-    if (auto *layer = dynamic_cast<TLayer *>(FLayer)) {
-        if (TVectPicture *picture = layer->GetVectPicture())
-            picture->ObjectFreed(this);
-        if (layer->ContainsObject(this))
-            layer->RemoveObject(this, true);
+    if (FLayer) {
+        if (TObjectHost *host = FLayer->GetHost())
+            host->ObjectFreed(this);
+        if (FLayer->ContainsObject(this))
+            FLayer->RemoveObject(this, true);
     }
     FPenFontBrush.reset();
     if (FGroup)
         FGroup->RemoveMember(this);
     if (FOwner)
         FOwner->DetachChild(this);
-    GlobalDrawConfig().ForgetObject(this);
+    EditorSettings().ForgetObject(this);
     if (FSynchroObject && FSynchroObject->FSynchroObject == this)
         FSynchroObject->FSynchroObject = nullptr;
     FSynchroObject = nullptr;
@@ -405,7 +405,7 @@ void TGraphObject::Select()
 {
     if (!CanSelect())
         return;
-    TVectPicture *picture = VectPictureOf(this);
+    TObjectHost *picture = GetHost();
     if (picture && !IsSelectedState(FState))
         picture->ReportSelChange(this, true);
     FOptions |= goSelected;
@@ -427,7 +427,7 @@ void TGraphObject::SelectAndRepaint()
         PartnerSelected();
     const bool wasMoving = FState == stMoving;
     Select();
-    TVectPicture *picture = VectPictureOf(this);
+    TObjectHost *picture = GetHost();
     if (picture && !IsGrip())
         picture->ShowGrips();
     if (RepaintsOnSelect() && !wasMoving)
@@ -436,7 +436,7 @@ void TGraphObject::SelectAndRepaint()
 
 void TGraphObject::Deselect()
 {
-    if (TVectPicture *picture = VectPictureOf(this); picture && FState != stNormal)
+    if (TObjectHost *picture = GetHost(); picture && FState != stNormal)
         picture->ReportSelChange(this, false);
     FOptions &= ~goSelected;
     StoreState(stNormal);
@@ -478,8 +478,8 @@ void TGraphObject::HideInvalidate()
 
 void TGraphObject::Erase(TUpdateRegion *region)
 {
-    TVectPicture *picture = VectPictureOf(this);
-    if (!picture || picture->SuppressRefresh)
+    TObjectHost *picture = GetHost();
+    if (!picture || picture->RefreshSuppressed())
         return;
     TUpdateRegion own;
     TUpdateRegion &target = region ? *region : own;
@@ -530,7 +530,7 @@ void TGraphObject::BeginMove()
 {
     if (FState == stMoving)
         return;
-    if (TVectPicture *picture = VectPictureOf(this))
+    if (TObjectHost *picture = GetHost())
         picture->AddToMoving(this);
     StoreState(stMoving);
     if (GetBaseObjClass() != KConnectorClass)
@@ -580,60 +580,32 @@ void TGraphObject::AfterInsert()
 QString TGraphObject::GetLayerName() const { return FLayer ? FLayer->GetName() : QString(); }
 
 namespace {
-constexpr qint64 KLayerFixedText = 68108;    // "Das grafische Objekt ist der Ebene !B%S!b fest zugeordnet."
-constexpr qint64 KLayerFrozenText = 68109;   // "... nicht in die eingefrorene Ebene !B%S!b verschoben werden."
-constexpr qint64 KLayerMissingText = 68110;  // "Die Zeichnung enthält keine Ebene !B%S!b."
+constexpr qint64 KLayerFixedText = 68108; // "Das grafische Objekt ist der Ebene !B%S!b fest zugeordnet."
 } // namespace
 
 void TGraphObject::SetFLayerName(const QString &value)
 {
-    auto *layer = dynamic_cast<TLayer *>(FLayer);
-    TVectPicture *picture = layer ? layer->GetVectPicture() : nullptr;
-    if (!picture || value.trimmed().isEmpty() || value == layer->GetName())
+    TObjectHost *picture = GetHost();
+    if (!picture || value.trimmed().isEmpty() || value == FLayer->GetName())
         return;
     if (!CanChangeLayer()) {
-        ErrorBoxFmt(KLayerFixedText, {layer->GetName()});
+        ErrorBoxFmt(KLayerFixedText, {FLayer->GetName()});
         return;
     }
-    TLayer *target = picture->FindLayerByName(value);
-    if (!target || !target->IsUserOrDefault()) {
-        ErrorBoxFmt(KLayerMissingText, {value});
-        return;
-    }
-    if (target->GetFrozen() && !DrawingContext().UnfreezeOnMove) {
-        ErrorBoxFmt(KLayerFrozenText, {value});
-        return;
-    }
-    TUpdateRegion region = TUpdateRegion::CreateErasing();
-    AddToUpdateRegion(region);
-    auto step = std::make_unique<TUndoChangeLayer>();
-    step->AddObject(this);
-    // The object keeps its selection: the old layer lets go of it without the drawing forgetting it.
-    layer->ObjectList().Delete(this);
-    SetLayerField(nullptr);
-    if (!target->AddObject(this)) {
-        layer->AddObject(this);
-        return;
-    }
-    if (picture->CanRecordUndo())
-        picture->Undo()->Add(std::move(step));
-    picture->SetModified(true);
-    AddToUpdateRegion(region);
-    InvalidateArea(region);
+    picture->MoveObjectToLayer(*this, value);
 }
 
 bool TGraphObject::IsLabelsOnly() const
 {
-    const TVectPicture *picture = VectPictureOf(this);
-    return picture && picture->LabelsOnly;
+    const TObjectHost *picture = GetHost();
+    return picture && picture->ShowsLabelsOnly();
 }
 
 QString TGraphObject::GetTypeStr() const { return ObjClassCaption(GetObjClass()); }
 
 TPictureViews *TGraphObject::GetPicture() const
 {
-    const auto *layer = dynamic_cast<const TLayer *>(FLayer);
-    return layer ? layer->GetPicture() : nullptr;
+    return FLayer ? FLayer->GetPicture() : nullptr;
 }
 
 TGraphObject *TGraphObject::GetLabel(qint32 index) const
@@ -807,9 +779,8 @@ void TGraphObject::DropConnections()
         if (GetConnection(i) == connector)
             SetConnection(i, nullptr);
         if (connector->HoldsTooFewObjects()) {
-            auto *layer = dynamic_cast<TLayer *>(connector->GetLayer());
-            TVectPicture *picture = layer ? layer->GetVectPicture() : nullptr;
-            if (!picture || qint64(picture->Selection().size()) < GlobalDrawConfig().GetStartInvalidateNo())
+            TObjectHost *picture = connector->GetHost();
+            if (!picture || picture->SelectionCount() < EditorSettings().GetStartInvalidateNo())
                 connector->Repaint();
             delete connector;
         }
@@ -1033,7 +1004,7 @@ QString TGraphObject::LayerNameAndState() const { return FLayer ? FLayer->GetNam
 
 void TGraphObject::RecordUndoStep()
 {
-    TVectPicture *picture = VectPictureOf(this);
+    TObjectHost *picture = GetHost();
     TDrawnObjectTable *table = OpenDrawnObjectTable();
     if (!picture || !table)
         return;
@@ -1056,8 +1027,8 @@ void TGraphObject::RecalculateDrawn(bool withData)
 
 void TGraphObject::DetachDrawnFromPicture()
 {
-    if (auto *layer = dynamic_cast<TLayer *>(FLayer); layer && layer->ContainsObject(this))
-        layer->RemoveObject(this, true);
+    if (FLayer && FLayer->ContainsObject(this))
+        FLayer->RemoveObject(this, true);
 }
 
 void TGraphObject::ReleaseDrawnItem()
@@ -1579,7 +1550,7 @@ QString TGraphObject::GetBaseHint() const
 
 QString TGraphObject::GetHint() const
 {
-    const TVectPicture *picture = VectPictureOf(this);
+    const TObjectHost *picture = GetHost();
     return picture && picture->GetKind() == 3 ? GetOtherHint() : GetBaseHint();
 }
 
@@ -1723,7 +1694,7 @@ void TGraphObject::SelectLayerStyle(TDrawDevice &device, const TCustomLayer *lay
 {
     const TCustomLayer defaults;
     const TCustomLayer &l = layer ? *layer : defaults;
-    const TGlobalDrawConfig &config = GlobalDrawConfig();
+    const TEditorSettings &config = EditorSettings();
     const qint32 hidden = DrawingContext().HiddenColor;
     TDrawPen pen{l.GetPenColor(), l.GetPenWidth(), l.GetPenStyle()};
     TDrawBrush brush{l.GetBrushColor(), l.GetBrushStyle()};
@@ -1770,7 +1741,7 @@ void TGraphObject::SelectLayerStyle(TDrawDevice &device, const TCustomLayer *lay
 
 void TGraphObject::ApplyOwnRecord(TDrawDevice &device, qint32 drawState, bool reselect) const
 {
-    const TGlobalDrawConfig &config = GlobalDrawConfig();
+    const TEditorSettings &config = EditorSettings();
     TDrawPen pen = DrawPen();
     TDrawBrush brush = DrawBrush();
     TDrawFont font = DrawFont();
@@ -1845,34 +1816,29 @@ void TGraphObject::Repaint()
 {
     // A repaint follows a change: the index measures the object again, whatever changed.
     ExtentChanged();
-    if (TVectPicture *picture = VectPictureOf(this); picture && picture->IsUpdating())
+    if (TObjectHost *picture = GetHost(); picture && picture->IsUpdating())
         return;
     RepaintAlways();
 }
 
 void TGraphObject::RepaintAlways()
 {
-    if (auto *layer = dynamic_cast<TLayer *>(FLayer))
-        layer->RepaintObject(this);
+    if (FLayer)
+        FLayer->RepaintObject(this);
 }
 
 void TGraphObject::PaintOnViews()
 {
-    TVectPicture *picture = VectPictureOf(this);
-    if (!picture || picture->IsUpdating() || picture->SuppressRefresh)
+    TObjectHost *picture = GetHost();
+    if (!picture || picture->IsUpdating() || picture->RefreshSuppressed())
         return;
-    if (auto *layer = dynamic_cast<TLayer *>(FLayer))
-        layer->RepaintObject(this);
+    FLayer->RepaintObject(this);
     for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
         if (label != this && !label->GetGroup() && label->GetBaseObjClass() != KConnectorClass)
             label->PaintOnViews();
 }
 
-TVectPicture *VectPictureOf(const TGraphObject *object)
-{
-    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
-    return layer ? layer->GetVectPicture() : nullptr;
-}
+TObjectHost *TGraphObject::GetHost() const { return FLayer ? FLayer->GetHost() : nullptr; }
 
 // ------------------------------------------------------------------ layer change, edit, insertion
 
@@ -1880,21 +1846,21 @@ bool TGraphObject::CanChangeLayer() const
 {
     if (IsLocked() || GetBaseObjClass() == 40)
         return false;
-    auto *layer = dynamic_cast<TLayer *>(FLayer);
-    if (!layer)
+    const TCustomLayer *layer = FLayer;
+    if (!layer || !layer->HasObjectList())
         return true;
     if (layer->GetFrozen())
         return false;
-    const TVectPicture *picture = layer->GetVectPicture();
-    return layer->GetCanRemove() || layer->GetId() == 0 || (picture && picture->BlockSymbol);
+    const TObjectHost *picture = layer->GetHost();
+    return layer->GetCanRemove() || layer->GetId() == 0 || (picture && picture->IsBlockSymbol());
 }
 
-TVectPicture *TGraphObject::PictureForEdit() const
+TObjectHost *TGraphObject::PictureForEdit() const
 {
     for (const TGraphObject *object : {static_cast<const TGraphObject *>(this),
                                        static_cast<const TGraphObject *>(FParentLink),
                                        static_cast<const TGraphObject *>(FOwner)})
-        if (TVectPicture *picture = object ? VectPictureOf(object) : nullptr)
+        if (TObjectHost *picture = object ? object->GetHost() : nullptr)
             return picture;
     return nullptr;
 }

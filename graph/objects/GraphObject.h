@@ -37,6 +37,7 @@ class TPictureViews;
 class TUpdateRegion;
 struct TBlockPointsRecord;
 class TGraphObject;
+class TObjectHost;
 class TVectPicture;
 struct TDrawBrush;
 struct TDrawFont;
@@ -50,8 +51,6 @@ struct TDrawPen;
 constexpr qint64 KMaxStoredCoordinate = (qint64(1) << 30) - 1;
 // The value, or the refusal.
 qint64 CheckedStoredCoordinate(qint64 value);
-// The drawing whose layer holds the object, or none.
-TVectPicture *VectPictureOf(const TGraphObject *object);
 
 class TGraphObject : public TLinesItem, public TProjectDrawnObject {
     Q_GADGET
@@ -253,6 +252,8 @@ public:
     void SetFLayerName(const QString &value);
     // The windows of the drawing that holds the object's layer; none without one.
     TPictureViews *GetPicture() const;
+    // The drawing that holds the object's layer, as the object sees it; none without one.
+    TObjectHost *GetHost() const;
     // A layer asks an object whether it may join it.
     virtual bool CanJoinLayer(TCustomLayer *layer) const { return true; }
     TGraphObject *GetOwnerObject() const { return FOwner; }
@@ -610,7 +611,7 @@ public:
     // The object's edit operation, run by a double click in a drawing window; false when it has none.
     virtual bool Edit(TDrawView *window) { return false; }
     // The drawing that answers for the object: its own, else its parent's, else its owner's.
-    TVectPicture *PictureForEdit() const;
+    TObjectHost *PictureForEdit() const;
 
     // ---- class code sets (ObjClass bytes)
     using TObjClassSet = std::bitset<256>;

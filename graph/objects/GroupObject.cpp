@@ -1,9 +1,9 @@
 #include "graph/objects/GroupObject.h"
 
-#include "graph/document/Layer.h"
-#include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/geometry/DrawingGeometry.h"
+#include "graph/objects/CustomLayer.h"
+#include "graph/objects/ObjectHost.h"
 #include "graph/objects/UpdateRegion.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
@@ -96,7 +96,7 @@ void TGroupObject::Deselect()
 
 void TGroupObject::SelectAndRepaint()
 {
-    TVectPicture *picture = VectPictureOf(this);
+    TObjectHost *picture = GetHost();
     const bool opened = picture && !picture->IsUpdating();
     if (opened)
         picture->BeginUpdate();
@@ -128,10 +128,10 @@ void TGroupObject::DetachFromPicture()
         if (member->GetGroup() == this)
             member->SetGroupField(nullptr);
     FMembers.clear();
-    if (TVectPicture *picture = VectPictureOf(this))
+    if (TObjectHost *picture = GetHost())
         picture->ForgetObject(this, true);
-    if (auto *layer = dynamic_cast<TLayer *>(GetLayer()))
-        layer->RemoveObject(this, true);
+    if (GetLayer())
+        GetLayer()->RemoveObject(this, true);
 }
 
 void TGroupObject::MoveRaw(qint32 dx, qint32 dy)
@@ -169,7 +169,7 @@ bool TGroupObject::IntersectsRect(const QRect &rect, bool withLabels) const
 {
     const QRect r = rect.normalized();
     const qint32 x = GetX(), y = GetY(), x2 = x + FWidth, y2 = y + FHeight;
-    const bool meets = TVectPicture::EnclosingSelection()
+    const bool meets = TObjectHost::EnclosingSelection()
                            ? x >= r.left() && y >= r.top() && x2 <= r.right() && y2 <= r.bottom()
                            : RectsOverlap(x, y, x2, y2, r.left(), r.top(), r.right(), r.bottom());
     if (!meets || FMembers.empty())

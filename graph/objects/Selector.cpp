@@ -1,11 +1,10 @@
 #include "graph/objects/Selector.h"
 
-#include "graph/config/DrawConfig.h"
-#include "graph/document/Layer.h"
-#include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/geometry/DrawingGeometry.h"
 #include "graph/geometry/DrawingPrimitives.h"
+#include "graph/objects/EditorSettings.h"
+#include "graph/objects/ObjectHost.h"
 #include "graph/objects/UpdateRegion.h"
 
 #include <cmath>
@@ -67,14 +66,13 @@ TSelector *TSelector::CreateWithOffset(TGraphObject *owner, double angle, qint32
 
 TSelector::~TSelector()
 {
-    if (auto *layer = dynamic_cast<TLayer *>(GetLayer()))
-        if (TVectPicture *picture = layer->GetVectPicture(); picture && picture->ActiveGrip == this)
-            picture->ActiveGrip = nullptr;
+    if (TObjectHost *picture = GetHost())
+        picture->ForgetGrip(this);
 }
 
 qint32 TSelector::SizeAtScale(double scale)
 {
-    const TGlobalDrawConfig &config = GlobalDrawConfig();
+    const TEditorSettings &config = EditorSettings();
     const double units = config.GetSelectorSize() * std::abs(scale);
     const double zoom = scale != 0 ? std::abs(100.0 / scale) : 0;
     const double factor = zoom < 200 ? config.GetSelectorScale()
@@ -105,14 +103,14 @@ void TSelector::Draw(TDrawDevice &device, double scale) const
     const qint32 kind = Kind();
     if (kind == 3)
         return;
-    const TGlobalDrawConfig &config = GlobalDrawConfig();
+    const TEditorSettings &config = EditorSettings();
     const bool found = GetDrawState() == stHighlighted || GetDrawState() == stSelectedHighlighted;
     qint32 brushColour = found ? config.GetFoundSelObjectColor() : KBrushColor;
     if (kind == 8)
         brushColour = 0x640064;
     else if (kind == 9 || kind == 10)
         brushColour = 0x646400;
-    SelectDrawPen(device, TDrawPen{found ? config.GetSelectorColor() : 0, 0, 0});
+    SelectDrawPen(device, TDrawPen{found ? DrawingContext().SelectorColor : 0, 0, 0});
     SelectDrawBrush(device, TDrawBrush{brushColour, 0});
     const qint32 x = GetX(), y = GetY(), s = FSize, q = std::max(1, RoundReal(s / 4.0));
     const auto square = [&](qint32 h) {

@@ -7,7 +7,6 @@
 #include "graph/geometry/DrawingContext.h"
 #include "graph/document/DrawingFileDialogs.h"
 #include "graph/document/DrawingModuleState.h"
-#include "graph/module/DM_Graph.h"
 #include "graph/geometry/DrawingPrimitives.h"
 #include "graph/geometry/GraphError.h"
 #include "graph/geometry/MetafilePlayer.h"
@@ -953,4 +952,10 @@ void DrawGraphItemRowLines(QPainter &canvas, const QRect &rect)
     // The table's grid line takes the cell's last pixel row.
     canvas.drawLine(rect.left(), rect.bottom() - 1, rect.right(), rect.bottom() - 1);
     canvas.setPen(pen);
+}
+
+std::function<bool(TPictureObject &)> &PicturePropertiesDialog()
+{
+    static std::function<bool(TPictureObject &)> hook;
+    return hook;
 }

@@ -12,6 +12,7 @@
 #include "graph/shapes/RectangleObject.h"
 
 #include <QImage>
+#include <functional>
 
 class QPainter;
 
@@ -152,6 +153,10 @@ private:
     std::unique_ptr<TNewBitmap> FBitmap;
     std::unique_ptr<TNewMetaFile> FMetafile;
 };
+
+// The properties window of a placed picture, installed by the window half (none: the picture has
+// no properties to edit); true after OK.
+std::function<bool(TPictureObject &picture)> &PicturePropertiesDialog();
 
 // The whole drawing as the metafile's content (its kind kept), sized as the export.
 void DrawToMetafile(TVectPicture &picture, TNewMetaFile &metafile);

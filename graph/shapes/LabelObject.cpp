@@ -495,7 +495,7 @@ void TCustomLabelObject::DetachConnection(TGraphObject *object)
 
 bool TCustomLabelObject::Edit(TDrawView *)
 {
-    TVectPicture *picture = PictureForEdit();
+    auto *picture = dynamic_cast<TVectPicture *>(PictureForEdit());
     if (!picture)
         return false;
     picture->EditLabels(this);

@@ -2,6 +2,7 @@
 
 #include "graph/config/DrawConfig.h"
 #include "graph/document/DrawUndoItems.h"
+#include "graph/shapes/ShapeUndoItems.h"
 #include "graph/document/Layer.h"
 #include "graph/document/PictureUndo.h"
 #include "graph/document/VectPicture.h"

@@ -1,8 +1,8 @@
 #include "graph/config/DrawConfig.h"
+#include "graph/objects/GraphObject.h"
 #include "graph/geometry/DrawingColors.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/geometry/DrawingGeometry.h"
-#include "graph/shapes/PointObject.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"
 #include "TestSupport.h"
@@ -248,8 +248,8 @@ public:
     QSet<int> Down;
 };
 
-// A point that notes when it is freed.
-class TTrackedPoint : public TPointObject {
+// An object that notes when it is freed.
+class TTrackedPoint : public TGraphObject {
 public:
     explicit TTrackedPoint(bool &gone) : FGone(gone) { FGone = false; }
     ~TTrackedPoint() override { FGone = true; }
@@ -367,7 +367,7 @@ TEST(DrawToolStateTest, TheLinkToolPicksNothingUntilItsTargetsAreSet)
 {
     TDrawToolStateScope restore;
     TGlobalDrawConfig &config = GlobalDrawConfig();
-    TPointObject source;
+    TGraphObject source;
     config.SetLinkSource(&source);
     config.StartLinkTool();
     EXPECT_EQ(config.GetSelMode(), TGlobalDrawConfig::smLink);

@@ -1,4 +1,3 @@
-#include "graph/config/DrawConfig.h"
 #include "graph/document/Layer.h"
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingColors.h"

@@ -1,18 +1,36 @@
 #include "graph/document/Layer.h"
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/GraphError.h"
-#include "graph/shapes/PointObject.h"
+#include "graph/objects/GraphObject.h"
+#include "graph/geometry/DrawingGeometry.h"
+#include "graph/objects/UpdateRegion.h"
+#include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "TestSupport.h"
 
 namespace {
 
-// A layer of points with the given ids at x = id, y = 10 id.
+// An object of class 1 that lies at its position only, as a point does.
+class TSpot : public TGraphObject {
+public:
+    TSpot(qint32 x, qint32 y) : TGraphObject(x, y) { SetObjClass(1); }
+    qint32 DistanceTo(qint32 x, qint32 y) const override
+    {
+        return MinDefinedInt(TGraphObject::DistanceTo(x, y), PointDistance(x, y, GetX(), GetY()));
+    }
+    void AddToUpdateRegion(TUpdateRegion &region) const override
+    {
+        TGraphObject::AddToUpdateRegion(region);
+        region.AddPoint(GetX(), GetY());
+    }
+};
+
+// A layer of spots with the given ids at x = id, y = 10 id.
 std::unique_ptr<TLayer> LayerOf(const std::vector<qint32> &ids)
 {
     auto layer = std::make_unique<TLayer>();
     for (qint32 id : ids) {
-        auto *point = new TPointObject(id, 10 * id);
+        auto *point = new TSpot(id, 10 * id);
         point->SetId(id);
         layer->AddObject(point);
     }

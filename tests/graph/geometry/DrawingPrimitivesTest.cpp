@@ -1,7 +1,6 @@
 #include "graph/geometry/DrawingColors.h"
 #include "graph/geometry/DrawingContext.h"
 #include "graph/geometry/DrawingPrimitives.h"
-#include "graph/shapes/PointObject.h"
 #include "lib/system/DrawingGlobals.h"
 #include "lib/system/DrawingHelpers.h"
 #include "TestSupport.h"
@@ -169,21 +168,6 @@ TEST(DrawingPrimitivesTest, DeviceRestoresThePainterAndRotatedTextTheOrientation
         for (int x = 0; x < image.width() && !red; ++x)
             red = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80;
     EXPECT_TRUE(red);
-}
-
-TEST(DrawingPrimitivesTest, PointIsACrossInItsLayerPen)
-{
-    QImage image = Canvas();
-    TPointObject point(10, 10);
-    point.SetPenColor(0xFFFFFF);
-    {
-        QPainter painter(&image);
-        TDrawDevice device(painter);
-        point.PaintObject(device, 1);
-    }
-    for (const QPoint p : {QPoint(9, 10), QPoint(11, 10), QPoint(10, 9), QPoint(10, 11)})
-        EXPECT_EQ(image.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
-    EXPECT_EQ(image.pixelColor(9, 9), QColor(Qt::black));
 }
 
 } // namespace

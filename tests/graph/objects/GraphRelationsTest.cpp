@@ -1,5 +1,4 @@
 #include "graph/objects/GraphObject.h"
-#include "graph/shapes/PointObject.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -16,10 +15,10 @@ std::set<std::string> &Freed()
 }
 
 // An object with vertices, numbered connection places and a count of AfterConnect calls.
-class TShape : public TPointObject {
+class TShape : public TGraphObject {
 public:
     explicit TShape(std::string name = {}, qint32 x = 0, qint32 y = 0, std::vector<QPoint> points = {{0, 0}})
-        : TPointObject(x, y), Name(std::move(name)), Points(std::move(points))
+        : TGraphObject(x, y), Name(std::move(name)), Points(std::move(points))
     {
     }
     ~TShape() override

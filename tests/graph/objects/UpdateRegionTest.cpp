@@ -1,6 +1,6 @@
+#include "graph/objects/GraphObject.h"
 #include "graph/objects/PictureViews.h"
 #include "graph/objects/UpdateRegion.h"
-#include "graph/shapes/PointObject.h"
 #include "TestSupport.h"
 
 namespace {
@@ -26,6 +26,17 @@ public:
     void InvalidatePixels(const QRect &rect, bool) override { Invalidated.append(rect); }
     void RepaintNow() override { ++Repaints; }
     void RepaintObject(TGraphObject *) override {}
+};
+
+// An object whose area is its position, as a point's.
+class TSpotObject : public TGraphObject {
+public:
+    using TGraphObject::TGraphObject;
+    void AddToUpdateRegion(TUpdateRegion &region) const override
+    {
+        TGraphObject::AddToUpdateRegion(region);
+        region.AddPoint(GetX(), GetY());
+    }
 };
 
 class TFakePicture : public TPictureViews {
@@ -97,7 +108,7 @@ TEST(UpdateRegionTest, MarginsAndObjectAreas)
     other.AddRegion(&emptyRegion);
     EXPECT_TRUE(other.IsEmpty());
 
-    TPointObject point(100, 200);
+    TSpotObject point(100, 200);
     TUpdateRegion area;
     TUpdateRegion::AddObjectArea(&point, area);
     EXPECT_EQ(QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom)),

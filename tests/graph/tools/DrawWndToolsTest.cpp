@@ -1,6 +1,7 @@
 #include "graph/shapes/ArcObject.h"
 #include "graph/config/DrawConfig.h"
 #include "graph/document/DrawUndoItems.h"
+#include "graph/shapes/ShapeUndoItems.h"
 #include "graph/tools/DrawWndTools.h"
 #include "graph/shapes/LabelObject.h"
 #include "graph/document/Layer.h"

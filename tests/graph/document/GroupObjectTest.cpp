@@ -1,6 +1,5 @@
 #include "graph/objects/GroupObject.h"
 #include "graph/document/Layer.h"
-#include "graph/shapes/PointObject.h"
 #include "graph/document/VectPicture.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
@@ -22,7 +21,7 @@ QByteArray Stored(TGroupObject &group)
 
 TEST(GroupObjectTest, RecordKeepsTheBoxAndTheMembersById)
 {
-    TPointObject a(1, 1), b(2, 2);
+    TGraphObject a(1, 1), b(2, 2);
     a.SetId(5);
     b.SetId(9);
     TGroupObject group(1, 1);
@@ -87,7 +86,7 @@ TEST(GroupObjectTest, MirroringAndScalingMoveTheBox)
 
 TEST(GroupObjectTest, AnObjectBelongsToOneGroup)
 {
-    TPointObject point;
+    TGraphObject point;
     TGroupObject first, second;
     first.AddMember(&point);
     second.AddMember(&point);

@@ -1,9 +1,8 @@
-#include "graph/config/DrawConfig.h"
 #include "graph/document/Layer.h"
 #include "graph/document/VectPicture.h"
 #include "graph/geometry/DrawingContext.h"
+#include "graph/objects/EditorSettings.h"
 #include "graph/objects/Selector.h"
-#include "graph/shapes/PointObject.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -109,7 +108,7 @@ TEST(ObjectGeometryTest, SnapValuesPullsPositionsBackIntoTheDrawingArea)
         qint32 X, Expected;
     } cases[] = {{20000, 15000}, {16500, 16000}, {-16500, -16000}, {16000, 16000}, {-20000, -15000}, {0, 0}};
     for (const auto &c : cases) {
-        TPointObject point(c.X, c.X);
+        TGraphObject point(c.X, c.X);
         point.SnapValues();
         EXPECT_EQ(point.GetX(), c.Expected) << c.X;
         EXPECT_EQ(point.GetY(), c.Expected) << c.X;
@@ -118,7 +117,7 @@ TEST(ObjectGeometryTest, SnapValuesPullsPositionsBackIntoTheDrawingArea)
 
 TEST(ObjectGeometryTest, ScaleByTakesTheFontOnlyWithEqualFactors)
 {
-    TPointObject object(3, 5);
+    TGraphObject object(3, 5);
     object.SetFontSize(10);
     object.ScaleBy(2, 2);
     EXPECT_EQ(object.GetFontSize(), 20);
@@ -240,7 +239,7 @@ TEST(SelectorTest, HitTestsOfGrips)
 TEST_F(TObjectStatesTest, ASelectedObjectPrintsInItsLayersColourAndStaysSelected)
 {
     Box->SetState(TGraphObject::stSelected);
-    const qint32 selected = GlobalDrawConfig().GetSelectedObjectColor();
+    const qint32 selected = EditorSettings().GetSelectedObjectColor();
     const QColor selectedColour(selected & 0xFF, (selected >> 8) & 0xFF, (selected >> 16) & 0xFF);
     ASSERT_NE(selectedColour, QColor(Qt::red));
     QImage image(20, 20, QImage::Format_RGB32);
