@@ -65,7 +65,10 @@ public:
     static constexpr qint32 KTextBuildingGroupDescription = 67582;
     static constexpr qint32 KTextStoreyGroupDescription = 67584;
     // Constructions refreshed, every building item calculated, results cleared, the room-group
-    // list rebuilt and the materials collected.
+    // list rebuilt and the materials collected. Inside the pass (as inside CheckAllData) the
+    // building tree must not change (TTreeParentsScope), nor the material catalogues, whose finds
+    // by symbol it remembers (TMaterialFindsScope); the material sets collect last, and the bill of
+    // materials, its printout and the GAEB export read the tables they fill.
     // Rooms outside any group get generated groups that are never stored: one per storey
     // ("<storey>") and, first, one for the rooms right under the building (67581).
     void CalculateProject();
