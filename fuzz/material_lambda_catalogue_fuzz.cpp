@@ -144,10 +144,7 @@ void ExerciseLayer(TDatBCMatLayer &layer)
     layer.GetLambdacor();
     layer.GetDisplaySymbol();
     layer.UpdateLinks();
-    std::unique_ptr<TStreamableObject> copy(layer.MakeCopy());
-    TObjectStream out;
-    layer.Store(out);
-    layer.StoreAsResult(out);
+    StoreAndCopy(layer, true);
 }
 
 void Run(const QByteArray &data)
