@@ -24,6 +24,11 @@ void CatalogueSeeds(TFuzzSeeds &seeds, TCatalogueFuzzForm form);
 // Prefix goes before the file's bytes (targets that read several files choose one by it).
 void AddCatalogueSeed(TFuzzSeeds &seeds, const QString &name, TCat &cat, TFileVerInfo &info, qint32 writeIndex = 0,
                       const QByteArray &prefix = QByteArray());
+// Adds a catalogue file of the format Info twice, with Unicode texts as Name and with 8-bit texts
+// as "Name-8bit": Fill fills a fresh catalogue for each, stored as FileName in the scratch folder.
+// Files are read from disk again.
+void AddCatalogueFileSeeds(TFuzzSeeds &seeds, const QString &name, const QString &fileName, TFileVerInfo &info,
+                           const std::function<void(TCat &cat)> &fill);
 void RunCatalogue(const QByteArray &data, TCatalogueFuzzForm form);
 
 // The catalogue file targets of the layers above (radiators, heat sources, pipes, insulation):

@@ -56,15 +56,11 @@ std::unique_ptr<TCatInsulItem> SeedInsulation(const QString &symbol, qint32 typ,
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("insulations"), QStringLiteral("Isolierungen.insu"),
+                          InsulationCatalogueVerInfo(), [&](TCat &cat) {
         cat.AddItem(SeedInsulation(QStringLiteral("RUND"), ikRound, true).release(), false);
         cat.AddItem(SeedInsulation(QStringLiteral("MATTE"), ikMat, false).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Isolierungen.insu"));
-        cat.StoreToFile(name, &InsulationCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("insulations") : QStringLiteral("insulations-8bit"), name);
-    }
+    });
 }
 
 // What the program asks of a loaded insulation.

@@ -78,15 +78,11 @@ std::unique_ptr<TCatPipeItem> SeedPipe(qint32 rows)
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("pipes"), QStringLiteral("Rury.pipe"),
+                          PipeCatalogueVerInfo(), [&](TCat &cat) {
         cat.AddItem(SeedPipe(3).release(), false);
         cat.AddItem(SeedPipe(0).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Rury.pipe"));
-        cat.StoreToFile(name, &PipeCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("pipes") : QStringLiteral("pipes-8bit"), name);
-    }
+    });
     for (bool z : {false, true}) {
         const QByteArray record = FuzzSeed(
             1, z, [](TObjectStream &stream) { SeedPipe(2)->Store16(stream); }, false);

@@ -64,15 +64,11 @@ std::unique_ptr<TCatPumpItem> SeedPump(const QString &symbol, qint32 typ, int sp
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("pumps"), QStringLiteral("Pompy.pum"),
+                          PumpCatalogueVerInfo(), [&](TCat &cat) {
         cat.AddItem(SeedPump(QStringLiteral("P1"), pkGlandless, 3).release(), false);
         cat.AddItem(SeedPump(QStringLiteral("PV"), pkVirtual, 1).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Pompy.pum"));
-        cat.StoreToFile(name, &PumpCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("pumps") : QStringLiteral("pumps-8bit"), name);
-    }
+    });
 }
 
 // What the pump window and the selection ask of a loaded pump.

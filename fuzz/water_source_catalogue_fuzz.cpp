@@ -28,9 +28,8 @@ void Init()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("water-sources"), QStringLiteral("Zrodla_wody.wso"),
+                          WaterSourceCatalogueVerInfo(), [&](TCat &cat) {
         for (const auto &[symbol, typ] : {std::pair{"ZW1", 4}, std::pair{"CW1", 5}, std::pair{"CYR", 3}}) {
             auto *source = new TCatWaterSourItem();
             source->SetSymbol(QString::fromLatin1(symbol));
@@ -46,10 +45,7 @@ void Seeds(TFuzzSeeds &seeds)
         series->AddMember(QStringLiteral("CW1"));
         series->AddMember(QStringLiteral("FEHLT"));
         cat.AddItem(series, false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Zrodla_wody.wso"));
-        cat.StoreToFile(name, &WaterSourceCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("water-sources") : QStringLiteral("water-sources-8bit"), name);
-    }
+    });
 }
 
 void Exercise(TCat &cat)
