@@ -72,32 +72,25 @@ void Seeds(TFuzzSeeds &seeds)
 }
 
 // What the pump window and the selection ask of a loaded pump.
-void Exercise(TCat &cat)
+void Exercise(TCat &, TCatPumpItem &pump)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *pump = dynamic_cast<TCatPumpItem *>(cat.GetCatItem(i));
-        if (!pump)
-            continue;
-        std::unique_ptr<TStreamableObject> copy(pump->MakeCopy());
-        for (int c = 0; c < pump->GetCharacteristicCount() && c < 8; ++c)
-            if (TPumpCharacteristic *characteristic = pump->GetCharacteristic(c))
-                for (int s = 0; s < characteristic->GetSpeedCount() && s < 8; ++s)
-                    if (TPumpSpeedCharacteristic *speed = characteristic->GetSpeed(s)) {
-                        speed->GetSpeedRank();
-                        speed->GetFlowMin();
-                        speed->RebuildAuxiliaryCurves();
-                    }
-        TPumpSpeedChoice choice;
-        for (const auto &point : {std::pair{1.5, 1.5}, std::pair{0.01, 4.0}, std::pair{2.9, 0.1}})
-            pump->SelectSpeed(point.first, point.second, TPumpSelectionWeights{}, choice);
-        pump->Compact();
-    }
+    for (int c = 0; c < pump.GetCharacteristicCount() && c < 8; ++c)
+        if (TPumpCharacteristic *characteristic = pump.GetCharacteristic(c))
+            for (int s = 0; s < characteristic->GetSpeedCount() && s < 8; ++s)
+                if (TPumpSpeedCharacteristic *speed = characteristic->GetSpeed(s)) {
+                    speed->GetSpeedRank();
+                    speed->GetFlowMin();
+                    speed->RebuildAuxiliaryCurves();
+                }
+    TPumpSpeedChoice choice;
+    for (const auto &point : {std::pair{1.5, 1.5}, std::pair{0.01, 4.0}, std::pair{2.9, 0.1}})
+        pump.SelectSpeed(point.first, point.second, TPumpSelectionWeights{}, choice);
 }
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, CatalogueName(), PumpCatalogueVerInfo(), QStringLiteral("pump catalogue"),
-                     [](TCat &cat) { Exercise(cat); });
+    RunCatalogueFileItems<TCatPumpItem>(data, CatalogueName(), PumpCatalogueVerInfo(),
+                                        QStringLiteral("pump catalogue"), Exercise);
 }
 
 } // namespace

@@ -48,25 +48,18 @@ void Seeds(TFuzzSeeds &seeds)
     });
 }
 
-void Exercise(TCat &cat)
+void Exercise(TCat &, TCatWaterSourItem0 &source)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *source = dynamic_cast<TCatWaterSourItem0 *>(cat.GetCatItem(i));
-        if (!source)
-            continue;
-        source->GetHasCW();
-        source->GetHasCyr();
-        QString caption;
-        source->GetCatNumberCaption(0, caption);
-        std::unique_ptr<TStreamableObject> copy(source->MakeCopy());
-        source->Compact();
-    }
+    source.GetHasCW();
+    source.GetHasCyr();
+    QString caption;
+    source.GetCatNumberCaption(0, caption);
 }
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, CatalogueName(), WaterSourceCatalogueVerInfo(), QStringLiteral("water-source catalogue"),
-                     [](TCat &cat) { Exercise(cat); });
+    RunCatalogueFileItems<TCatWaterSourItem0>(data, CatalogueName(), WaterSourceCatalogueVerInfo(),
+                                              QStringLiteral("water-source catalogue"), Exercise);
 }
 
 } // namespace
