@@ -1,6 +1,7 @@
 // Calculates building trees of 5,000 to 80,000 rooms (ten rooms a room group, ten room groups a
 // storey) and reports how the time of the whole tree's calculation grows with the number of
 // rooms: the ratio time(2N)/time(N) (linear growth gives 2; the goal is at most 2.2).
+#include "GrowthRatio.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "lib/items/DatObject.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -92,46 +92,23 @@ void BM_CalculateBuilding(benchmark::State &state)
 }
 BENCHMARK(BM_CalculateBuilding)->RangeMultiplier(2)->Range(5000, 80000)->Unit(benchmark::kMillisecond)->Complexity();
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The best time of one calculation of a tree.
-struct TGrowthCase {
+struct TGrowthCase : TBestTime {
     explicit TGrowthCase(qint64 rooms) : Tree(rooms) {}
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        const double load = Tree.Calculate();
-        Time = std::min(Time, Seconds(start));
+        double load = 0;
+        Time([&] { load = Tree.Calculate(); });
         if (load != 800.0 * double(Tree.Rooms))
             std::printf("wrong sum %.0f for %lld rooms\n", load, static_cast<long long>(Tree.Rooms));
     }
     TBenchTree Tree;
-    double Time = 1e9;
 };
 
 bool ReportGrowth()
 {
-    constexpr int KRounds = 9;
-    const qint64 sizes[] = {5000, 10000, 20000, 40000};
-    bool met = true;
-    std::printf("\nbuilding tree calculation: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
-    for (qint64 n : sizes) {
-        auto single = std::make_unique<TGrowthCase>(n);
-        auto twice = std::make_unique<TGrowthCase>(2 * n);
-        // Interleaved, so that both sizes see the same state of the machine.
-        for (int round = 0; round < KRounds; ++round) {
-            single->Round();
-            twice->Round();
-        }
-        const double ratio = twice->Time / single->Time;
-        met = met && ratio <= 2.2;
-        std::printf("  N = %6lld rooms: %8.2f ms -> %8.2f ms, ratio %.2f\n", static_cast<long long>(n),
-                    single->Time * 1e3, twice->Time * 1e3, ratio);
-    }
-    return met;
+    return ReportGrowthRatios<TGrowthCase, qint64>("building tree calculation", {5000, 10000, 20000, 40000}, 9, 2.2,
+                                                   " rooms");
 }
 
 } // namespace
@@ -142,10 +119,7 @@ int main(int argc, char **argv)
     RegisterLibClasses();
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const bool met = ReportGrowth();
-    std::printf("\ngrowth goal %s\n", met ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     return 0;
 }

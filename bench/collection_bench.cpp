@@ -4,6 +4,7 @@
 // library's allocator at its defaults, then with the heap tuned as the program tunes it at start
 // (KeepHeapForEditing: blocks up to 32 MiB from the heap, up to 256 MiB of free heap kept, the heap
 // grown 64 MiB at a time in huge pages).
+#include "GrowthRatio.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/collections/SortedCollection.h"
 #include "lib/items/LinesItem.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -97,31 +97,24 @@ BENCHMARK(BM_StorePlain)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------------ growth ratios
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Load and store times of one collection of N items, best of the rounds.
 template <class C> struct TGrowthCase {
     explicit TGrowthCase(qint64 n) { Fill(Source, n); }
     void Round()
     {
-        auto start = std::chrono::steady_clock::now();
-        Stream.ClearMemory();
-        Source.Store(Stream);
-        Store = std::min(Store, Seconds(start));
+        Store.Time([&] {
+            Stream.ClearMemory();
+            Source.Store(Stream);
+        });
         Stream.SetPosition(0);
         C loaded;
-        start = std::chrono::steady_clock::now();
-        loaded.Load(Stream);
-        Load = std::min(Load, Seconds(start));
+        Load.Time([&] { loaded.Load(Stream); });
         if (loaded.Count() != Source.Count())
             std::printf("loaded %d of %d items\n", loaded.Count(), Source.Count());
     }
     C Source;
     TObjectStream Stream;
-    double Load = 1e9, Store = 1e9;
+    TBestTime Load, Store;
 };
 
 template <class C> bool ReportGrowth(const char *name, const char *heap)
@@ -131,19 +124,14 @@ template <class C> bool ReportGrowth(const char *name, const char *heap)
     bool met = true;
     std::printf("\n%s, %s: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", name, heap, KRounds);
     for (qint64 n : sizes) {
-        TGrowthCase<C> single(n);
-        TGrowthCase<C> twice(2 * n);
-        // Interleaved, so that both sizes see the same state of the machine.
-        for (int round = 0; round < KRounds; ++round) {
-            single.Round();
-            twice.Round();
-        }
-        const double loadRatio = twice.Load / single.Load;
-        const double storeRatio = twice.Store / single.Store;
+        const auto growth = MeasureGrowth<TGrowthCase<C>>(n, 2 * n, KRounds);
+        const TGrowthCase<C> &single = *growth.Small, &twice = *growth.Large;
+        const double loadRatio = twice.Load.Best / single.Load.Best;
+        const double storeRatio = twice.Store.Best / single.Store.Best;
         met = met && loadRatio <= 2.2 && storeRatio <= 2.2;
         std::printf("  N = %7lld: load %7.2f ms -> %7.2f ms, ratio %.2f;  store %6.2f ms -> %6.2f ms, ratio %.2f\n",
-                    static_cast<long long>(n), single.Load * 1e3, twice.Load * 1e3, loadRatio, single.Store * 1e3,
-                    twice.Store * 1e3, storeRatio);
+                    static_cast<long long>(n), single.Load.Best * 1e3, twice.Load.Best * 1e3, loadRatio,
+                    single.Store.Best * 1e3, twice.Store.Best * 1e3, storeRatio);
     }
     return met;
 }
@@ -156,9 +144,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     RegisterLibClasses();
     RegisterStreamClass<TBenchItem>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     bool met = true;
     for (const bool tuned : {false, true}) {
         // glibc's defaults cannot be set back, so the tuned heap comes second.
@@ -168,6 +154,6 @@ int main(int argc, char **argv)
         met = ReportGrowth<TObjectCollection>("plain collection", heap) && met;
         met = ReportGrowth<TCustomSortedBySymbolCollection>("collection sorted by symbol", heap) && met;
     }
-    std::printf("\ngrowth goal %s\n", met ? "met" : "NOT met");
+    PrintGrowthGoal(met);
     return 0;
 }

@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -48,20 +46,17 @@ QString FileOf(qint64 count)
     return name;
 }
 
-struct TReadCase {
+struct TReadCase : TBestTime {
     explicit TReadCase(qint64 n) : Name(FileOf(n)) { View.SetErrData(&Data); }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        Data.SetFilename(Name);
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] { Data.SetFilename(Name); });
         if (View.RowCount() != Data.Count())
             std::printf("view holds %d of %d rows\n", View.RowCount(), Data.Count());
     }
     QString Name;
     TErrFileData Data;
     TErrListData View;
-    double Best = 1e9;
 };
 
 void BM_ReadDiagnosticsFile(benchmark::State &state)
@@ -77,14 +72,8 @@ BENCHMARK(BM_ReadDiagnosticsFile)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(be
 
 bool ReportGrowth()
 {
-    constexpr int KRounds = 7;
-    bool met = true;
-    std::printf("\nreading a diagnostics file and rebuilding the view: time(2N)/time(N), best of %d rounds, "
-                "goal at most 2.2\n",
-                KRounds);
-    for (qint64 n : {50000, 100000})
-        met = ReportGrowthRatio<TReadCase>(n, KRounds, 2.2) && met;
-    return met;
+    return ReportGrowthRatios<TReadCase, qint64>("reading a diagnostics file and rebuilding the view", {50000, 100000},
+                                                 7, 2.2);
 }
 
 } // namespace
@@ -93,9 +82,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     RegisterLibClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     return 0;
 }

@@ -5,6 +5,7 @@
 // Prints the time per object of each step and time(2N)/time(N) of the whole sequence (goal at
 // most 2.2), and the undo of the deletion of everything per object at 40,000 objects against
 // 5,000 in one run (goal at most 1.5).
+#include "GrowthRatio.h"
 #include "graph/document/Layer.h"
 #include "graph/document/PictureUndo.h"
 #include "graph/document/VectPicture.h"
@@ -59,11 +60,6 @@ std::unique_ptr<TVectPicture> MakeDrawing(int objects)
     return picture;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 enum TStep { SelectAll, Move, Delete, Undo, Redo, Frame, StepCount };
 const char *const KStepNames[StepCount] = {"select all", "move", "delete", "undo", "redo", "frame half"};
 
@@ -77,7 +73,7 @@ struct TEditCase {
         double times[StepCount] = {};
         auto start = std::chrono::steady_clock::now();
         const auto lap = [&](TStep step) {
-            times[step] = Seconds(start);
+            times[step] = SecondsSince(start);
             start = std::chrono::steady_clock::now();
         };
         picture->SelectAll(0);
@@ -132,11 +128,8 @@ bool ReportUndoGoal()
 {
     constexpr int KRounds = 9;
     constexpr double KGoal = 1.5;
-    TEditCase small(5000), large(40000);
-    for (int r = 0; r < KRounds; ++r) {
-        small.Round();
-        large.Round();
-    }
+    const auto growth = MeasureGrowth<TEditCase>(5000, 40000, KRounds);
+    const TEditCase &small = *growth.Small, &large = *growth.Large;
     const double perSmall = small.Steps[Undo] / small.Objects, perLarge = large.Steps[Undo] / large.Objects;
     const double ratio = perLarge / perSmall;
     std::printf("\nundo of deleting everything: %.3f us per object at 5,000 objects, %.3f us at 40,000, "
@@ -150,17 +143,14 @@ bool ReportGrowth()
     constexpr int KRounds = 3;
     constexpr double KGoal = 2.2;
     bool met = true;
-    std::printf("\nediting a drawing: time(2N)/time(N), best of %d rounds, goal at most %.1f\n", KRounds, KGoal);
+    PrintGrowthClaim("editing a drawing", KRounds, KGoal);
     for (int n : {5000, 10000, 20000}) {
-        TEditCase single(n), twice(2 * n);
-        for (int r = 0; r < KRounds; ++r) {
-            single.Round();
-            twice.Round();
-        }
+        const auto growth = MeasureGrowth<TEditCase>(n, 2 * n, KRounds);
+        const TEditCase &single = *growth.Small, &twice = *growth.Large;
         if (n == 5000)
             PrintSteps(single);
         PrintSteps(twice);
-        const double ratio = twice.Best / single.Best;
+        const double ratio = growth.Ratio();
         std::printf("  N = %6d: %7.2f ms -> %7.2f ms, ratio %.2f; per step:", n, single.Best * 1e3, twice.Best * 1e3,
                     ratio);
         for (int s = 0; s < StepCount; ++s)
@@ -174,16 +164,13 @@ bool ReportGrowth()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformByDefault();
     KeepHeapForEditing();
     QGuiApplication application(argc, argv);
     RegisterLibClasses();
     RegisterGraphClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     std::printf("undo goal %s\n", ReportUndoGoal() ? "met" : "NOT met");
     // The figures reach a pipe or file before anything at exit can drop them.
     std::fflush(stdout);

@@ -36,7 +36,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <memory>
@@ -200,32 +199,31 @@ TGraphObject *HitTest(TVectPicture &picture, qint32 x, qint32 y)
     return picture.FindObjectAt(x, y, KPickDistance, false, false, nullptr);
 }
 
-struct TPlanCase {
+struct TPlanCase : TBestTime {
     explicit TPlanCase(int objects, bool queries = false)
         : Objects(objects), IsQueries(queries), Picture(MakePlan(objects)), Image(1920, 1080, QImage::Format_RGB32)
     {
     }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        if (IsQueries) {
-            qint64 sum = 0;
-            for (int i = 0; i < 1000; ++i)
-                sum += reinterpret_cast<quintptr>(
-                    HitTest(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan));
-            benchmark::DoNotOptimize(sum);
-        } else {
-            Image.fill(Qt::white);
-            QPainter painter(&Image);
-            Picture->PaintFitted(painter, Image.rect(), 0);
-        }
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] {
+            if (IsQueries) {
+                qint64 sum = 0;
+                for (int i = 0; i < 1000; ++i)
+                    sum += reinterpret_cast<quintptr>(
+                        HitTest(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan));
+                benchmark::DoNotOptimize(sum);
+            } else {
+                Image.fill(Qt::white);
+                QPainter painter(&Image);
+                Picture->PaintFitted(painter, Image.rect(), 0);
+            }
+        });
     }
     int Objects;
     bool IsQueries;
     std::unique_ptr<TVectPicture> Picture;
     QImage Image;
-    double Best = 1e9;
 };
 
 struct TPlanQueryCase : TPlanCase {
@@ -243,40 +241,39 @@ struct TNotesQueryCase : TNotesCase {
 
 enum TMode { Fitted, Zoomed, Queries };
 
-struct TPaintCase {
+struct TPaintCase : TBestTime {
     explicit TPaintCase(int objects, TMode mode = Fitted)
         : Objects(objects), Mode(mode), Picture(MakeDrawing(objects)), Image(1920, 1080, QImage::Format_RGB32)
     {
     }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        if (Mode == Queries) {
-            int found = 0;
-            for (int i = 0; i < 1000; ++i)
-                found += HitTest(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan) != nullptr;
-            benchmark::DoNotOptimize(found);
-        } else {
-            Image.fill(Qt::white);
-            QPainter painter(&Image);
-            if (Mode == Fitted) {
-                Picture->PaintFitted(painter, Image.rect(), 0);
+        Time([&] {
+            if (Mode == Queries) {
+                int found = 0;
+                for (int i = 0; i < 1000; ++i)
+                    found += HitTest(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan) != nullptr;
+                benchmark::DoNotOptimize(found);
             } else {
-                // A tenth of the drawing's width in the top left corner, at 1.5 units per pixel.
-                const double scale = 1.5;
-                painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, KSpan / 2 / scale, KSpan / 2 / scale));
-                TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect,
-                                           QRect(-KSpan / 2, -KSpan / 2, int(1920 * scale), int(1080 * scale)));
-                Picture->Paint(painter, false, scale);
+                Image.fill(Qt::white);
+                QPainter painter(&Image);
+                if (Mode == Fitted) {
+                    Picture->PaintFitted(painter, Image.rect(), 0);
+                } else {
+                    // A tenth of the drawing's width in the top left corner, at 1.5 units per pixel.
+                    const double scale = 1.5;
+                    painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, KSpan / 2 / scale, KSpan / 2 / scale));
+                    TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect,
+                                               QRect(-KSpan / 2, -KSpan / 2, int(1920 * scale), int(1080 * scale)));
+                    Picture->Paint(painter, false, scale);
+                }
             }
-        }
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        });
     }
     int Objects;
     TMode Mode;
     std::unique_ptr<TVectPicture> Picture;
     QImage Image;
-    double Best = 1e9;
 };
 
 // Boxes at a real plan's density: the plan grows with the object count, 5,000 boxes cover the
@@ -302,7 +299,7 @@ std::unique_ptr<TVectPicture> MakeGrownDrawing(int objects, int &span)
     return picture;
 }
 
-struct TVisibleTenthCase {
+struct TVisibleTenthCase : TBestTime {
     explicit TVisibleTenthCase(int objects) : Objects(objects), Image(1920, 1080, QImage::Format_RGB32)
     {
         Picture = MakeGrownDrawing(objects, Span);
@@ -316,20 +313,19 @@ struct TVisibleTenthCase {
     }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        Image.fill(Qt::white);
-        QPainter painter(&Image);
-        const double scale = double(Width) / 1920;
-        painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, Span / 2 / scale, Span / 2 / scale));
-        TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect, QRect(-Span / 2, -Span / 2, Width, Height));
-        Picture->Paint(painter, false, scale);
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] {
+            Image.fill(Qt::white);
+            QPainter painter(&Image);
+            const double scale = double(Width) / 1920;
+            painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, Span / 2 / scale, Span / 2 / scale));
+            TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect, QRect(-Span / 2, -Span / 2, Width, Height));
+            Picture->Paint(painter, false, scale);
+        });
     }
     int Objects;
     int Span = 0, Width = 0, Height = 0;
     std::unique_ptr<TVectPicture> Picture;
     QImage Image;
-    double Best = 1e9;
 };
 
 struct TZoomedCase : TPaintCase {
@@ -415,14 +411,10 @@ BENCHMARK(BM_BlocksPaintFitted)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillise
 template <class TCase> double RatioAt40000(int rounds, double perUnit, const char *unit, const char *what, double goal,
                                           bool &met)
 {
-    TCase small(5000), large(40000);
-    for (int r = 0; r < rounds; ++r) {
-        small.Round();
-        large.Round();
-    }
-    const double ratio = large.Best / small.Best;
+    const auto growth = MeasureGrowth<TCase>(5000, 40000, rounds);
+    const double ratio = growth.Ratio();
     std::printf("  %s: %.3f %s at 5,000 objects, %.3f %s at 40,000, ratio %.2f (goal at most %.1f) %s\n", what,
-                small.Best * perUnit, unit, large.Best * perUnit, unit, ratio, goal, ratio <= goal ? "met" : "NOT met");
+                growth.Small->Best * perUnit, unit, growth.Large->Best * perUnit, unit, ratio, goal, ratio <= goal ? "met" : "NOT met");
     met = ratio <= goal && met;
     return ratio;
 }
@@ -442,7 +434,7 @@ bool ReportGrowth()
 {
     constexpr int KRounds = 5;
     bool met = true;
-    std::printf("\npainting a drawing fitted: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
+    PrintGrowthClaim("painting a drawing fitted", KRounds, 2.2);
     for (int n : {5000, 10000, 20000}) {
         TPaintCase fitted(n);
         TZoomedCase zoomed(n);
@@ -477,15 +469,12 @@ bool ReportGrowth()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformByDefault();
     QGuiApplication application(argc, argv);
     RegisterLibClasses();
     RegisterGraphClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     std::printf("\nindex goals %s\n", ReportIndexGoals() ? "met" : "NOT met");
     // The figures reach a pipe or file before anything at exit can drop them.
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 // Heat flux and limit curve of 1,000,000 floor constructions per construction type; reports the
 // time per calculation (one heat flux and one limit curve of one construction) and the share of
 // constructions whose result is undefined, and after the table the undefined share of every type.
+#include "GrowthRatio.h"
 #include "underfloor/en1264/EN1264Tables.h"
 #include "underfloor/en1264/EN1264TypeB.h"
 #include "underfloor/en1264/EN1264TypesDG.h"
@@ -213,9 +214,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     BuildEN1264Tables();
     SetEN1264MessagesEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     std::printf("\nUndefined share by construction type (0 means every figure is a complete calculation):\n");
     for (const auto &[type, share] : UndefinedShares())
         std::printf("  type %-4s %.3f\n", type.c_str(), share);

@@ -14,8 +14,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -36,7 +34,7 @@ private:
     const TCatTreeModel &FModel;
 };
 
-struct TSearchCase {
+struct TSearchCase : TBestTime {
     explicit TSearchCase(int count)
     {
         Cat.SetSorted(false);
@@ -61,13 +59,10 @@ struct TSearchCase {
     }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Search());
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] { benchmark::DoNotOptimize(Search()); });
     }
     TCat Cat;
     TCatTreeModel Model;
-    double Best = 1e9;
 };
 
 void BM_IncSearch(benchmark::State &state)
@@ -83,12 +78,7 @@ BENCHMARK(BM_IncSearch)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit
 
 bool ReportGrowth()
 {
-    constexpr int KRounds = 3;
-    bool met = true;
-    std::printf("\nincremental search: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
-    for (int n : {50000, 100000, 200000})
-        met = ReportGrowthRatio<TSearchCase>(n, KRounds, 2.2) && met;
-    return met;
+    return ReportGrowthRatios<TSearchCase>("incremental search", {50000, 100000, 200000}, 3, 2.2);
 }
 
 } // namespace
@@ -99,9 +89,7 @@ int main(int argc, char **argv)
     RegisterLibClasses();
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     return 0;
 }

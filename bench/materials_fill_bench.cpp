@@ -4,6 +4,7 @@
 // tables filled, the whole project collected again). Prints the time per group and
 // time(2N)/time(N) for N = 100 and 200 groups (goal at most 2.2). One house lives at a time: the
 // rooms module, the sets' container and the bill tables are the program's single instances.
+#include "GrowthRatio.h"
 #include "ProjectTestHouse.h"
 #include "TestLayers.h"
 
@@ -19,16 +20,12 @@
 #include <QGuiApplication>
 #include <QLocale>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-struct TFillCase {
+struct TFillCase : TBestTime {
     explicit TFillCase(int groups) : Groups(groups)
     {
         int storeys = 1;
@@ -44,9 +41,7 @@ struct TFillCase {
     }
     void Round()
     {
-        const auto start = TClock::now();
-        UF.FillMaterialsTables(false);
-        Best = std::min(Best, std::chrono::duration<double>(TClock::now() - start).count());
+        Time([&] { UF.FillMaterialsTables(false); });
         for (TDM_CustomResItem *set : Sets.Sets())
             set->FinishCollection();
     }
@@ -60,15 +55,13 @@ struct TFillCase {
     TDM_ResMatSetPipes Pipes;
     TDM_ResMatSetUFRadiators UF;
     TDM_ResMatSets Sets;
-    double Best = 1e9;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformByDefault();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QGuiApplication application(argc, argv);
     QTemporaryDir settings;

@@ -15,8 +15,6 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <deque>
 
@@ -77,7 +75,7 @@ public:
     }
 };
 
-struct TCollectCase {
+struct TCollectCase : TBestTime {
     explicit TCollectCase(int count)
     {
         static const QString sizes[] = {QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("25"),
@@ -94,13 +92,10 @@ struct TCollectCase {
     }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        Collect();
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] { Collect(); });
     }
     std::deque<TBenchItem> Items;
     TBenchSet Set;
-    double Best = 1e9;
 };
 
 void BM_CollectMaterials(benchmark::State &state)
@@ -115,28 +110,21 @@ BENCHMARK(BM_CollectMaterials)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benc
 
 bool ReportGrowth()
 {
-    constexpr int KRounds = 3;
-    bool met = true;
-    std::printf("\ncollecting materials: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
-    for (int n : {100000, 200000})
-        met = ReportGrowthRatio<TCollectCase>(n, KRounds, 2.2) && met;
-    return met;
+    return ReportGrowthRatios<TCollectCase>("collecting materials", {100000, 200000}, 3, 2.2);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenPlatformByDefault();
     QGuiApplication application(argc, argv);
     RegisterLibClasses();
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
     RegisterResultsClasses();
     Products();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     return 0;
 }

@@ -11,9 +11,7 @@
 #include "lib/streams/ObjectStream.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -44,22 +42,21 @@ std::unique_ptr<TVectPicture> MakeDrawing(int objects)
 }
 
 // One round stores the drawing and loads it back.
-struct TStoreLoadCase {
+struct TStoreLoadCase : TBestTime {
     explicit TStoreLoadCase(int objects) : Objects(objects), Picture(MakeDrawing(objects)) {}
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        TObjectStream stream;
-        qint32 counter = 1;
-        Picture->NumberAndStore(stream, counter);
-        stream.SetPosition(0);
-        std::unique_ptr<TVectPicture> read(TVectPicture::LoadFromStream(nullptr, stream));
-        read.reset();
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] {
+            TObjectStream stream;
+            qint32 counter = 1;
+            Picture->NumberAndStore(stream, counter);
+            stream.SetPosition(0);
+            std::unique_ptr<TVectPicture> read(TVectPicture::LoadFromStream(nullptr, stream));
+            read.reset();
+        });
     }
     int Objects;
     std::unique_ptr<TVectPicture> Picture;
-    double Best = 1e9;
 };
 
 void BM_StoreAndLoadDrawing(benchmark::State &state)
@@ -75,7 +72,7 @@ bool ReportGrowth()
 {
     constexpr int KRounds = 7;
     bool met = true;
-    std::printf("\nstoring and loading a drawing: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
+    PrintGrowthClaim("storing and loading a drawing", KRounds, 2.2);
     for (int n : {5000, 10000, 20000}) {
         TStoreLoadCase probe(n);
         probe.Round();
@@ -92,9 +89,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     RegisterLibClasses();
     RegisterGraphClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     return 0;
 }

@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -76,7 +75,7 @@ TPipeSetup &Setup()
     return setup;
 }
 
-struct TRunsCase {
+struct TRunsCase : TBestTime {
     explicit TRunsCase(int count)
     {
         Setup();
@@ -108,12 +107,9 @@ struct TRunsCase {
     }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        Size();
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] { Size(); });
     }
     std::vector<std::unique_ptr<TDatPipe>> Runs;
-    double Best = 1e9;
 };
 
 void BM_SizePipeRuns(benchmark::State &state)
@@ -127,16 +123,14 @@ BENCHMARK(BM_SizePipeRuns)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond
 
 bool ReportGrowth()
 {
-    constexpr int KRounds = 3;
-    std::printf("\nsizing pipe runs: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
-    return ReportGrowthRatio<TRunsCase>(10000, KRounds, 2.2);
+    return ReportGrowthRatios<TRunsCase>("sizing pipe runs", {10000}, 3, 2.2);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenPlatformByDefault();
     QGuiApplication application(argc, argv);
     RegisterLibClasses();
     RegisterRecordsClasses();
@@ -144,9 +138,7 @@ int main(int argc, char **argv)
     RegisterProjectClasses();
     RegisterPipesClasses();
     RegisterValvesClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     return 0;
 }

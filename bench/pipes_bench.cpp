@@ -3,6 +3,7 @@
 // and the mean number of Colebrook-White steps, and after the table the ratio of the friction
 // factor's time to that of an explicit closed-form friction formula (Swamee-Jain) over the same
 // pairs, best of 7 interleaved rounds (goal: at most 6).
+#include "GrowthRatio.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeHydraulics.h"
@@ -153,9 +154,7 @@ void PrintRatio()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     PrintRatio();
     return 0;
 }

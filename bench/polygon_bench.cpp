@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -58,21 +57,13 @@ std::unique_ptr<TPolygonObject> MakePolygon(int vertices, bool foldedBack = fals
     return polygon;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct TLabelPointCase {
+struct TLabelPointCase : TBestTime {
     explicit TLabelPointCase(int vertices) : Polygon(MakePolygon(vertices)) {}
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Polygon->GetInnerPoint());
-        Best = std::min(Best, Seconds(start));
+        Time([&] { benchmark::DoNotOptimize(Polygon->GetInnerPoint()); });
     }
     std::unique_ptr<TPolygonObject> Polygon;
-    double Best = 1e9;
 };
 
 struct TFoldedLabelPointCase : TLabelPointCase {
@@ -82,7 +73,7 @@ struct TFoldedLabelPointCase : TLabelPointCase {
     }
 };
 
-struct TSplitCase {
+struct TSplitCase : TBestTime {
     explicit TSplitCase(int vertices) : Polygon(MakePolygon(vertices)), Cutter(-12000, 5000)
     {
         Cutter.AppendPoint(QPoint(12000, 5000));
@@ -91,9 +82,8 @@ struct TSplitCase {
     {
         std::unique_ptr<TPolygonObject> polygon(CopyOf(*Polygon));
         std::vector<TGraphObject *> parts;
-        const auto start = std::chrono::steady_clock::now();
-        const bool cut = polygon->SplitBy(Cutter, parts);
-        Best = std::min(Best, Seconds(start));
+        bool cut = false;
+        Time([&] { cut = polygon->SplitBy(Cutter, parts); });
         if (!cut || parts.size() != 2)
             std::printf("  the cut did not give three parts\n");
         for (TGraphObject *part : parts)
@@ -101,7 +91,6 @@ struct TSplitCase {
     }
     std::unique_ptr<TPolygonObject> Polygon;
     TPolyLineObject Cutter;
-    double Best = 1e9;
 };
 
 void BM_LabelPoint(benchmark::State &state)
@@ -124,26 +113,16 @@ BENCHMARK(BM_Split)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisec
 
 template <class TCase> bool ReportGrowth(const char *what)
 {
-    constexpr int KRounds = 15;
-    bool met = true;
-    std::printf("\n%s: time(2N)/time(N), best of %d rounds, goal at most 2.5\n", what, KRounds);
-    for (int n : {1000, 2000, 4000, 8000})
-        met = ReportGrowthRatio<TCase>(n, KRounds, 2.5) && met;
-    return met;
+    return ReportGrowthRatios<TCase>(what, {1000, 2000, 4000, 8000}, 15, 2.5);
 }
 
 // time(16,000 vertices) / time(4,000), interleaved, best of the rounds.
 template <class TCase> bool ReportFourfold(const char *what)
 {
-    constexpr int KRounds = 15;
-    TCase small(4000), large(16000);
-    for (int round = 0; round < KRounds; ++round) {
-        small.Round();
-        large.Round();
-    }
-    const double ratio = large.Best / small.Best;
+    const auto growth = MeasureGrowth<TCase>(4000, 16000, 15);
+    const double ratio = growth.Ratio();
     std::printf("\n%s: 4,000 vertices %.2f ms, 16,000 vertices %.2f ms, ratio %.2f (goal at most 5: %s)\n", what,
-                small.Best * 1e3, large.Best * 1e3, ratio, ratio <= 5 ? "met" : "NOT met");
+                growth.Small->Best * 1e3, growth.Large->Best * 1e3, ratio, ratio <= 5 ? "met" : "NOT met");
     return ratio <= 5;
 }
 
@@ -155,14 +134,12 @@ int main(int argc, char **argv)
     RegisterLibClasses();
     RegisterGraphClasses();
     ExchangeShowMessages(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     const bool label = ReportGrowth<TLabelPointCase>("label point of a polygon");
     const bool split = ReportGrowth<TSplitCase>("splitting a polygon by a cut crossing it four times");
     const bool labelFourfold = ReportFourfold<TLabelPointCase>("label point");
     const bool splitFourfold = ReportFourfold<TSplitCase>("split");
-    std::printf("\ngrowth goal %s\n", label && split && labelFourfold && splitFourfold ? "met" : "NOT met");
+    PrintGrowthGoal(label && split && labelFourfold && splitFourfold);
     ReportGrowth<TFoldedLabelPointCase>("for information: label point of the ring running back over itself");
     return 0;
 }

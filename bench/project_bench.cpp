@@ -1,6 +1,7 @@
 // Saves and opens a project whose parts hold up to 100,000 small items through the project
 // document (safe saving to a real file, all four passes), and reports how the time grows with
 // the number of items (it should grow linearly).
+#include "GrowthRatio.h"
 #include "app/Startup.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/items/LinesItem.h"
@@ -123,8 +124,6 @@ int main(int argc, char **argv)
     InitProgram();
     MessageSwitches().ShowMessages = false;
     RegisterStreamClass<TBenchProjectItem>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     return 0;
 }

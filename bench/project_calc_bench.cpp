@@ -11,6 +11,7 @@
 // profiler, and prints its times.
 // Only one house is alive at a time: the project modules are reached through the program-wide
 // accessors, which name the house made last.
+#include "GrowthRatio.h"
 #include "ProjectTestHouse.h"
 #include "TestLayers.h"
 
@@ -88,8 +89,7 @@ bool Round(int rooms, const QString &file, int &roomCount, TTimes &best)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformByDefault();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QGuiApplication application(argc, argv);
     QTemporaryDir settings;

@@ -4,6 +4,7 @@
 // label on its plan, so that two of every three objects name their item by a link. Prints the
 // time per object of a save and an open and how both grow from 5,000 to 20,000 objects (linear
 // growth gives 4; goal at most 4.8).
+#include "GrowthRatio.h"
 #include "app/DiagnosticsShell.h"
 #include "app/Startup.h"
 #include "catalogue/catalogues/CustomCat.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -76,21 +76,20 @@ struct TDrawnProject {
     {
         TDM_Dat *root = Root();
         root->SetFileName(Name);
-        auto start = std::chrono::steady_clock::now();
-        if (!root->SaveDocument())
-            std::printf("save failed\n");
-        const auto saved = std::chrono::steady_clock::now();
+        Save.Time([&] {
+            if (!root->SaveDocument())
+                std::printf("save failed\n");
+        });
         root->SetFileName(Name);
-        if (!root->LoadDocument(false))
-            std::printf("open failed\n");
-        const auto opened = std::chrono::steady_clock::now();
-        Save = std::min(Save, std::chrono::duration<double>(saved - start).count());
-        Open = std::min(Open, std::chrono::duration<double>(opened - saved).count());
+        Open.Time([&] {
+            if (!root->LoadDocument(false))
+                std::printf("open failed\n");
+        });
     }
     int Objects;
     QTemporaryDir Dir;
     QString Name;
-    double Save = 1e9, Open = 1e9;
+    TBestTime Save, Open;
 };
 
 void BM_SaveAndOpenDrawnProject(benchmark::State &state)
@@ -98,8 +97,8 @@ void BM_SaveAndOpenDrawnProject(benchmark::State &state)
     TDrawnProject project(int(state.range(0)));
     for (auto _ : state)
         project.Round();
-    state.counters["us_per_object_save"] = project.Save * 1e6 / project.Objects;
-    state.counters["us_per_object_open"] = project.Open * 1e6 / project.Objects;
+    state.counters["us_per_object_save"] = project.Save.Best * 1e6 / project.Objects;
+    state.counters["us_per_object_open"] = project.Open.Best * 1e6 / project.Objects;
 }
 BENCHMARK(BM_SaveAndOpenDrawnProject)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -114,8 +113,8 @@ bool ReportGrowth()
         TDrawnProject project(sizes[k]);
         for (int round = 0; round < KRounds; ++round)
             project.Round();
-        save[k] = project.Save;
-        open[k] = project.Open;
+        save[k] = project.Save.Best;
+        open[k] = project.Open.Best;
         std::printf("  %d objects: save %.3f us, open %.3f us per object\n", sizes[k], save[k] * 1e6 / sizes[k],
                     open[k] * 1e6 / sizes[k]);
     }
@@ -134,9 +133,7 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     MessageSwitches().SilentMode = true;
     RegisterAllClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     std::printf("\nsaving and opening drawn projects, best of 5 rounds\n");
     std::printf("growth goal %s\n", ReportGrowth() ? "met" : "NOT met");
     return 0;

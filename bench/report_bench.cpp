@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -39,7 +37,7 @@ QTemporaryDir &Folder()
     return dir;
 }
 
-struct TRenderCase {
+struct TRenderCase : TBestTime {
     explicit TRenderCase(int details)
         : Rooms(QStringLiteral("Rooms")), Items(QStringLiteral("Items")),
           File(Folder().filePath(QStringLiteral("report%1.pdf").arg(details)))
@@ -75,14 +73,11 @@ struct TRenderCase {
     }
     void Round()
     {
-        const auto start = std::chrono::steady_clock::now();
-        Render();
-        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        Time([&] { Render(); });
     }
     TReportMemTable Rooms, Items;
     TReport Report;
     QString File;
-    double Best = 1e9;
 };
 
 void BM_RenderReportToPdf(benchmark::State &state)
@@ -97,24 +92,17 @@ BENCHMARK(BM_RenderReportToPdf)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark
 
 bool ReportGrowth()
 {
-    constexpr int KRounds = 5;
-    bool met = true;
-    std::printf("\nrendering a report to PDF: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
-    for (int n : {1000, 2000})
-        met = ReportGrowthRatio<TRenderCase>(n, KRounds, 2.2) && met;
-    return met;
+    return ReportGrowthRatios<TRenderCase>("rendering a report to PDF", {1000, 2000}, 5, 2.2);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    UseOffscreenPlatformByDefault();
     QGuiApplication application(argc, argv);
     RegisterLibClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowth());
     return 0;
 }

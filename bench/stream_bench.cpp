@@ -3,6 +3,7 @@
 // and bytes, two baselines: a per-field memcpy into a growing buffer, and the same where each read
 // builds a heap object with a QString; the object stream's throughput is printed as a ratio of each,
 // for objects of one class, for a mix of four classes, and through a file.
+#include "GrowthRatio.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamableObject.h"
@@ -542,9 +543,7 @@ int main(int argc, char **argv)
     RegisterStreamClass<TMixA>();
     RegisterStreamClass<TMixB>();
     RegisterStreamClass<TMixC>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     ReportRatios();
     ReportMixed();
     ReportFile();

@@ -81,16 +81,13 @@ void BM_RoomGroup(benchmark::State &state)
     state.counters["calculations_per_coil"] = double(calculations) / coils;
 }
 
-struct TGroupCase {
+struct TGroupCase : TBestTime {
     explicit TGroupCase(int n) : N(n) {}
     void Round()
     {
-        const auto start = TClock::now();
-        DesignGroup(N);
-        Best = std::min(Best, std::chrono::duration<double>(TClock::now() - start).count());
+        Time([&] { DesignGroup(N); });
     }
     int N;
-    double Best = 1e9;
 };
 
 // The plain EN 1264 heat flux and limit curve of the test floor at the spacings and drops a
@@ -117,7 +114,7 @@ double PlainCalculationSeconds(int count)
         CalcLimitCurveTypeAC(qG, f, 29, 20, q, dThetaHG, thetaF, false, false);
         benchmark::DoNotOptimize(qG);
     }
-    return std::chrono::duration<double>(TClock::now() - start).count() / count;
+    return SecondsSince(start) / count;
 }
 
 BENCHMARK(BM_RoomGroup)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
@@ -134,9 +131,7 @@ int main(int argc, char **argv)
     std::unique_ptr<TCatUFRadiatorItem> construction;
     MakeConstruction(construction);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
 
     constexpr int KRounds = 7;
     std::printf("\nRoom group design, time(2N)/time(N), best of %d interleaved rounds, goal <= 2.2:\n", KRounds);
@@ -151,7 +146,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < KRounds; ++round) {
         const auto start = TClock::now();
         calculations = DesignGroup(16);
-        perCalculation = std::min(perCalculation, std::chrono::duration<double>(TClock::now() - start).count() /
+        perCalculation = std::min(perCalculation, SecondsSince(start) /
                                                       double(std::max(1LL, calculations)));
     }
     double plain = 1e9;

@@ -145,6 +145,19 @@ void AddCatalogueSeed(TFuzzSeeds &seeds, const QString &name, TCat &cat, TFileVe
     seeds.AddFile(name, file);
 }
 
+void AddCatalogueFileSeeds(TFuzzSeeds &seeds, const QString &name, const QString &fileName, TFileVerInfo &info,
+                           const std::function<void(TCat &cat)> &fill)
+{
+    ReadCatalogueFilesFromDisk();
+    for (const bool unicode : {true, false}) {
+        TCat cat;
+        fill(cat);
+        const QString file = seeds.ScratchFile(fileName);
+        cat.StoreToFile(file, &info, unicode);
+        seeds.AddFile(unicode ? name : name + QStringLiteral("-8bit"), file);
+    }
+}
+
 void InstallCatalogueBytes(TFileVerInfo &(*info)())
 {
     CatalogueFileHooks().OpenStream = [info](const QString &fileName, TFileVerInfo *named) {

@@ -3,9 +3,11 @@
 // the file's bytes reach the catalogue's reader through the catalogue file hook, from memory.
 #include "FuzzSupport.h"
 
-#include <functional>
+#include "catalogue/catalogues/CustomCat.h"
 
-class TCat;
+#include <functional>
+#include <memory>
+
 class TFileVerInfo;
 
 enum class TCatalogueFuzzForm { Current, Short, Index, Index16 };
@@ -24,6 +26,11 @@ void CatalogueSeeds(TFuzzSeeds &seeds, TCatalogueFuzzForm form);
 // Prefix goes before the file's bytes (targets that read several files choose one by it).
 void AddCatalogueSeed(TFuzzSeeds &seeds, const QString &name, TCat &cat, TFileVerInfo &info, qint32 writeIndex = 0,
                       const QByteArray &prefix = QByteArray());
+// Adds a catalogue file of the format Info twice, with Unicode texts as Name and with 8-bit texts
+// as "Name-8bit": Fill fills a fresh catalogue for each, stored as FileName in the scratch folder.
+// Files are read from disk again.
+void AddCatalogueFileSeeds(TFuzzSeeds &seeds, const QString &name, const QString &fileName, TFileVerInfo &info,
+                           const std::function<void(TCat &cat)> &fill);
 void RunCatalogue(const QByteArray &data, TCatalogueFuzzForm form);
 
 // The catalogue file targets of the layers above (radiators, heat sources, pipes, insulation):
@@ -35,3 +42,18 @@ void InstallCatalogueBytes(TFileVerInfo &(*info)());
 // catalogue is handed to Exercise and stores again. The bytes are forgotten afterwards.
 void RunCatalogueFile(const QByteArray &data, const QString &fileName, TFileVerInfo &info, const QString &what,
                       const std::function<void(TCat &cat)> &exercise);
+// The same where the program's questions go to each item of the class Item: Exercise asks them,
+// then the item is copied and compacted.
+template <class TItem>
+void RunCatalogueFileItems(const QByteArray &data, const QString &fileName, TFileVerInfo &info, const QString &what,
+                           const std::function<void(TCat &cat, TItem &item)> &exercise)
+{
+    RunCatalogueFile(data, fileName, info, what, [&](TCat &cat) {
+        for (qint32 i = 0; i < cat.GetCount(); ++i)
+            if (auto *item = dynamic_cast<TItem *>(cat.GetCatItem(i))) {
+                exercise(cat, *item);
+                std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+                item->Compact();
+            }
+    });
+}

@@ -5,6 +5,7 @@
 #include "lib/settings/SettingsStore.h"
 #include "lib/streams/ByteStreams.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamableObject.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,15 @@ std::unique_ptr<TObjectStream> FuzzStream(const TFuzzInput &input, bool textWidt
 
 void FinishFuzzStream(TObjectStream &stream) { stream.Close(); }
 
+void StoreAndCopy(TStreamableObject &object, bool asResult)
+{
+    TObjectStream out;
+    object.Store(out);
+    if (asResult)
+        object.StoreAsResult(out);
+    std::unique_ptr<TStreamableObject> copy(object.MakeCopy());
+}
+
 QByteArray FuzzSeed(quint8 variant, bool compressed, const std::function<void(TObjectStream &)> &write,
                     bool textWidth)
 {
@@ -105,6 +115,13 @@ void TFuzzSeeds::Add(const QString &name, const QByteArray &bytes)
         std::fprintf(stderr, "cannot write the seed %s\n", qPrintable(file.fileName()));
         std::exit(1);
     }
+}
+
+void TFuzzSeeds::AddPlainAndCompressed(const QString &name, quint8 variant,
+                                       const std::function<void(TObjectStream &)> &write, bool textWidth)
+{
+    Add(name, FuzzSeed(variant, false, write, textWidth));
+    Add(name + QStringLiteral("-z"), FuzzSeed(variant, true, write, textWidth));
 }
 
 QString TFuzzSeeds::ScratchFile(const QString &name) const { return FuzzScratchFolder() + QLatin1Char('/') + name; }

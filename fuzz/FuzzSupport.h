@@ -21,6 +21,8 @@
 // mended in the reader, with a unit test. The address sanitizer keeps freed pages
 // (allocator_release_to_os_interval_ms=-1): returning them stalled for seconds on a busy machine
 // and showed as 2-s timeouts of inputs that take milliseconds alone.
+#include "lib/streams/ObjectStream.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,7 +32,7 @@
 #include <functional>
 #include <memory>
 
-class TObjectStream;
+class TStreamableObject;
 
 // Reports a broken contract and aborts: libFuzzer keeps the input as a reproducer.
 [[noreturn]] void FuzzFinding(const QString &what);
@@ -49,6 +51,10 @@ public:
     // AddFile.
     QString ScratchFile(const QString &name) const;
     void AddFile(const QString &name, const QString &fileName);
+    // Adds what Write writes as headerless data with its variant byte twice: plain as "seed-<name>"
+    // and compressed as "seed-<name>-z".
+    void AddPlainAndCompressed(const QString &name, quint8 variant, const std::function<void(TObjectStream &)> &write,
+                               bool textWidth = true);
 
 private:
     QString FFolder;
@@ -69,6 +75,30 @@ void FinishFuzzStream(TObjectStream &stream);
 // What a writer writes, headerless, as a seed with its variant byte; compressed when asked.
 QByteArray FuzzSeed(quint8 variant, bool compressed, const std::function<void(TObjectStream &)> &write,
                     bool textWidth = true);
+
+// Reads an object of the class Item from the input's headerless data within the readers' contract:
+// Read (by default the object's Load) reads a fresh object from a stream over the data, the stream
+// is finished, and Use asks the object what the program asks it. Answers false when the reader
+// failed.
+template <class TItem>
+bool ReadFuzzItem(const TFuzzInput &input, const std::function<void(TItem &)> &use,
+                  const std::function<void(TItem &, TObjectStream &)> &read = {}, bool textWidth = true)
+{
+    return ReadsWithinContract([&] {
+        auto stream = FuzzStream(input, textWidth);
+        TItem item;
+        if (read)
+            read(item, *stream);
+        else
+            item.Load(*stream);
+        FinishFuzzStream(*stream);
+        use(item);
+    });
+}
+
+// What follows every read: the object writes itself again (then in its result form when asked)
+// and makes its copy.
+void StoreAndCopy(TStreamableObject &object, bool asResult = false);
 
 // A scratch folder of the running process (made once).
 QString FuzzScratchFolder();

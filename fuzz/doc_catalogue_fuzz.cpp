@@ -44,9 +44,8 @@ TDocItem *SeedDoc(const QString &caption, const QString &file, const QString &pa
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("documents"), QStringLiteral("Katalog.cdoc"),
+                          DocCatalogueFileVerInfo(), [&](TCat &cat) {
         cat.SetSorted(false);
         auto *entry = new TCatDocItem();
         entry->SetSymbol(QStringLiteral("PROSPEKT"));
@@ -60,10 +59,7 @@ void Seeds(TFuzzSeeds &seeds)
         viewer->AddDocItem(SeedDoc(QStringLiteral("<HK-1>"), QString(), QString(), 1));
         cat.AddItem(viewer, false);
         cat.SetNotLoaded(false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Katalog.cdoc"));
-        cat.StoreToFile(name, &DocCatalogueFileVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("documents") : QStringLiteral("documents-8bit"), name);
-    }
+    });
 }
 
 void Run(const QByteArray &data)

@@ -274,9 +274,7 @@ void Seeds(TFuzzSeeds &seeds)
 
 void Use(TStreamableObject &object)
 {
-    TObjectStream out;
-    object.Store(out);
-    std::unique_ptr<TStreamableObject> copy(object.MakeCopy());
+    StoreAndCopy(object);
     if (auto *graph = dynamic_cast<TGraphObject *>(&object)) {
         TUpdateRegion region;
         graph->AddToUpdateRegion(region);

@@ -80,9 +80,8 @@ std::unique_ptr<TCatHeatSourceCOSeriesItem> SeedSeries(const QString &symbol, st
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("heat-sources"), QStringLiteral("Zrodla_Ciepla_CO.hsoCO"),
+                          HeatSourceCatalogueVerInfo(), [&](TCat &cat) {
         cat.SetSorted(false);
         cat.AddItem(SeedItem(QStringLiteral("K24"), 45, false).release(), false);
         cat.AddItem(SeedItem(QStringLiteral("K30"), 5, true).release(), false);
@@ -91,10 +90,7 @@ void Seeds(TFuzzSeeds &seeds)
                     false);
         // A series that names itself.
         cat.AddItem(SeedSeries(QStringLiteral("S1"), {QStringLiteral("S1"), QStringLiteral("REIHE")}).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Zrodla_Ciepla_CO.hsoCO"));
-        cat.StoreToFile(name, &HeatSourceCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("heat-sources") : QStringLiteral("heat-sources-8bit"), name);
-    }
+    });
 }
 
 void Run(const QByteArray &data)

@@ -57,8 +57,7 @@ QByteArray HourlyText()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    seeds.Add("record", FuzzSeed(0, false, [](TObjectStream &s) { Item()->Store(s); }));
-    seeds.Add("record-z", FuzzSeed(0, true, [](TObjectStream &s) { Item()->Store(s); }));
+    seeds.AddPlainAndCompressed(QStringLiteral("record"), 0, [](TObjectStream &s) { Item()->Store(s); });
     seeds.Add("text", QByteArray(1, '\x01') + HourlyText());
 }
 
@@ -70,22 +69,14 @@ void Use(TCatHourMeteoItem &item)
         counted += item.Month(m)->Hours.size();
     if (counted > size_t(item.HourCount()))
         FuzzFinding(QStringLiteral("the months hold more hours than the item"));
-    TObjectStream out;
-    item.Store(out);
-    std::unique_ptr<TStreamableObject> copy(item.MakeCopy());
+    StoreAndCopy(item);
 }
 
 void Run(const QByteArray &data)
 {
     const TFuzzInput input = SplitFuzzInput(data);
     if (input.Variant % 2 == 0) {
-        ReadsWithinContract([&] {
-            auto stream = FuzzStream(input);
-            TCatHourMeteoItem item;
-            item.Load(*stream);
-            FinishFuzzStream(*stream);
-            Use(item);
-        });
+        ReadFuzzItem<TCatHourMeteoItem>(input, Use);
         return;
     }
     ReadsWithinContract([&] {

@@ -56,40 +56,28 @@ std::unique_ptr<TCatInsulItem> SeedInsulation(const QString &symbol, qint32 typ,
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("insulations"), QStringLiteral("Isolierungen.insu"),
+                          InsulationCatalogueVerInfo(), [&](TCat &cat) {
         cat.AddItem(SeedInsulation(QStringLiteral("RUND"), ikRound, true).release(), false);
         cat.AddItem(SeedInsulation(QStringLiteral("MATTE"), ikMat, false).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Isolierungen.insu"));
-        cat.StoreToFile(name, &InsulationCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("insulations") : QStringLiteral("insulations-8bit"), name);
-    }
+    });
 }
 
 // What the program asks of a loaded insulation.
-void Exercise(TCat &cat)
+void Exercise(TCat &, TCatInsulItem &item)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *item = dynamic_cast<TCatInsulItem *>(cat.GetCatItem(i));
-        if (!item)
-            continue;
-        for (double pipe : {0.012, 0.022, 0.1, -1e17})
-            for (double g : {0.009, 0.013})
-                item->IsThicknessOffered(pipe, g);
-        for (int r = 0; r < item->GetDnCount() && r < 40; ++r)
-            item->GetDnItem(r)->GetSize();
-        item->LayerLambda(0, 55);
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-        item->Compact();
-    }
+    for (double pipe : {0.012, 0.022, 0.1, -1e17})
+        for (double g : {0.009, 0.013})
+            item.IsThicknessOffered(pipe, g);
+    for (int r = 0; r < item.GetDnCount() && r < 40; ++r)
+        item.GetDnItem(r)->GetSize();
+    item.LayerLambda(0, 55);
 }
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, CatalogueName(), InsulationCatalogueVerInfo(), QStringLiteral("insulation catalogue"), [](TCat &cat) {
-        Exercise(cat);
-    });
+    RunCatalogueFileItems<TCatInsulItem>(data, CatalogueName(), InsulationCatalogueVerInfo(),
+                                         QStringLiteral("insulation catalogue"), Exercise);
 }
 
 } // namespace

@@ -21,23 +21,20 @@ void WriteSet(TObjectStream &stream, std::initializer_list<qint32> values)
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    for (bool z : {false, true}) {
-        const QString suffix = z ? QStringLiteral("-z") : QString();
-        seeds.Add("empty" + suffix, FuzzSeed(0, z, [](TObjectStream &s) { WriteSet(s, {}); }));
-        seeds.Add("low" + suffix, FuzzSeed(0, z, [](TObjectStream &s) { WriteSet(s, {0, 7, 255}); }));
-        seeds.Add("blocks" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      WriteSet(s, {3, 300, -5, 70000, -900000, 123456789, UndefInt, 256, 511, -256});
-                  }));
-        seeds.Add("array" + suffix, FuzzSeed(1, z, [](TObjectStream &s) {
-                      WriteArrayHeader16(s, 3, 4);
-                      for (qint32 v : {1, 2, 3})
-                          s.WriteInteger(v);
-                  }));
-        seeds.Add("two" + suffix, FuzzSeed(2, z, [](TObjectStream &s) {
-                      WriteSet(s, {1, 1000, -1000});
-                      WriteSet(s, {2, 1001, 99999});
-                  }));
-    }
+    seeds.AddPlainAndCompressed(QStringLiteral("empty"), 0, [](TObjectStream &s) { WriteSet(s, {}); });
+    seeds.AddPlainAndCompressed(QStringLiteral("low"), 0, [](TObjectStream &s) { WriteSet(s, {0, 7, 255}); });
+    seeds.AddPlainAndCompressed(QStringLiteral("blocks"), 0, [](TObjectStream &s) {
+        WriteSet(s, {3, 300, -5, 70000, -900000, 123456789, UndefInt, 256, 511, -256});
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("array"), 1, [](TObjectStream &s) {
+        WriteArrayHeader16(s, 3, 4);
+        for (qint32 v : {1, 2, 3})
+            s.WriteInteger(v);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("two"), 2, [](TObjectStream &s) {
+        WriteSet(s, {1, 1000, -1000});
+        WriteSet(s, {2, 1001, 99999});
+    });
 }
 
 void Run(const QByteArray &data)

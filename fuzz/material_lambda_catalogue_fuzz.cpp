@@ -74,9 +74,8 @@ std::unique_ptr<TDatBCMatLayer> SeedLayer()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("materials"), QStringLiteral("Materialy_Lambda.mla"),
+                          CatBCMatLamVerInfo(), [&](TCat &cat) {
         cat.SetSorted(false);
         cat.AddItem(SeedMaterial(QStringLiteral("EPS"), 0.04, 0.045, 0.012).release(), false);
         auto concrete = SeedMaterial(QStringLiteral("BETON"), 1.7, -1e17, 3.0);
@@ -90,10 +89,7 @@ void Seeds(TFuzzSeeds &seeds)
         cat.AddItem(missing.release(), false);
         // A stored air layer, which the module replaces.
         cat.AddItem(new TCatBCMatWPItem(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Materialy_Lambda.mla"));
-        cat.StoreToFile(name, &CatBCMatLamVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("materials") : QStringLiteral("materials-8bit"), name);
-    }
+    });
     for (bool z : {false, true}) {
         const QString suffix = z ? QStringLiteral("-z") : QString();
         seeds.Add(QStringLiteral("material16") + suffix,
@@ -144,10 +140,7 @@ void ExerciseLayer(TDatBCMatLayer &layer)
     layer.GetLambdacor();
     layer.GetDisplaySymbol();
     layer.UpdateLinks();
-    std::unique_ptr<TStreamableObject> copy(layer.MakeCopy());
-    TObjectStream out;
-    layer.Store(out);
-    layer.StoreAsResult(out);
+    StoreAndCopy(layer, true);
 }
 
 void Run(const QByteArray &data)

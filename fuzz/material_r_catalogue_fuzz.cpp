@@ -50,18 +50,14 @@ std::unique_ptr<TCatBCMatRItem> SeedLayer(const QString &symbol, double rSW, dou
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("layers"), QStringLiteral("Materialy_R.mr"),
+                          CatBCMatRVerInfo(), [&](TCat &cat) {
         cat.SetSorted(false);
         cat.AddItem(SeedLayer(QStringLiteral("DECKE"), 0.2, 0.18, 0.24).release(), false);
         auto hollow = SeedLayer(QStringLiteral("HOHL"), 0.35, -1e17, -1e17);
         hollow->SetModelSymbol(QStringLiteral("GB-HOHL"));
         cat.AddItem(hollow.release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Materialy_R.mr"));
-        cat.StoreToFile(name, &CatBCMatRVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("layers") : QStringLiteral("layers-8bit"), name);
-    }
+    });
     for (bool z : {false, true})
         seeds.Add(z ? QStringLiteral("layer16-z") : QStringLiteral("layer16"),
                   FuzzSeed(1, z, [](TObjectStream &s) { SeedLayer(QStringLiteral("DECKE"), 0.2, 0.18, 0.24)->Store16(s); },

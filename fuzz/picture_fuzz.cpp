@@ -94,46 +94,43 @@ void WriteOldLayer(TObjectStream &s, const QByteArray &name, bool withPoint)
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    for (bool z : {false, true}) {
-        const QString suffix = z ? QStringLiteral("-z") : QString();
-        seeds.Add("new" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TVectPicture picture;
-                      picture.StoreToStream(s);
-                  }));
-        seeds.Add("drawing" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TVectPicture picture;
-                      FillDrawing(picture);
-                      qint32 counter = 1;
-                      picture.NumberAndStore(s, counter);
-                  }));
-        seeds.Add("result" + suffix, FuzzSeed(1, z, [](TObjectStream &s) {
-                      TVectPicture picture;
-                      FillDrawing(picture);
-                      qint32 counter = 1;
-                      picture.AssignIndexes(counter);
-                      s.SetResultForm(true);
-                      picture.StoreAsResult(s);
-                  }));
-        seeds.Add("older" + suffix, FuzzSeed(2, z, [](TObjectStream &s) {
-                      WriteShort(s, "Altbau");
-                      s.WriteInteger(32000);
-                      s.WriteInteger(32000);
-                      WriteOldLayer(s, "L", false);
-                      WriteOldLayer(s, "G", false);
-                      s.WriteInt16(2);
-                      s.WriteInteger(50);
-                      s.WriteInteger(60);
-                      WriteOldLayer(s, "Rohre", true);
-                      WriteOldLayer(s, "0", false);
-                  }));
-        seeds.Add("older-signature" + suffix, FuzzSeed(3, z, [](TObjectStream &s) {
-                      TVectPicture picture;
-                      FillDrawing(picture);
-                      s.SetReadIndex(-1);
-                      qint32 counter = 1;
-                      picture.NumberAndStore(s, counter);
-                  }));
-    }
+    seeds.AddPlainAndCompressed(QStringLiteral("new"), 0, [](TObjectStream &s) {
+        TVectPicture picture;
+        picture.StoreToStream(s);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("drawing"), 0, [](TObjectStream &s) {
+        TVectPicture picture;
+        FillDrawing(picture);
+        qint32 counter = 1;
+        picture.NumberAndStore(s, counter);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("result"), 1, [](TObjectStream &s) {
+        TVectPicture picture;
+        FillDrawing(picture);
+        qint32 counter = 1;
+        picture.AssignIndexes(counter);
+        s.SetResultForm(true);
+        picture.StoreAsResult(s);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("older"), 2, [](TObjectStream &s) {
+        WriteShort(s, "Altbau");
+        s.WriteInteger(32000);
+        s.WriteInteger(32000);
+        WriteOldLayer(s, "L", false);
+        WriteOldLayer(s, "G", false);
+        s.WriteInt16(2);
+        s.WriteInteger(50);
+        s.WriteInteger(60);
+        WriteOldLayer(s, "Rohre", true);
+        WriteOldLayer(s, "0", false);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("older-signature"), 3, [](TObjectStream &s) {
+        TVectPicture picture;
+        FillDrawing(picture);
+        s.SetReadIndex(-1);
+        qint32 counter = 1;
+        picture.NumberAndStore(s, counter);
+    });
 }
 
 void Use(TVectPicture &picture)

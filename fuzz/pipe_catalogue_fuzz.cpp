@@ -78,15 +78,11 @@ std::unique_ptr<TCatPipeItem> SeedPipe(qint32 rows)
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("pipes"), QStringLiteral("Rury.pipe"),
+                          PipeCatalogueVerInfo(), [&](TCat &cat) {
         cat.AddItem(SeedPipe(3).release(), false);
         cat.AddItem(SeedPipe(0).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Rury.pipe"));
-        cat.StoreToFile(name, &PipeCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("pipes") : QStringLiteral("pipes-8bit"), name);
-    }
+    });
     for (bool z : {false, true}) {
         const QByteArray record = FuzzSeed(
             1, z, [](TObjectStream &stream) { SeedPipe(2)->Store16(stream); }, false);
@@ -95,22 +91,15 @@ void Seeds(TFuzzSeeds &seeds)
 }
 
 // What the program does with a loaded pipe: attaching, the hydraulics of every row, texts.
-void Exercise(TCat &cat)
+void Exercise(TCat &cat, TCatPipeItem &pipe)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *pipe = dynamic_cast<TCatPipeItem *>(cat.GetCatItem(i));
-        if (!pipe)
-            continue;
-        pipe->SetOwnerCat(&cat);
-        for (int row = 0; row <= pipe->GetDnCount() && row < 40; ++row) {
-            pipe->CalcPressureDrop(row, 0.0003, 60, 10, 5, pipe->GetK(), 0);
-            pipe->HeatOutput(row, 70, 20, 0.05, 8, 2, 0);
-            pipe->ReducerKv(row);
-            pipe->ExpansionKv(row, 0.5);
-            pipe->GetDnText(row, true);
-        }
-        pipe->Compact();
-        std::unique_ptr<TStreamableObject> copy(pipe->MakeCopy());
+    pipe.SetOwnerCat(&cat);
+    for (int row = 0; row <= pipe.GetDnCount() && row < 40; ++row) {
+        pipe.CalcPressureDrop(row, 0.0003, 60, 10, 5, pipe.GetK(), 0);
+        pipe.HeatOutput(row, 70, 20, 0.05, 8, 2, 0);
+        pipe.ReducerKv(row);
+        pipe.ExpansionKv(row, 0.5);
+        pipe.GetDnText(row, true);
     }
 }
 
@@ -118,9 +107,8 @@ void Run(const QByteArray &data)
 {
     TErrorsWriter messages;
     TErrorsWriterScope scope(&messages);
-    RunCatalogueFile(data, CatalogueName(), PipeCatalogueVerInfo(), QStringLiteral("pipe catalogue"), [](TCat &cat) {
-        Exercise(cat);
-    });
+    RunCatalogueFileItems<TCatPipeItem>(data, CatalogueName(), PipeCatalogueVerInfo(),
+                                        QStringLiteral("pipe catalogue"), Exercise);
     // The 16-bit pipe record.
     const TFuzzInput input = SplitFuzzInput(data);
     if (input.Variant == 1) {

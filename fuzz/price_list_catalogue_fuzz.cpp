@@ -37,9 +37,8 @@ TPricelistItemPrice *SeedRow(qint32 country, double price, qint32 currency)
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("prices"), QStringLiteral("Katalog cen.prc"),
+                          PricelistFileVerInfo(), [&](TCat &cat) {
         cat.SetSorted(false);
         auto *entry = new TCatPricelistItem();
         entry->SetSymbol(QStringLiteral("V-15"));
@@ -53,10 +52,7 @@ void Seeds(TFuzzSeeds &seeds)
         empty->SetSymbol(QStringLiteral("LEER"));
         cat.AddItem(empty, false);
         cat.SetNotLoaded(false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Katalog cen.prc"));
-        cat.StoreToFile(name, &PricelistFileVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("prices") : QStringLiteral("prices-8bit"), name);
-    }
+    });
 }
 
 void Run(const QByteArray &data)

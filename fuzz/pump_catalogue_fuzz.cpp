@@ -64,44 +64,33 @@ std::unique_ptr<TCatPumpItem> SeedPump(const QString &symbol, qint32 typ, int sp
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("pumps"), QStringLiteral("Pompy.pum"),
+                          PumpCatalogueVerInfo(), [&](TCat &cat) {
         cat.AddItem(SeedPump(QStringLiteral("P1"), pkGlandless, 3).release(), false);
         cat.AddItem(SeedPump(QStringLiteral("PV"), pkVirtual, 1).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Pompy.pum"));
-        cat.StoreToFile(name, &PumpCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("pumps") : QStringLiteral("pumps-8bit"), name);
-    }
+    });
 }
 
 // What the pump window and the selection ask of a loaded pump.
-void Exercise(TCat &cat)
+void Exercise(TCat &, TCatPumpItem &pump)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *pump = dynamic_cast<TCatPumpItem *>(cat.GetCatItem(i));
-        if (!pump)
-            continue;
-        std::unique_ptr<TStreamableObject> copy(pump->MakeCopy());
-        for (int c = 0; c < pump->GetCharacteristicCount() && c < 8; ++c)
-            if (TPumpCharacteristic *characteristic = pump->GetCharacteristic(c))
-                for (int s = 0; s < characteristic->GetSpeedCount() && s < 8; ++s)
-                    if (TPumpSpeedCharacteristic *speed = characteristic->GetSpeed(s)) {
-                        speed->GetSpeedRank();
-                        speed->GetFlowMin();
-                        speed->RebuildAuxiliaryCurves();
-                    }
-        TPumpSpeedChoice choice;
-        for (const auto &point : {std::pair{1.5, 1.5}, std::pair{0.01, 4.0}, std::pair{2.9, 0.1}})
-            pump->SelectSpeed(point.first, point.second, TPumpSelectionWeights{}, choice);
-        pump->Compact();
-    }
+    for (int c = 0; c < pump.GetCharacteristicCount() && c < 8; ++c)
+        if (TPumpCharacteristic *characteristic = pump.GetCharacteristic(c))
+            for (int s = 0; s < characteristic->GetSpeedCount() && s < 8; ++s)
+                if (TPumpSpeedCharacteristic *speed = characteristic->GetSpeed(s)) {
+                    speed->GetSpeedRank();
+                    speed->GetFlowMin();
+                    speed->RebuildAuxiliaryCurves();
+                }
+    TPumpSpeedChoice choice;
+    for (const auto &point : {std::pair{1.5, 1.5}, std::pair{0.01, 4.0}, std::pair{2.9, 0.1}})
+        pump.SelectSpeed(point.first, point.second, TPumpSelectionWeights{}, choice);
 }
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, CatalogueName(), PumpCatalogueVerInfo(), QStringLiteral("pump catalogue"),
-                     [](TCat &cat) { Exercise(cat); });
+    RunCatalogueFileItems<TCatPumpItem>(data, CatalogueName(), PumpCatalogueVerInfo(),
+                                        QStringLiteral("pump catalogue"), Exercise);
 }
 
 } // namespace

@@ -68,28 +68,21 @@ void Seeds(TFuzzSeeds &seeds)
     }
 }
 
-void Exercise(TCat &cat)
+void Exercise(TCat &, TCatPumpModuleItem &module)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *module = dynamic_cast<TCatPumpModuleItem *>(cat.GetCatItem(i));
-        if (!module)
-            continue;
-        module->GetSourceSideConnText();
-        module->GetD_InstallationSideConnText();
-        module->GetSourceSideDnIndex();
-        module->GetInstallationSideConnType();
-        module->GetMixingValveDisplaySymbol();
-        for (int p = 0; p < module->GetPumpCount() && p < 16; ++p)
-            module->GetPump(p)->GetModulePumpCatSymbol();
-        std::unique_ptr<TStreamableObject> copy(module->MakeCopy());
-        module->Compact();
-    }
+    module.GetSourceSideConnText();
+    module.GetD_InstallationSideConnText();
+    module.GetSourceSideDnIndex();
+    module.GetInstallationSideConnType();
+    module.GetMixingValveDisplaySymbol();
+    for (int p = 0; p < module.GetPumpCount() && p < 16; ++p)
+        module.GetPump(p)->GetModulePumpCatSymbol();
 }
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, CatalogueName(), PumpModuleCatalogueVerInfo(), QStringLiteral("pump-module catalogue"),
-                     [](TCat &cat) { Exercise(cat); });
+    RunCatalogueFileItems<TCatPumpModuleItem>(data, CatalogueName(), PumpModuleCatalogueVerInfo(),
+                                              QStringLiteral("pump-module catalogue"), Exercise);
 }
 
 } // namespace

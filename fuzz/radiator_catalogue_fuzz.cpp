@@ -96,9 +96,8 @@ std::unique_ptr<TCatRadiatorsSeriesItem> SeedSeries(const QString &symbol, std::
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("radiators"), QStringLiteral("Grzejniki.rad"),
+                          RadiatorCatalogueVerInfo(), [&](TCat &cat) {
         cat.SetSorted(false);
         cat.AddItem(SeedRadiator(QStringLiteral("CZL"), false, {4, 6, 10}).release(), false);
         cat.AddItem(SeedRadiator(QStringLiteral("PLY"), true, {400, 600}).release(), false);
@@ -106,10 +105,7 @@ void Seeds(TFuzzSeeds &seeds)
         // A series that names itself through another one.
         cat.AddItem(SeedSeries(QStringLiteral("S1"), {QStringLiteral("S2")}).release(), false);
         cat.AddItem(SeedSeries(QStringLiteral("S2"), {QStringLiteral("S1"), QStringLiteral("CZL")}).release(), false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Grzejniki.rad"));
-        cat.StoreToFile(name, &RadiatorCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("radiators") : QStringLiteral("radiators-8bit"), name);
-    }
+    });
     for (bool z : {false, true}) {
         seeds.Add(z ? QStringLiteral("radiator16-z") : QStringLiteral("radiator16"),
                   FuzzSeed(1, z, [](TObjectStream &s) { SeedRadiator(QStringLiteral("CZL"), false, {5, -5, 30})->Store16(s); },

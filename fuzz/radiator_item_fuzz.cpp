@@ -56,36 +56,33 @@ void Init()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    for (bool z : {false, true}) {
-        const QString suffix = z ? QStringLiteral("-z") : QString();
-        seeds.Add("radiator" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TDatRadiator radiator;
-                      radiator.SetD_DisplaySymbol(QStringLiteral("CZL600"));
-                      radiator.SetD_ForNL(QStringLiteral("6"));
-                      radiator.SetD_ForQpr(QStringLiteral("50"));
-                      radiator.SetD_ForLmax(QStringLiteral("MANGEL"));
-                      radiator.SetD_ForTsPrim(QStringLiteral("75"));
-                      radiator.SetD_Conn(3);
-                      radiator.SetD_HasTV(1);
-                      radiator.Store(s);
-                  }));
-        seeds.Add("radiator16" + suffix, FuzzSeed(1, z, [](TObjectStream &s) {
-                      s.WriteInteger(0);
-                      const QString symbol = QStringLiteral("CZL600");
-                      for (int i = 0; i < 15; ++i)
-                          s.WriteWord(i < symbol.size() ? symbol.at(i).unicode() : 0);
-                      for (double value : {50.0, 1.05, 1.1})
-                          s.WriteReal48(value);
-                      s.WriteByte(4);
-                      s.WriteReal48(1.5);
-                      s.WriteWord('N');
-                      s.WriteWord(0);
-                      for (double value : {6.0, 0.0, 0.0})
-                          s.WriteReal48(value);
-                      for (int i = 0; i < 4; ++i)
-                          s.WriteByte(0);
-                  }));
-    }
+    seeds.AddPlainAndCompressed(QStringLiteral("radiator"), 0, [](TObjectStream &s) {
+        TDatRadiator radiator;
+        radiator.SetD_DisplaySymbol(QStringLiteral("CZL600"));
+        radiator.SetD_ForNL(QStringLiteral("6"));
+        radiator.SetD_ForQpr(QStringLiteral("50"));
+        radiator.SetD_ForLmax(QStringLiteral("MANGEL"));
+        radiator.SetD_ForTsPrim(QStringLiteral("75"));
+        radiator.SetD_Conn(3);
+        radiator.SetD_HasTV(1);
+        radiator.Store(s);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("radiator16"), 1, [](TObjectStream &s) {
+        s.WriteInteger(0);
+        const QString symbol = QStringLiteral("CZL600");
+        for (int i = 0; i < 15; ++i)
+            s.WriteWord(i < symbol.size() ? symbol.at(i).unicode() : 0);
+        for (double value : {50.0, 1.05, 1.1})
+            s.WriteReal48(value);
+        s.WriteByte(4);
+        s.WriteReal48(1.5);
+        s.WriteWord('N');
+        s.WriteWord(0);
+        for (double value : {6.0, 0.0, 0.0})
+            s.WriteReal48(value);
+        for (int i = 0; i < 4; ++i)
+            s.WriteByte(0);
+    });
 }
 
 void Use(TDatRadiator &radiator)
@@ -101,21 +98,14 @@ void Use(TDatRadiator &radiator)
     bool ok = false;
     TCheckCounts counts;
     radiator.CheckData(ok, counts);
-    TObjectStream out;
-    radiator.Store(out);
-    radiator.StoreAsResult(out);
-    std::unique_ptr<TStreamableObject> copy(radiator.MakeCopy());
+    StoreAndCopy(radiator, true);
 }
 
 void Run(const QByteArray &data)
 {
     const TFuzzInput input = SplitFuzzInput(data);
-    ReadsWithinContract([&] {
-        auto stream = FuzzStream(input);
-        TDatRadiator radiator;
-        (input.Variant & 1) ? radiator.Load16(*stream) : radiator.Load(*stream);
-        FinishFuzzStream(*stream);
-        Use(radiator);
+    ReadFuzzItem<TDatRadiator>(input, Use, [&](TDatRadiator &radiator, TObjectStream &stream) {
+        (input.Variant & 1) ? radiator.Load16(stream) : radiator.Load(stream);
     });
 }
 

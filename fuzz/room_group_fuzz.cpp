@@ -36,29 +36,26 @@ void Init()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    for (bool z : {false, true}) {
-        const QString suffix = z ? QStringLiteral("-z") : QString();
-        seeds.Add("group" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TDatRoomGroup group;
-                      group.SetSymbol(QStringLiteral("G1"));
-                      group.SetD_ManifofdDisplaySymbol(QStringLiteral("RV-8"));
-                      group.SetD_UFManifofdDisplaySymbol(QStringLiteral("FV-10"));
-                      group.SetD_UFManifofdBoxDisplaySymbol(QStringLiteral("FS-1"));
-                      group.SetD_ManifofdBoxDisplaySymbol(QStringLiteral("RS-1"));
-                      group.GetAutomationSystem()->SetD_DisplaySymbol(QStringLiteral("SYS-A"));
-                      group.GetAutomationSystem()->SetD_SilownikDisplaySymbol(QStringLiteral("S1"));
-                      group.GetAutomationSystem()->SetD_TermostatPokojowyDisplaySymbol(QStringLiteral("T1"));
-                      group.Store(s);
-                  }));
-        seeds.Add("group-earlier" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TDatRoomGroup group;
-                      group.SetSymbol(QStringLiteral("G2"));
-                      group.TDatCustomBuildingPartWithChildItems::Store(s);
-                      s.WriteString(QStringLiteral("RV-8"));
-                      s.WriteString(QString());
-                      group.GetAutomationSystem()->Store(s);
-                  }));
-    }
+    seeds.AddPlainAndCompressed(QStringLiteral("group"), 0, [](TObjectStream &s) {
+        TDatRoomGroup group;
+        group.SetSymbol(QStringLiteral("G1"));
+        group.SetD_ManifofdDisplaySymbol(QStringLiteral("RV-8"));
+        group.SetD_UFManifofdDisplaySymbol(QStringLiteral("FV-10"));
+        group.SetD_UFManifofdBoxDisplaySymbol(QStringLiteral("FS-1"));
+        group.SetD_ManifofdBoxDisplaySymbol(QStringLiteral("RS-1"));
+        group.GetAutomationSystem()->SetD_DisplaySymbol(QStringLiteral("SYS-A"));
+        group.GetAutomationSystem()->SetD_SilownikDisplaySymbol(QStringLiteral("S1"));
+        group.GetAutomationSystem()->SetD_TermostatPokojowyDisplaySymbol(QStringLiteral("T1"));
+        group.Store(s);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("group-earlier"), 0, [](TObjectStream &s) {
+        TDatRoomGroup group;
+        group.SetSymbol(QStringLiteral("G2"));
+        group.TDatCustomBuildingPartWithChildItems::Store(s);
+        s.WriteString(QStringLiteral("RV-8"));
+        s.WriteString(QString());
+        group.GetAutomationSystem()->Store(s);
+    });
 }
 
 void Use(TDatRoomGroup &group)
@@ -69,21 +66,12 @@ void Use(TDatRoomGroup &group)
     group.GetAutomationSystem()->GetDisplaySymbol();
     group.GetAutomationSystem()->GetSilownikDisplaySymbol();
     group.GetAutomationSystem()->UsesProgrammer();
-    TObjectStream out;
-    group.Store(out);
-    std::unique_ptr<TStreamableObject> copy(group.MakeCopy());
+    StoreAndCopy(group);
 }
 
 void Run(const QByteArray &data)
 {
-    const TFuzzInput input = SplitFuzzInput(data);
-    ReadsWithinContract([&] {
-        auto stream = FuzzStream(input);
-        TDatRoomGroup group;
-        group.Load(*stream);
-        FinishFuzzStream(*stream);
-        Use(group);
-    });
+    ReadFuzzItem<TDatRoomGroup>(SplitFuzzInput(data), Use);
 }
 
 } // namespace

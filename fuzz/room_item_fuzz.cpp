@@ -31,28 +31,25 @@ void Init()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    for (bool z : {false, true}) {
-        const QString suffix = z ? QStringLiteral("-z") : QString();
-        seeds.Add("room" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TDatRoomZRG room;
-                      room.SetSymbol(QStringLiteral("1.02"));
-                      room.SetD_RoomType(2);
-                      room.SetD_ForA(QStringLiteral("14.5"));
-                      room.SetD_ForHpar(QStringLiteral("0.9"));
-                      room.SetD_ExternalWalls(2);
-                      room.SetD_HasUFSystemServomotorExt(0);
-                      room.InsertRadiatorLink(1);
-                      room.Radiator(1)->SetD_ForNL(QStringLiteral("900"));
-                      room.Coil(0)->SetD_ForA(QStringLiteral("8"));
-                      room.Store(s);
-                  }));
-        seeds.Add("room-empty" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TDatRoomZRG room;
-                      room.FreeRadiatorLink(0);
-                      room.FreeCoilLink(0);
-                      room.Store(s);
-                  }));
-    }
+    seeds.AddPlainAndCompressed(QStringLiteral("room"), 0, [](TObjectStream &s) {
+        TDatRoomZRG room;
+        room.SetSymbol(QStringLiteral("1.02"));
+        room.SetD_RoomType(2);
+        room.SetD_ForA(QStringLiteral("14.5"));
+        room.SetD_ForHpar(QStringLiteral("0.9"));
+        room.SetD_ExternalWalls(2);
+        room.SetD_HasUFSystemServomotorExt(0);
+        room.InsertRadiatorLink(1);
+        room.Radiator(1)->SetD_ForNL(QStringLiteral("900"));
+        room.Coil(0)->SetD_ForA(QStringLiteral("8"));
+        room.Store(s);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("room-empty"), 0, [](TObjectStream &s) {
+        TDatRoomZRG room;
+        room.FreeRadiatorLink(0);
+        room.FreeCoilLink(0);
+        room.Store(s);
+    });
 }
 
 void Use(TDatRoomZRG &room)
@@ -70,21 +67,12 @@ void Use(TDatRoomZRG &room)
     }
     for (qint32 i = 0; i < room.CoilLinkCount(); ++i)
         room.Coil(i)->GetLocation();
-    TObjectStream out;
-    room.Store(out);
-    std::unique_ptr<TStreamableObject> copy(room.MakeCopy());
+    StoreAndCopy(room);
 }
 
 void Run(const QByteArray &data)
 {
-    const TFuzzInput input = SplitFuzzInput(data);
-    ReadsWithinContract([&] {
-        auto stream = FuzzStream(input);
-        TDatRoomZRG room;
-        room.Load(*stream);
-        FinishFuzzStream(*stream);
-        Use(room);
-    });
+    ReadFuzzItem<TDatRoomZRG>(SplitFuzzInput(data), Use);
 }
 
 } // namespace

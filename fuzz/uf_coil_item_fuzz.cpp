@@ -41,29 +41,26 @@ void Init()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    for (bool z : {false, true}) {
-        const QString suffix = z ? QStringLiteral("-z") : QString();
-        seeds.Add("coil" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TDatUFRadiator coil;
-                      coil.SetD_DisplaySymbol(QStringLiteral("FH1"));
-                      coil.SetD_Location(1);
-                      coil.SetD_ForA(QStringLiteral("12.5"));
-                      coil.SetD_ForAp(QStringLiteral("2"));
-                      coil.SetD_ForT(QStringLiteral("0.15"));
-                      coil.SetD_ForLConnPipe(QStringLiteral("4"));
-                      coil.SetD_FloorCovering(254);
-                      coil.SetD_FloorCoveringResistance(0.1);
-                      coil.SetD_RoomUnderDisplaySymbol(QStringLiteral("K01"));
-                      coil.Store(s);
-                  }));
-        seeds.Add("coil-stored-symbol" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
-                      TDatUFRadiator coil;
-                      coil.SetD_DisplaySymbol(QStringLiteral("FH1\tSHOWN"));
-                      coil.SetD_ForApr(QStringLiteral("40"));
-                      coil.SetD_ACoverAll(1);
-                      coil.Store(s);
-                  }));
-    }
+    seeds.AddPlainAndCompressed(QStringLiteral("coil"), 0, [](TObjectStream &s) {
+        TDatUFRadiator coil;
+        coil.SetD_DisplaySymbol(QStringLiteral("FH1"));
+        coil.SetD_Location(1);
+        coil.SetD_ForA(QStringLiteral("12.5"));
+        coil.SetD_ForAp(QStringLiteral("2"));
+        coil.SetD_ForT(QStringLiteral("0.15"));
+        coil.SetD_ForLConnPipe(QStringLiteral("4"));
+        coil.SetD_FloorCovering(254);
+        coil.SetD_FloorCoveringResistance(0.1);
+        coil.SetD_RoomUnderDisplaySymbol(QStringLiteral("K01"));
+        coil.Store(s);
+    });
+    seeds.AddPlainAndCompressed(QStringLiteral("coil-stored-symbol"), 0, [](TObjectStream &s) {
+        TDatUFRadiator coil;
+        coil.SetD_DisplaySymbol(QStringLiteral("FH1\tSHOWN"));
+        coil.SetD_ForApr(QStringLiteral("40"));
+        coil.SetD_ACoverAll(1);
+        coil.Store(s);
+    });
 }
 
 void Use(TDatUFRadiator &coil)
@@ -86,22 +83,12 @@ void Use(TDatUFRadiator &coil)
     TCheckCounts counts;
     coil.CheckData(ok, counts);
     coil.CheckResults(ok, counts);
-    TObjectStream out;
-    coil.Store(out);
-    coil.StoreAsResult(out);
-    std::unique_ptr<TStreamableObject> copy(coil.MakeCopy());
+    StoreAndCopy(coil, true);
 }
 
 void Run(const QByteArray &data)
 {
-    const TFuzzInput input = SplitFuzzInput(data);
-    ReadsWithinContract([&] {
-        auto stream = FuzzStream(input);
-        TDatUFRadiator coil;
-        coil.Load(*stream);
-        FinishFuzzStream(*stream);
-        Use(coil);
-    });
+    ReadFuzzItem<TDatUFRadiator>(SplitFuzzInput(data), Use);
 }
 
 } // namespace

@@ -59,23 +59,16 @@ void Seeds(TFuzzSeeds &seeds)
 }
 
 // What the program does with a loaded plate.
-void Exercise(TCat &cat)
+void Exercise(TCat &, TCatUFPlateItem &plate)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *plate = dynamic_cast<TCatUFPlateItem *>(cat.GetCatItem(i));
-        if (!plate)
-            continue;
-        plate->GetsWLmm();
-        std::unique_ptr<TStreamableObject> copy(plate->MakeCopy());
-        plate->IsEmpty();
-        plate->Compact();
-    }
+    plate.GetsWLmm();
+    plate.IsEmpty();
 }
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, CatalogueName(), UFPlatesVerInfo(), QStringLiteral("plates catalogue"),
-                     [](TCat &cat) { Exercise(cat); });
+    RunCatalogueFileItems<TCatUFPlateItem>(data, CatalogueName(), UFPlatesVerInfo(),
+                                           QStringLiteral("plates catalogue"), Exercise);
 }
 
 } // namespace

@@ -183,9 +183,7 @@ void RunFitting(const TFuzzInput &input)
         if (auto *component = dynamic_cast<TSetItem *>(item.get()))
             component->GetPipeType();
         item->Compact();
-        TObjectStream out;
-        item->Store(out);
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+        StoreAndCopy(*item);
     });
 }
 
@@ -311,9 +309,7 @@ void RunItem(const TFuzzInput &input)
         }
         }
         FinishFuzzStream(*stream);
-        TObjectStream out;
-        item->Store(out);
-        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+        StoreAndCopy(*item);
     });
 }
 

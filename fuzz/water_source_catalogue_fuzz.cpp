@@ -28,9 +28,8 @@ void Init()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    CatalogueFileHooks().OpenStream = nullptr;
-    for (bool unicode : {true, false}) {
-        TCat cat;
+    AddCatalogueFileSeeds(seeds, QStringLiteral("water-sources"), QStringLiteral("Zrodla_wody.wso"),
+                          WaterSourceCatalogueVerInfo(), [&](TCat &cat) {
         for (const auto &[symbol, typ] : {std::pair{"ZW1", 4}, std::pair{"CW1", 5}, std::pair{"CYR", 3}}) {
             auto *source = new TCatWaterSourItem();
             source->SetSymbol(QString::fromLatin1(symbol));
@@ -46,31 +45,21 @@ void Seeds(TFuzzSeeds &seeds)
         series->AddMember(QStringLiteral("CW1"));
         series->AddMember(QStringLiteral("FEHLT"));
         cat.AddItem(series, false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Zrodla_wody.wso"));
-        cat.StoreToFile(name, &WaterSourceCatalogueVerInfo(), unicode);
-        seeds.AddFile(unicode ? QStringLiteral("water-sources") : QStringLiteral("water-sources-8bit"), name);
-    }
+    });
 }
 
-void Exercise(TCat &cat)
+void Exercise(TCat &, TCatWaterSourItem0 &source)
 {
-    for (qint32 i = 0; i < cat.GetCount(); ++i) {
-        auto *source = dynamic_cast<TCatWaterSourItem0 *>(cat.GetCatItem(i));
-        if (!source)
-            continue;
-        source->GetHasCW();
-        source->GetHasCyr();
-        QString caption;
-        source->GetCatNumberCaption(0, caption);
-        std::unique_ptr<TStreamableObject> copy(source->MakeCopy());
-        source->Compact();
-    }
+    source.GetHasCW();
+    source.GetHasCyr();
+    QString caption;
+    source.GetCatNumberCaption(0, caption);
 }
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, CatalogueName(), WaterSourceCatalogueVerInfo(), QStringLiteral("water-source catalogue"),
-                     [](TCat &cat) { Exercise(cat); });
+    RunCatalogueFileItems<TCatWaterSourItem0>(data, CatalogueName(), WaterSourceCatalogueVerInfo(),
+                                              QStringLiteral("water-source catalogue"), Exercise);
 }
 
 } // namespace

@@ -57,34 +57,25 @@ QByteArray StationText()
 
 void Seeds(TFuzzSeeds &seeds)
 {
-    seeds.Add("record", FuzzSeed(0, false, [](TObjectStream &s) { Station()->Store(s); }));
-    seeds.Add("record-z", FuzzSeed(0, true, [](TObjectStream &s) { Station()->Store(s); }));
+    seeds.AddPlainAndCompressed(QStringLiteral("record"), 0, [](TObjectStream &s) { Station()->Store(s); });
     seeds.Add("text", QByteArray(1, '\x01') + StationText());
 }
 
-void Use(const TCatStMeteoNewItem &station)
+void Use(TCatStMeteoNewItem &station)
 {
     station.GetYAmplMDBT();
     station.GetD_d();
     station.GetTemperZone();
     for (qint32 m = 1; m <= 12; ++m)
         station.MDBT(m);
-    TObjectStream out;
-    const_cast<TCatStMeteoNewItem &>(station).Store(out);
-    std::unique_ptr<TStreamableObject> copy(const_cast<TCatStMeteoNewItem &>(station).MakeCopy());
+    StoreAndCopy(station);
 }
 
 void Run(const QByteArray &data)
 {
     const TFuzzInput input = SplitFuzzInput(data);
     if (input.Variant % 2 == 0) {
-        ReadsWithinContract([&] {
-            auto stream = FuzzStream(input);
-            TCatStMeteoNewItem station;
-            station.Load(*stream);
-            FinishFuzzStream(*stream);
-            Use(station);
-        });
+        ReadFuzzItem<TCatStMeteoNewItem>(input, Use);
         return;
     }
     ReadsWithinContract([&] {

@@ -80,6 +80,23 @@ private:
 // Copies caption, hint, image index, help context and shortcut.
 void CopyActionAppearance(const QAction *source, QAction *destination);
 
+// One operation of an action family: the family's class Base made with the operation Op. The named
+// actions of the families below are each one of these (ZRG_OP_ACTION); a family member that runs
+// another operation of its family passes it on through the protected constructor.
+template <class TBase, auto Op> class TOpAction : public TBase {
+public:
+    explicit TOpAction(QObject *parent = nullptr) : TBase(Op, parent) {}
+
+protected:
+    TOpAction(decltype(Op) op, QObject *parent) : TBase(op, parent) {}
+};
+
+#define ZRG_OP_ACTION(Name, Base, OpValue)                                                                           \
+    class Name : public TOpAction<Base, OpValue> {                                                                   \
+    public:                                                                                                          \
+        using TOpAction<Base, OpValue>::TOpAction;                                                                   \
+    };
+
 // ------------------------------------------------------------------------------------ following
 
 class TQXAction : public TCustomAction {
@@ -142,41 +159,32 @@ private:
     TEditOp FOp;
 };
 
-#define ZRG_EDIT_ACTION(Name, Base, OpValue)                                                                         \
-    class Name : public Base {                                                                                       \
-    public:                                                                                                          \
-        explicit Name(QObject *parent = nullptr) : Base(OpValue, parent) {}                                         \
-                                                                                                                     \
-    protected:                                                                                                       \
-        Name(TEditOp op, QObject *parent) : Base(op, parent) {}                                                      \
-    };
-
-ZRG_EDIT_ACTION(TEditExCopy, TEditExAction, TEditOp::Copy)
-ZRG_EDIT_ACTION(TEditExCut, TEditExAction, TEditOp::Cut)
-ZRG_EDIT_ACTION(TEditExPaste, TEditExAction, TEditOp::Paste)
-ZRG_EDIT_ACTION(TEditExDelete, TEditExAction, TEditOp::Delete)
-ZRG_EDIT_ACTION(TEditExUndo, TEditExAction, TEditOp::Undo)
-ZRG_EDIT_ACTION(TEditExSelectAll, TEditExAction, TEditOp::SelectAll)
-ZRG_EDIT_ACTION(TEditExTextEditor, TEditExAction, TEditOp::TextEditor)
-ZRG_EDIT_ACTION(TEditExEditReplacer, TEditExAction, TEditOp::EditReplacer)
-ZRG_EDIT_ACTION(TEditExVar, TEditExAction, TEditOp::Var)
-ZRG_EDIT_ACTION(TEditExSearch, TEditExAction, TEditOp::Search)
-ZRG_EDIT_ACTION(TEditExSearchNext, TEditExSearch, TEditOp::SearchNext)
-ZRG_EDIT_ACTION(TEditExReplace, TEditExAction, TEditOp::Replace)
-ZRG_EDIT_ACTION(TEditExInsRow, TEditExAction, TEditOp::InsRow)
-ZRG_EDIT_ACTION(TEditExDelRow, TEditExAction, TEditOp::DelRow)
-ZRG_EDIT_ACTION(TEditExSort, TEditExAction, TEditOp::Sort)
-ZRG_EDIT_ACTION(TEditExFormat, TEditExAction, TEditOp::Format)
-ZRG_EDIT_ACTION(TTabPrint, TEditExAction, TEditOp::TabPrint)
-ZRG_EDIT_ACTION(TEditGoogleSearch, TEditExCopy, TEditOp::WebSearch)
-ZRG_EDIT_ACTION(TEditSkypePhone, TEditExCopy, TEditOp::InternetCall)
+ZRG_OP_ACTION(TEditExCopy, TEditExAction, TEditOp::Copy)
+ZRG_OP_ACTION(TEditExCut, TEditExAction, TEditOp::Cut)
+ZRG_OP_ACTION(TEditExPaste, TEditExAction, TEditOp::Paste)
+ZRG_OP_ACTION(TEditExDelete, TEditExAction, TEditOp::Delete)
+ZRG_OP_ACTION(TEditExUndo, TEditExAction, TEditOp::Undo)
+ZRG_OP_ACTION(TEditExSelectAll, TEditExAction, TEditOp::SelectAll)
+ZRG_OP_ACTION(TEditExTextEditor, TEditExAction, TEditOp::TextEditor)
+ZRG_OP_ACTION(TEditExEditReplacer, TEditExAction, TEditOp::EditReplacer)
+ZRG_OP_ACTION(TEditExVar, TEditExAction, TEditOp::Var)
+ZRG_OP_ACTION(TEditExSearch, TEditExAction, TEditOp::Search)
+ZRG_OP_ACTION(TEditExSearchNext, TEditExSearch, TEditOp::SearchNext)
+ZRG_OP_ACTION(TEditExReplace, TEditExAction, TEditOp::Replace)
+ZRG_OP_ACTION(TEditExInsRow, TEditExAction, TEditOp::InsRow)
+ZRG_OP_ACTION(TEditExDelRow, TEditExAction, TEditOp::DelRow)
+ZRG_OP_ACTION(TEditExSort, TEditExAction, TEditOp::Sort)
+ZRG_OP_ACTION(TEditExFormat, TEditExAction, TEditOp::Format)
+ZRG_OP_ACTION(TTabPrint, TEditExAction, TEditOp::TabPrint)
+ZRG_OP_ACTION(TEditGoogleSearch, TEditExCopy, TEditOp::WebSearch)
+ZRG_OP_ACTION(TEditSkypePhone, TEditExCopy, TEditOp::InternetCall)
 // The phrase actions carry no behaviour of their own: kept inert and out of the menus.
-ZRG_EDIT_ACTION(TEditAddPhrase, TEditExAction, TEditOp::Phrase)
-ZRG_EDIT_ACTION(TEditAddPhraseToReplace, TEditAddPhrase, TEditOp::Phrase)
-ZRG_EDIT_ACTION(TEditTranslatePhrase, TEditAddPhrase, TEditOp::Phrase)
-ZRG_EDIT_ACTION(TEditDeletePhrase, TEditTranslatePhrase, TEditOp::Phrase)
-ZRG_EDIT_ACTION(TEditCatPhrase, TEditExAction, TEditOp::CatPhrase)
-ZRG_EDIT_ACTION(TEditSearchTextInPhrases, TEditExAction, TEditOp::SearchInPhrases)
+ZRG_OP_ACTION(TEditAddPhrase, TEditExAction, TEditOp::Phrase)
+ZRG_OP_ACTION(TEditAddPhraseToReplace, TEditAddPhrase, TEditOp::Phrase)
+ZRG_OP_ACTION(TEditTranslatePhrase, TEditAddPhrase, TEditOp::Phrase)
+ZRG_OP_ACTION(TEditDeletePhrase, TEditTranslatePhrase, TEditOp::Phrase)
+ZRG_OP_ACTION(TEditCatPhrase, TEditExAction, TEditOp::CatPhrase)
+ZRG_OP_ACTION(TEditSearchTextInPhrases, TEditExAction, TEditOp::SearchInPhrases)
 
 // Redo looks past the text boxes and combo boxes for the current drawing window.
 class TEditExRedo : public TEditExAction {
@@ -232,17 +240,12 @@ private:
     TKatLBOp FOp;
 };
 
-#define ZRG_KATLB_ACTION(Name, OpValue)                                                                              \
-    class Name : public TEditKatLBAction {                                                                           \
-    public:                                                                                                          \
-        explicit Name(QObject *parent = nullptr) : TEditKatLBAction(OpValue, parent) {}                             \
-    };
-ZRG_KATLB_ACTION(TEditKatLBOk, TKatLBOp::Ok)
-ZRG_KATLB_ACTION(TEditKatLBCancel, TKatLBOp::Cancel)
-ZRG_KATLB_ACTION(TEditKatLBDelete, TKatLBOp::Delete)
-ZRG_KATLB_ACTION(TEditKatLBSelectAll, TKatLBOp::SelectAll)
-ZRG_KATLB_ACTION(TEditKatLBOpen, TKatLBOp::Open)
-ZRG_KATLB_ACTION(TEditKatLBSave, TKatLBOp::Save)
+ZRG_OP_ACTION(TEditKatLBOk, TEditKatLBAction, TKatLBOp::Ok)
+ZRG_OP_ACTION(TEditKatLBCancel, TEditKatLBAction, TKatLBOp::Cancel)
+ZRG_OP_ACTION(TEditKatLBDelete, TEditKatLBAction, TKatLBOp::Delete)
+ZRG_OP_ACTION(TEditKatLBSelectAll, TEditKatLBAction, TKatLBOp::SelectAll)
+ZRG_OP_ACTION(TEditKatLBOpen, TEditKatLBAction, TKatLBOp::Open)
+ZRG_OP_ACTION(TEditKatLBSave, TEditKatLBAction, TKatLBOp::Save)
 
 // ------------------------------------------------------------------------------------ drawing actions
 
@@ -271,51 +274,41 @@ private:
     TDrawOp FOp;
 };
 
-#define ZRG_DRAW_ACTION(Name, OpValue)                                                                               \
-    class Name : public TDrawAction {                                                                                \
-    public:                                                                                                          \
-        explicit Name(QObject *parent = nullptr) : TDrawAction(OpValue, parent) {}                                  \
-    };
-ZRG_DRAW_ACTION(TDrawZoomIn, TDrawOp::ZoomIn)
-ZRG_DRAW_ACTION(TDrawZoomOut, TDrawOp::ZoomOut)
-ZRG_DRAW_ACTION(TDrawZoomAll, TDrawOp::ZoomAll)
-ZRG_DRAW_ACTION(TDrawZoomExt, TDrawOp::ZoomExt)
-ZRG_DRAW_ACTION(TDrawZoomWindow, TDrawOp::ZoomWindow)
-ZRG_DRAW_ACTION(TDrawZoomDynamic, TDrawOp::ZoomDynamic)
-ZRG_DRAW_ACTION(TDrawPan, TDrawOp::Pan)
-ZRG_DRAW_ACTION(TDrawZoomPrev, TDrawOp::ZoomPrev)
-ZRG_DRAW_ACTION(TDrawRepaint, TDrawOp::Repaint)
-ZRG_DRAW_ACTION(TDrawPlot, TDrawOp::Plot)
-ZRG_DRAW_ACTION(TDrawPlotPrev, TDrawOp::PlotPrev)
-ZRG_DRAW_ACTION(TDrawPlotFormat, TDrawOp::PlotFormat)
-ZRG_DRAW_ACTION(TDrawCopyEMFToClipboard, TDrawOp::CopyEMF)
-ZRG_DRAW_ACTION(TDrawDXFDWGSave, TDrawOp::DXFDWGSave)
-ZRG_DRAW_ACTION(TDrawEMFWMFSave, TDrawOp::EMFWMFSave)
-ZRG_DRAW_ACTION(TDrawEditProperties, TDrawOp::EditProperties)
-ZRG_DRAW_ACTION(TDrawEditLayers, TDrawOp::EditLayers)
-ZRG_DRAW_ACTION(TDrawEditLabels, TDrawOp::EditLabels)
-ZRG_DRAW_ACTION(TDrawChangeLayer, TDrawOp::ChangeLayer)
-ZRG_DRAW_ACTION(TDrawGroup, TDrawOp::Group)
-ZRG_DRAW_ACTION(TDrawUnGroup, TDrawOp::UnGroup)
-ZRG_DRAW_ACTION(TDrawMirrorL, TDrawOp::MirrorL)
-ZRG_DRAW_ACTION(TDrawMirrorR, TDrawOp::MirrorR)
-ZRG_DRAW_ACTION(TDrawMirrorT, TDrawOp::MirrorT)
-ZRG_DRAW_ACTION(TDrawMirrorB, TDrawOp::MirrorB)
-ZRG_DRAW_ACTION(TDrawEditLayerProperties, TDrawOp::EditLayerProperties)
+ZRG_OP_ACTION(TDrawZoomIn, TDrawAction, TDrawOp::ZoomIn)
+ZRG_OP_ACTION(TDrawZoomOut, TDrawAction, TDrawOp::ZoomOut)
+ZRG_OP_ACTION(TDrawZoomAll, TDrawAction, TDrawOp::ZoomAll)
+ZRG_OP_ACTION(TDrawZoomExt, TDrawAction, TDrawOp::ZoomExt)
+ZRG_OP_ACTION(TDrawZoomWindow, TDrawAction, TDrawOp::ZoomWindow)
+ZRG_OP_ACTION(TDrawZoomDynamic, TDrawAction, TDrawOp::ZoomDynamic)
+ZRG_OP_ACTION(TDrawPan, TDrawAction, TDrawOp::Pan)
+ZRG_OP_ACTION(TDrawZoomPrev, TDrawAction, TDrawOp::ZoomPrev)
+ZRG_OP_ACTION(TDrawRepaint, TDrawAction, TDrawOp::Repaint)
+ZRG_OP_ACTION(TDrawPlot, TDrawAction, TDrawOp::Plot)
+ZRG_OP_ACTION(TDrawPlotPrev, TDrawAction, TDrawOp::PlotPrev)
+ZRG_OP_ACTION(TDrawPlotFormat, TDrawAction, TDrawOp::PlotFormat)
+ZRG_OP_ACTION(TDrawCopyEMFToClipboard, TDrawAction, TDrawOp::CopyEMF)
+ZRG_OP_ACTION(TDrawDXFDWGSave, TDrawAction, TDrawOp::DXFDWGSave)
+ZRG_OP_ACTION(TDrawEMFWMFSave, TDrawAction, TDrawOp::EMFWMFSave)
+ZRG_OP_ACTION(TDrawEditProperties, TDrawAction, TDrawOp::EditProperties)
+ZRG_OP_ACTION(TDrawEditLayers, TDrawAction, TDrawOp::EditLayers)
+ZRG_OP_ACTION(TDrawEditLabels, TDrawAction, TDrawOp::EditLabels)
+ZRG_OP_ACTION(TDrawChangeLayer, TDrawAction, TDrawOp::ChangeLayer)
+ZRG_OP_ACTION(TDrawGroup, TDrawAction, TDrawOp::Group)
+ZRG_OP_ACTION(TDrawUnGroup, TDrawAction, TDrawOp::UnGroup)
+ZRG_OP_ACTION(TDrawMirrorL, TDrawAction, TDrawOp::MirrorL)
+ZRG_OP_ACTION(TDrawMirrorR, TDrawAction, TDrawOp::MirrorR)
+ZRG_OP_ACTION(TDrawMirrorT, TDrawAction, TDrawOp::MirrorT)
+ZRG_OP_ACTION(TDrawMirrorB, TDrawAction, TDrawOp::MirrorB)
+ZRG_OP_ACTION(TDrawEditLayerProperties, TDrawAction, TDrawOp::EditLayerProperties)
 
 class TCustomDrawNext : public TDrawAction {
 public:
     using TDrawAction::TDrawAction;
 };
-#define ZRG_DRAW_NEXT_ACTION(Name, OpValue)                                                                          \
-    class Name : public TCustomDrawNext {                                                                            \
-    public:                                                                                                          \
-        explicit Name(QObject *parent = nullptr) : TCustomDrawNext(OpValue, parent) {}                              \
-    };
-ZRG_DRAW_NEXT_ACTION(TDrawNextTop, TDrawOp::NextTop)
-ZRG_DRAW_NEXT_ACTION(TDrawNextBottom, TDrawOp::NextBottom)
-ZRG_DRAW_NEXT_ACTION(TDrawNextLeft, TDrawOp::NextLeft)
-ZRG_DRAW_NEXT_ACTION(TDrawNextRight, TDrawOp::NextRight)
+ZRG_OP_ACTION(TDrawNextTop, TCustomDrawNext, TDrawOp::NextTop)
+ZRG_OP_ACTION(TDrawNextBottom, TCustomDrawNext, TDrawOp::NextBottom)
+ZRG_OP_ACTION(TDrawNextLeft, TCustomDrawNext, TDrawOp::NextLeft)
+ZRG_OP_ACTION(TDrawNextRight, TCustomDrawNext, TDrawOp::NextRight)
 
 // A zoom to a scale in per cent: a drawing window takes 100 / ZoomValue, a plot preview ZoomValue.
 class TDrawZoomValue : public TDrawAction {
@@ -361,19 +354,14 @@ public:
 private:
     TErrListOp FOp;
 };
-#define ZRG_ERRLIST_ACTION(Name, OpValue)                                                                            \
-    class Name : public TErrListAction {                                                                             \
-    public:                                                                                                          \
-        explicit Name(QObject *parent = nullptr) : TErrListAction(OpValue, parent) {}                               \
-    };
-ZRG_ERRLIST_ACTION(TErrListShowError, TErrListOp::ShowError)
-ZRG_ERRLIST_ACTION(TErrListCopyError, TErrListOp::CopyError)
-ZRG_ERRLIST_ACTION(TErrListCopyWholeErrorList, TErrListOp::CopyWholeErrorList)
-ZRG_ERRLIST_ACTION(TErrListCheckItem, TErrListOp::CheckItem)
-ZRG_ERRLIST_ACTION(TErrListHelpItem, TErrListOp::HelpItem)
-ZRG_ERRLIST_ACTION(TErrListShowCheckBox, TErrListOp::ShowCheckBox)
-ZRG_ERRLIST_ACTION(TErrListShowHelpBtn, TErrListOp::ShowHelpBtn)
-ZRG_ERRLIST_ACTION(TErrListShowUnderline, TErrListOp::ShowUnderline)
+ZRG_OP_ACTION(TErrListShowError, TErrListAction, TErrListOp::ShowError)
+ZRG_OP_ACTION(TErrListCopyError, TErrListAction, TErrListOp::CopyError)
+ZRG_OP_ACTION(TErrListCopyWholeErrorList, TErrListAction, TErrListOp::CopyWholeErrorList)
+ZRG_OP_ACTION(TErrListCheckItem, TErrListAction, TErrListOp::CheckItem)
+ZRG_OP_ACTION(TErrListHelpItem, TErrListAction, TErrListOp::HelpItem)
+ZRG_OP_ACTION(TErrListShowCheckBox, TErrListAction, TErrListOp::ShowCheckBox)
+ZRG_OP_ACTION(TErrListShowHelpBtn, TErrListAction, TErrListOp::ShowHelpBtn)
+ZRG_OP_ACTION(TErrListShowUnderline, TErrListAction, TErrListOp::ShowUnderline)
 
 // ------------------------------------------------------------------------------------ print preview
 
@@ -389,18 +377,13 @@ public:
 private:
     TPrintPrevOp FOp;
 };
-#define ZRG_PRINTPREV_ACTION(Name, OpValue)                                                                          \
-    class Name : public TPrintPrevAction {                                                                           \
-    public:                                                                                                          \
-        explicit Name(QObject *parent = nullptr) : TPrintPrevAction(OpValue, parent) {}                             \
-    };
-ZRG_PRINTPREV_ACTION(TPrintPrevPageUp, TPrintPrevOp::PageUp)
-ZRG_PRINTPREV_ACTION(TPrintPrevPageDown, TPrintPrevOp::PageDown)
-ZRG_PRINTPREV_ACTION(TPrintPrevFirstPage, TPrintPrevOp::FirstPage)
-ZRG_PRINTPREV_ACTION(TPrintPrevLastPage, TPrintPrevOp::LastPage)
-ZRG_PRINTPREV_ACTION(TPrintPrevGoToPage, TPrintPrevOp::GoToPage)
-ZRG_PRINTPREV_ACTION(TPrintPrevPrint, TPrintPrevOp::Print)
-ZRG_PRINTPREV_ACTION(TPrintPrevFormat, TPrintPrevOp::Format)
+ZRG_OP_ACTION(TPrintPrevPageUp, TPrintPrevAction, TPrintPrevOp::PageUp)
+ZRG_OP_ACTION(TPrintPrevPageDown, TPrintPrevAction, TPrintPrevOp::PageDown)
+ZRG_OP_ACTION(TPrintPrevFirstPage, TPrintPrevAction, TPrintPrevOp::FirstPage)
+ZRG_OP_ACTION(TPrintPrevLastPage, TPrintPrevAction, TPrintPrevOp::LastPage)
+ZRG_OP_ACTION(TPrintPrevGoToPage, TPrintPrevAction, TPrintPrevOp::GoToPage)
+ZRG_OP_ACTION(TPrintPrevPrint, TPrintPrevAction, TPrintPrevOp::Print)
+ZRG_OP_ACTION(TPrintPrevFormat, TPrintPrevAction, TPrintPrevOp::Format)
 
 // ------------------------------------------------------------------------------------ dispatcher
 

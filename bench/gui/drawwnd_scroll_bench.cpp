@@ -3,6 +3,7 @@
 // step. Both drawings hold their boxes at the same density (the larger one covers four times the
 // area), so a step shows the same number of boxes: the clipping, not the object count, bounds
 // it. Goal: a step of the 20,000-object drawing at most twice one of the 5,000-object drawing.
+#include "bench/GrowthRatio.h"
 #include "graph/GraphRegistration.h"
 #include "graph/config/DrawConfig.h"
 #include "graph/document/Layer.h"
@@ -82,7 +83,7 @@ double StepSeconds(TVectPicture &picture)
         window.Scroller()->VScroll(ScrollCode::LineDown, 0);
         window.viewport()->repaint();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     window.SetPicture(nullptr);
     return seconds / KSteps;
 }
@@ -95,18 +96,18 @@ void BM_ScrollStep(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollStep)->Arg(5'000)->Arg(20'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+struct TScrollCase : TBestTime {
+    explicit TScrollCase(int objects) : Picture(MakeDrawing(objects)) {}
+    void Round() { Keep(StepSeconds(*Picture)); }
+    std::unique_ptr<TVectPicture> Picture;
+};
+
 bool ReportRatio(int rounds)
 {
-    auto small = MakeDrawing(5'000);
-    auto large = MakeDrawing(20'000);
-    double a = 1e9, b = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        a = std::min(a, StepSeconds(*small));
-        b = std::min(b, StepSeconds(*large));
-    }
-    const double ratio = b / a;
+    const auto growth = MeasureGrowth<TScrollCase>(5'000, 20'000, rounds);
+    const double ratio = growth.Ratio();
     std::printf("\nscroll step at 100 %%: 5,000 objects %.3f ms, 20,000 objects %.3f ms, ratio %.2f (goal at most 2)\n",
-                a * 1e3, b * 1e3, ratio);
+                growth.Small->Best * 1e3, growth.Large->Best * 1e3, ratio);
     return ratio <= 2;
 }
 
@@ -114,14 +115,11 @@ bool ReportRatio(int rounds)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformByDefault();
     QApplication application(argc, argv);
     RegisterLibClasses();
     RegisterGraphClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     std::printf("goal %s\n", ReportRatio(3) ? "met" : "NOT met");
     return 0;
 }

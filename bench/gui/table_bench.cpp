@@ -3,6 +3,7 @@
 // of four cells whose texts together grow to 2,000,000 characters. Linear growth gives 2. For
 // information it also pastes one line of up to 200,000 cells: the table takes the cells of its
 // four columns and stops at the fifth, so that paste does the same work whatever the line's length.
+#include "bench/GrowthRatio.h"
 #include "lib/LibRegistration.h"
 #include "lib/messages/MessageBoxes.h"
 #include "records/RecordsRegistration.h"
@@ -137,23 +138,15 @@ BENCHMARK(BM_PasteOneLongLine)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------------ growth ratios
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Best time of pasting Text into a fresh table.
-struct TGrowthCase {
+struct TGrowthCase : TBestTime {
     explicit TGrowthCase(QString text) : Text(std::move(text)) {}
     void Round()
     {
         TBenchTable table;
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(table.Paste(Text));
-        Time = std::min(Time, Seconds(start));
+        Time([&] { benchmark::DoNotOptimize(table.Paste(Text)); });
     }
     QString Text;
-    double Time = 1e9;
 };
 
 bool ReportGrowth(const char *name, const char *unit, const std::vector<qint64> &sizes, QString (*make)(qint64),
@@ -162,17 +155,11 @@ bool ReportGrowth(const char *name, const char *unit, const std::vector<qint64> 
     bool met = true;
     std::printf("\n%s: time(2N)/time(N), best of %d rounds, %s\n", name, rounds, goal);
     for (qint64 n : sizes) {
-        TGrowthCase single(make(n));
-        TGrowthCase twice(make(2 * n));
-        // Interleaved, so that both sizes see the same state of the machine.
-        for (int round = 0; round < rounds; ++round) {
-            single.Round();
-            twice.Round();
-        }
-        const double ratio = twice.Time / single.Time;
+        const auto growth = MeasureGrowth<TGrowthCase>(make(n), make(2 * n), rounds);
+        const double ratio = growth.Ratio();
         met = met && ratio <= 2.2;
         std::printf("  N = %9lld %s: %8.2f ms -> %8.2f ms, ratio %.2f\n", static_cast<long long>(n), unit,
-                    single.Time * 1e3, twice.Time * 1e3, ratio);
+                    growth.Small->Best * 1e3, growth.Large->Best * 1e3, ratio);
     }
     return met;
 }
@@ -182,20 +169,17 @@ int main(int argc, char **argv)
 {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformByDefault();
     QApplication application(argc, argv);
     RegisterLibClasses();
     RegisterRecordsClasses();
     // The column limit's message is not shown.
     TShowMessagesScope quiet(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunRegisteredBenchmarks(argc, argv);
     const bool rows = ReportGrowth("paste of rows", "characters", {1'250'000, 2'500'000, 5'000'000}, RowsText, 3);
     const bool line = ReportGrowth("paste of one line of four cells", "characters", {250'000, 500'000, 1'000'000},
                                    LongLineText, 5);
-    std::printf("\ngrowth goal %s\n", rows && line ? "met" : "NOT met");
+    PrintGrowthGoal(rows && line);
     ReportGrowth("for information: paste of one line of N cells (four are taken, the fifth stops it)", "cells",
                  {25'000, 50'000, 100'000}, CellsText, 5, "the same work at every N gives 1");
     return 0;

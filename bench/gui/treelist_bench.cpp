@@ -1,6 +1,7 @@
 // Fills tree list windows with N items (storeys of ten room groups of ten rooms) shown in four
 // field columns and reports how the time grows with N: time(2N)/time(N) for N = 25,000 to
 // 200,000. Linear growth gives 2.
+#include "bench/GrowthRatio.h"
 #include "controls/gui/lists/QXcxTreeList.h"
 #include "controls/TreeListData.h"
 #include "lib/collections/ObjectCollection.h"
@@ -83,7 +84,7 @@ double FillSeconds(TBenchSource &source)
     const auto start = std::chrono::steady_clock::now();
     tree.SetTreeListData(&source.data);
     QCoreApplication::processEvents();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
     benchmark::DoNotOptimize(tree.AbsoluteCount());
     tree.SetTreeListData(nullptr);
     return seconds;
@@ -98,24 +99,11 @@ void BM_FillTree(benchmark::State &state)
 }
 BENCHMARK(BM_FillTree)->Arg(25'000)->Arg(200'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-bool ReportGrowth(const std::vector<int> &sizes, int rounds)
-{
-    bool met = true;
-    std::printf("\ntree fill: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", rounds);
-    for (int n : sizes) {
-        TBenchSource single(n);
-        TBenchSource twice(2 * n);
-        double a = 1e9, b = 1e9;
-        for (int round = 0; round < rounds; ++round) {
-            a = std::min(a, FillSeconds(single));
-            b = std::min(b, FillSeconds(twice));
-        }
-        const double ratio = b / a;
-        met = met && ratio <= 2.2;
-        std::printf("  N = %7d items: %8.2f ms -> %8.2f ms, ratio %.2f\n", n, a * 1e3, b * 1e3, ratio);
-    }
-    return met;
-}
+struct TFillCase : TBestTime {
+    explicit TFillCase(int n) : Source(n) {}
+    void Round() { Keep(FillSeconds(Source)); }
+    TBenchSource Source;
+};
 
 } // namespace
 
@@ -123,15 +111,11 @@ int main(int argc, char **argv)
 {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformByDefault();
     QApplication application(argc, argv);
     RegisterLibClasses();
     RegisterRecordsClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const bool met = ReportGrowth({25'000, 50'000, 100'000}, 3);
-    std::printf("\ngrowth goal %s\n", met ? "met" : "NOT met");
+    RunRegisteredBenchmarks(argc, argv);
+    PrintGrowthGoal(ReportGrowthRatios<TFillCase>("tree fill", {25'000, 50'000, 100'000}, 3, 2.2, " items"));
     return 0;
 }
