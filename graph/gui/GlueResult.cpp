@@ -141,7 +141,9 @@ TF_GlueResult::TF_GlueResult(TDM_GraphPictureManager *module, std::vector<TPictu
     TDM_GraphPictureManager::LowerUntilFits(values, FModule->Union, FModule->HighestDpi);
     FModule->SetValues(values);
     SizeChanged();
-    LoadFormPlacement(this, skUserVersion);
+    // Opened from a picture's properties dialog, the dialog keeps its default place.
+    if (!owner || owner->objectName() != QLatin1String("F_PictureProp"))
+        LoadFormPlacement(this, skUserVersion);
 }
 
 TF_GlueResult::~TF_GlueResult()

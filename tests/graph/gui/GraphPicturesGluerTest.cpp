@@ -344,3 +344,17 @@ TEST_F(GraphPicturesGluerTest, TheResultDialogShowsThePreviewDrawingWithTheWhole
 }
 
 } // namespace
+
+TEST_F(GraphPicturesGluerTest, TheResultDialogRestoresItsPlaceUnlessOpenedFromThePictureProperties)
+{
+    {
+        TF_GlueResult result(&Manager, Gluer.PlacedSheets());
+        result.resize(777, 555);
+    }
+    TF_GlueResult restored(&Manager, Gluer.PlacedSheets());
+    EXPECT_EQ(restored.size(), QSize(777, 555));
+    QObject properties;
+    properties.setObjectName(QStringLiteral("F_PictureProp"));
+    TF_GlueResult fromProperties(&Manager, Gluer.PlacedSheets(), &properties);
+    EXPECT_NE(fromProperties.size(), QSize(777, 555));
+}
