@@ -17,7 +17,6 @@ ZRG_STREAM_CLASS_INHERITED(TCustomElementMatItemSize, TDatObject)
 namespace {
 constexpr qint64 KInvalidCountText = 199660; // stored count does not fit the data
 
-bool Def(double v) { return !IsUndefinedReal(v); }
 bool DefI(qint32 v) { return !IsUndefinedInt(v); }
 
 // Captions of the unit codes.
