@@ -23,6 +23,11 @@ class TCatDlgTreeList : public TCatDlg {
     Q_PROPERTY(bool DragEnabled READ GetDragEnabled WRITE SetDragEnabled)
     Q_PROPERTY(qint32 ExpandLevel READ GetExpandLevel WRITE SetExpandLevel)
     Q_PROPERTY(quint32 SelectableMaxLevelItems READ GetSelectableMaxLevelItems WRITE SetSelectableMaxLevelItems)
+    Q_PROPERTY(TCatItemsListStyle ItemsListStyle READ GetItemsListStyle WRITE SetItemsListStyle)
+    Q_PROPERTY(TTreeListGraphPaintStyle GraphPaintStyle READ GetGraphPaintStyle WRITE SetGraphPaintStyle)
+    Q_PROPERTY(TCatFormDisplayMode DefaultCatFormDisplayMode READ GetDefaultCatFormDisplayMode WRITE
+                   SetDefaultCatFormDisplayMode)
+    Q_PROPERTY(quint8 TreeListDisplayOptions READ GetTreeListDisplayOptions WRITE SetTreeListDisplayOptions)
 public:
     static constexpr TTreeListDisplayOptions KDefaultTreeListDisplayOptions =
         TreeListOption(tlAutosize) | TreeListOption(tlStoreColumsWidth);

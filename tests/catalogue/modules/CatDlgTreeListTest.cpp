@@ -153,3 +153,35 @@ TEST_F(CatDlgTreeListTest, PopupTreeUsesTheLargerIndexAndTheOwnersKey)
     EXPECT_EQ(ind->GetPicturesCat(), &pictures) << "the index takes the pictures catalogue";
     cat->SetIndCat(nullptr);
 }
+
+// The window settings are published: read and written by name, with the defaults of the dialog.
+TEST(CatDlgTreeListProperties, WindowSettingsAreReadAndWrittenByName)
+{
+    TCatDlgTreeList dlg;
+    const struct {
+        const char *name;
+        int initial;
+        int written;
+    } cases[] = {
+        {"ItemsListStyle", int(TCatItemsListStyle::clisTree), int(TCatItemsListStyle::clisStandard)},
+        {"GraphPaintStyle", int(tlgp_Glyph), int(tlgp_No)},
+        {"DefaultCatFormDisplayMode", int(TCatFormDisplayMode::cfdm_ListLeft), int(TCatFormDisplayMode::cfdm_ListAll)},
+        {"TreeListDisplayOptions", int(TCatDlgTreeList::KDefaultTreeListDisplayOptions),
+         int(TreeListOption(tlWordWrap) | TreeListOption(tlEditing))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant initial = dlg.property(c.name);
+        ASSERT_TRUE(initial.isValid());
+        bool ok = false;
+        EXPECT_EQ(initial.toInt(&ok), c.initial);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(dlg.setProperty(c.name, c.written));
+        EXPECT_EQ(dlg.property(c.name).toInt(), c.written);
+    }
+    EXPECT_EQ(dlg.GetItemsListStyle(), TCatItemsListStyle::clisStandard);
+    EXPECT_EQ(dlg.GetGraphPaintStyle(), tlgp_No);
+    EXPECT_EQ(dlg.GetDefaultCatFormDisplayMode(), TCatFormDisplayMode::cfdm_ListAll);
+    EXPECT_TRUE(dlg.HasTreeListDisplayOption(tlEditing));
+    EXPECT_FALSE(dlg.HasTreeListDisplayOption(tlAutosize));
+}
