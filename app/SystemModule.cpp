@@ -524,9 +524,7 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
     SLUp_L = new TSubLookUp(this);
     SLUp_L->setObjectName(QStringLiteral("SLUp_L"));
     SLUp_L->SetLookUp(LUp_Units);
-    for (qint32 id : {2, 4, 6})
-        SLUp_L->IncludeId(id);
-    SLUp_L->UpdateItems();
+    SLUp_L->IncludeIds({2, 4, 6});
     LUp_UseUnits = AddLookUp(this, "LUp_UseUnits");
     AddRows(LUp_UseUnits, {{"Stck.", "", 1},
                            {"Stck./m", "", 2},
@@ -574,9 +572,7 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
     SLUp_DefCatSearchFields = new TSubLookUp(this);
     SLUp_DefCatSearchFields->setObjectName(QStringLiteral("SLUp_DefCatSearchFields"));
     SLUp_DefCatSearchFields->SetLookUp(LUp_CatSearchFields);
-    for (qint32 id = 0; id <= 6; ++id)
-        SLUp_DefCatSearchFields->IncludeId(id);
-    SLUp_DefCatSearchFields->UpdateItems();
+    SLUp_DefCatSearchFields->IncludeIds({0, 1, 2, 3, 4, 5, 6});
     // Catalogue windows without search fields of their own offer these.
     TCatDlg::DefaultSearchFieldsLookUp() = SLUp_DefCatSearchFields;
     LUp_CatEditItemState = AddLookUp(this, "LUp_CatEditItemState");
@@ -600,9 +596,7 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
     SLUp_DefErrMsgLevels = new TSubLookUp(this);
     SLUp_DefErrMsgLevels->setObjectName(QStringLiteral("SLUp_DefErrMsgLevels"));
     SLUp_DefErrMsgLevels->SetLookUp(LUp_ErrMsgLevels);
-    for (qint32 id : {5, 6, 7, 8})
-        SLUp_DefErrMsgLevels->IncludeId(id);
-    SLUp_DefErrMsgLevels->UpdateItems();
+    SLUp_DefErrMsgLevels->IncludeIds({5, 6, 7, 8});
     // Diagnostics lists without levels of their own show these.
     TErrListViewFormat::DefaultLevelsLookUp() = SLUp_DefErrMsgLevels;
     LUp_Countries = AddLookUp(this, "LUp_Countries");

@@ -70,7 +70,10 @@ TDM_Actions::TDM_Actions(QObject *owner)
     ActionList = new QObject(this);
     ActionList->setObjectName(QStringLiteral("ActionList"));
     Dispatcher = new TActionDispatcher(this);
-    const auto key = [](const char *text) { return QKeySequence(QString::fromLatin1(text)); };
+    // Portable names: read without looking each key name up in the translations.
+    const auto key = [](const char *text) {
+        return QKeySequence::fromString(QString::fromLatin1(text), QKeySequence::PortableText);
+    };
 
     // ---- Edit
     act_EditExUndo = Add<TEditExUndo>("act_EditExUndo", "Edit", QStringLiteral("&Rückgängig"), key("Ctrl+Z"));

@@ -102,9 +102,7 @@ TSubLookUp *Subset(TDM_Graph *module, const char *name, TCustomLookUp *source, s
 {
     auto *sub = AddLookUp<TSubLookUp>(module, name);
     sub->SetLookUp(source);
-    for (qint32 id : ids)
-        sub->IncludeId(id);
-    sub->UpdateItems();
+    sub->IncludeIds(ids);
     return sub;
 }
 

@@ -342,9 +342,7 @@ TSubLookUp *TDrawingActions::AddVariants(const char *name, std::initializer_list
     sub->setObjectName(QString::fromLatin1(name));
     if (FModule && FModule->LUp_Classes) {
         sub->SetLookUp(FModule->LUp_Classes);
-        for (qint32 code : codes)
-            sub->IncludeId(code);
-        sub->UpdateItems();
+        sub->IncludeIds(codes);
     }
     return sub;
 }

@@ -14,24 +14,21 @@ struct TTextTable {
 
     static QString Unescape(QStringView text)
     {
-        QString out;
-        out.reserve(text.size());
+        if (!text.contains(QLatin1Char('\\')))
+            return text.toString();
+        QString out(text.size(), Qt::Uninitialized);
+        QChar *to = out.data();
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
             if (c == QLatin1Char('\\') && i + 1 < text.size()) {
                 const QChar e = text[++i];
-                if (e == QLatin1Char('n'))
-                    out += QLatin1Char('\n');
-                else if (e == QLatin1Char('r'))
-                    out += QLatin1Char('\r');
-                else if (e == QLatin1Char('t'))
-                    out += QLatin1Char('\t');
-                else
-                    out += e;
+                *to++ = e == QLatin1Char('n') ? QChar(u'\n') : e == QLatin1Char('r') ? QChar(u'\r')
+                      : e == QLatin1Char('t') ? QChar(u'\t') : e;
             } else {
-                out += c;
+                *to++ = c;
             }
         }
+        out.truncate(to - out.constData());
         return out;
     }
 

@@ -4,7 +4,10 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -81,19 +84,27 @@ private:
             u"", u" ", u"a", u"A", u"\u00e4", u"\u00c4", u"ae", u"Ae", u"b", u"z", u"\u00df", u"ss", u"SS",
             u"Stra\u00dfe", u"Strasse", u"1", u"10", u"2", u"-", u"a-b", u"ab", u"a b", u"\u00e9", u"e", u"E",
             u"\u200b", u"x\u0308", u"\u00fc", u"u\u0308"};
-        std::string a, b;
-        for (const char16_t *first : probes)
-            for (const char16_t *second : probes) {
-                a.clear();
-                b.clear();
-                const QString x = QString::fromUtf16(first), y = QString::fromUtf16(second);
-                if (!Append(x, a) || !Append(y, b))
-                    return false;
-                const int byKeys = std::strcmp(a.c_str(), b.c_str());
-                const int byCollator = collator.compare(x, y);
-                if ((byKeys < 0) != (byCollator < 0) || (byKeys > 0) != (byCollator > 0))
-                    return false;
-            }
+        constexpr size_t count = std::size(probes);
+        std::array<QString, count> texts;
+        std::array<std::string, count> keys;
+        for (size_t i = 0; i < count; ++i) {
+            texts[i] = QString::fromUtf16(probes[i]);
+            if (!Append(texts[i], keys[i]))
+                return false;
+        }
+        // In the collator's order, neighbours must compare by their keys as the collator compares
+        // them; both orders being total, every other pair then agrees too.
+        std::array<size_t, count> order;
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t x, size_t y) { return collator.compare(texts[x], texts[y]) < 0; });
+        for (size_t i = 1; i < count; ++i) {
+            const size_t x = order[i - 1], y = order[i];
+            const int byKeys = std::strcmp(keys[x].c_str(), keys[y].c_str());
+            const int byCollator = collator.compare(texts[x], texts[y]);
+            if ((byKeys < 0) != (byCollator < 0) || (byKeys > 0) != (byCollator > 0))
+                return false;
+        }
         return true;
     }
 

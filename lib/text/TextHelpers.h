@@ -16,6 +16,9 @@ QString FoldPolishLetters(const QString &text);
 // Every character other than 0-9, A-Z, a-z and "_" replaced by "_".
 QString ToIdentifierChars(const QString &text);
 QString RemoveSpaces(const QString &text);
+// The text in lower case: ASCII without Unicode's case tables, and shared where it is already
+// lower case.
+QString FastToLower(const QString &text);
 // A final "," or ":" becomes "."; otherwise "." is appended unless the text ends with one; then
 // control characters become spaces. An empty text stays empty.
 void EndWithPeriod(QString &text);

@@ -38,8 +38,7 @@ TSubLookUp *NewPartSubLookUp(QObject *owner, const char *name, TLookUp *source, 
     auto *subLookUp = new TSubLookUp(owner);
     subLookUp->setObjectName(QString::fromLatin1(name));
     subLookUp->SetLookUp(source);
-    for (qint32 id : ids)
-        subLookUp->IncludeId(id);
+    subLookUp->IncludeIds(ids);
     return subLookUp;
 }
 

@@ -194,6 +194,7 @@ void TCustomQXField::NameChanged()
 {
     FNameIdCached = false;
     FFieldKeyCached = false;
+    FLowerNameCached = false;
     if (auto *record = qobject_cast<TQXDBRecord0 *>(Record()))
         record->InvalidateNameIndex();
 }
@@ -411,6 +412,15 @@ qint32 TCustomQXField::GetNameId()
         FNameIdCached = true;
     }
     return FNameId;
+}
+
+const QString &TCustomQXField::LowerName() const
+{
+    if (!FLowerNameCached) {
+        FLowerName = FastToLower(objectName());
+        FLowerNameCached = true;
+    }
+    return FLowerName;
 }
 
 quint16 TCustomQXField::GetShortNameId() const

@@ -340,6 +340,8 @@ public:
     quint16 GetShortNameId() const;
     qint32 GetFieldKey();
     qint32 ComputeFieldKey() { return GetFieldKey(); }
+    // The Name in lower case, kept until the Name changes (records find fields by it).
+    const QString &LowerName() const;
 
     // ---- visibility on output devices (a field without view format shows wherever it is visible)
     bool IsVisibleByViewFormat() const;
@@ -591,7 +593,7 @@ protected:
     virtual qint32 MaxLengthLimit() const;
 
 private:
-    // A new Name: the name id and the field key are computed again.
+    // A new Name: the name id, the field key and the lower-case Name are computed again.
     void NameChanged();
 
     QString FCaption;
@@ -640,6 +642,8 @@ private:
     qint32 FNameId = 0;
     bool FFieldKeyCached = false;
     qint32 FFieldKey = 0;
+    mutable bool FLowerNameCached = false;
+    mutable QString FLowerName;
     TQXFieldViewVisibilityFormat *FViewFormat = nullptr;
 };
 

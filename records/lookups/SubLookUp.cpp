@@ -187,6 +187,8 @@ void TSubLookUp::UpdateItems()
         set.Clear();
         return;
     }
+    if (set.IsEmpty())
+        return;
     // The source's first position of every id, so that inserting does not search the source.
     QHash<qint32, int> positions;
     const int count = source->GetCount();

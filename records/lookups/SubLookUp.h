@@ -6,6 +6,7 @@
 #include "records/lookups/LookUp.h"
 
 #include <QHash>
+#include <initializer_list>
 
 enum class TSubSetType : quint8 { ss_IdSubset, ss_OrdSubset };
 
@@ -74,6 +75,14 @@ public:
     TGetItemEvent OnGetItemFromLookUp;
 
     void IncludeId(qint32 value);
+    // Includes every id of the range and rebuilds once (each IncludeId rebuilds).
+    template <class Range> void IncludeIds(const Range &ids)
+    {
+        for (qint32 id : ids)
+            FItemsSubSet->SubSet().Include(id);
+        Rebuild();
+    }
+    void IncludeIds(std::initializer_list<qint32> ids) { IncludeIds<std::initializer_list<qint32>>(ids); }
     TCustomLookUpItem *GetItemFromLookUp(qint32 id) const;
 
     int GetPictureWidth() const override;

@@ -8,6 +8,7 @@
 #include "lib/streams/ObjectIds.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/TextHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/Symbols.h"
 #include "lib/text/TextChecksums.h"
@@ -28,14 +29,6 @@
 #include <cmath>
 
 namespace {
-
-bool IsAsciiName(QStringView name)
-{
-    for (const QChar c : name)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
 
 struct TRecordsUnitState {
     int RefreshSuspendCount = 0;
@@ -251,24 +244,12 @@ bool TCustomQXDBRecord::ContainsField(const TQXField0 *field) const
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByName(const QString &name) const
 {
-    // Names match as their lower-case forms do; ASCII names (nearly all) are compared in place,
-    // since every field inserted asks here and a record of hundreds of fields made a lower-case
-    // copy of each name for each.
-    const bool asciiName = IsAsciiName(name);
-    QString lower;
+    // Names match as their lower-case forms do; each field keeps its own lower-case Name, since
+    // every field inserted asks here.
+    const QString lower = FastToLower(name);
     for (int i = 0; i < GetFieldCount(); ++i) {
         TCustomQXField *field = GetField(i);
-        if (!field)
-            continue;
-        const QString fieldName = field->objectName();
-        if (asciiName && IsAsciiName(fieldName)) {
-            if (fieldName.compare(name, Qt::CaseInsensitive) == 0)
-                return field;
-            continue;
-        }
-        if (lower.isNull())
-            lower = name.toLower();
-        if (fieldName.toLower() == lower)
+        if (field && field->LowerName() == lower)
             return field;
     }
     return nullptr;

@@ -76,8 +76,7 @@ TSubLookUp *AddSubLookUp(QObject *owner, const char *name, TCustomLookUp *of, st
     auto *sub = new TSubLookUp(owner);
     sub->setObjectName(QString::fromLatin1(name));
     sub->SetLookUp(of);
-    for (qint32 id : ids)
-        sub->IncludeId(id);
+    sub->IncludeIds(ids);
     return sub;
 }
 
@@ -396,8 +395,7 @@ void TDM_CatRadiators::ApplySearchFields()
         if (const auto &system = ProjectItemServices().SystemLookUp)
             if (TCustomLookUp *fields = system(QStringLiteral("LUp_CatSearchFields"))) {
                 SLUp_CatSearchFields->SetLookUp(fields);
-                for (qint32 id : {0, 1, 2, 3, 4, 5, 6, 20, 37, 38})
-                    SLUp_CatSearchFields->IncludeId(id);
+                SLUp_CatSearchFields->IncludeIds({0, 1, 2, 3, 4, 5, 6, 20, 37, 38});
             }
     QList<TCatDlg::TSearchField> offered;
     for (int i = 0; i < SLUp_CatSearchFields->GetCount(); ++i)

@@ -131,8 +131,7 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
     // The types come from the radiator catalogue module, reached when they are first asked for.
     auto *kinds = new TSubLookUp(this);
     kinds->setObjectName(QStringLiteral("SLUp_DefItemsTyp"));
-    for (qint32 kind : DefaultItemKinds())
-        kinds->IncludeId(kind);
+    kinds->IncludeIds(DefaultItemKinds());
     SLUp_DefItemsTyp = kinds;
     TD_RadInRoom = new TRoomEntriesTable(TRoomEntryKind::Radiators, this);
     Cat_LabelStyles->SetCaption(QStringLiteral("Heizkörper"));
@@ -706,8 +705,7 @@ TCustomLookUp *TDM_CustomDatRadiators::GetKindLookUp() const
     if (!SLUp_DefItemsTyp->LookUp())
         if (TDM_CatRadiators *catalogue = DM_CatRadiators()) {
             SLUp_DefItemsTyp->SetLookUp(catalogue->LUp_Types);
-            for (qint32 kind : DefaultItemKinds())
-                SLUp_DefItemsTyp->IncludeId(kind);
+            SLUp_DefItemsTyp->IncludeIds(DefaultItemKinds());
         }
     return SLUp_DefItemsTyp;
 }

@@ -37,8 +37,7 @@ TLiveInstancesOf<TDM_CatUFSystems> &CurrentModule()
 TSubLookUp *ElementKinds(QObject *owner, const char *name, TLookUp *source, qint32 systemType)
 {
     TSubLookUp *sub = NewPartSubLookUp(owner, name, source, {});
-    for (qint32 typ : UFSystemElementTypes(systemType))
-        sub->IncludeId(typ);
+    sub->IncludeIds(UFSystemElementTypes(systemType));
     return sub;
 }
 

@@ -175,9 +175,7 @@ void SetUpFamilySubLookUp(TSubLookUp &subLookUp, TCustomLookUp *types, const TVa
     subLookUp.setObjectName(family.Name);
     subLookUp.SetLookUp(types);
     subLookUp.Clear();
-    for (const qint32 code : family.Codes)
-        subLookUp.IncludeId(code);
-    subLookUp.Rebuild();
+    subLookUp.IncludeIds(family.Codes);
 }
 
 qint32 MapTypeFrom16(qint32 typ)

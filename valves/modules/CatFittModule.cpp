@@ -361,13 +361,12 @@ void TDM_CatFitt::WireValveModule()
     SLUp_FittingTypesExt->setObjectName(QStringLiteral("SLUp_FittingTypesExt"));
     SLUp_FittingTypesExt->SetLookUp(typesExt);
     SLUp_FittingTypesExt->Clear();
-    SLUp_FittingTypesExt->IncludeId(UndefInt);
+    QList<qint32> offered{UndefInt};
     for (const TValveTypeRow &row : ValveTypesExt().Rows())
         if (row.Code >= 0 && row.Code < 1000)
-            SLUp_FittingTypesExt->IncludeId(row.Code);
-    for (const qint32 kept : {10009, 11007, 11009})
-        SLUp_FittingTypesExt->IncludeId(kept);
-    SLUp_FittingTypesExt->Rebuild();
+            offered.append(row.Code);
+    offered.append({10009, 11007, 11009});
+    SLUp_FittingTypesExt->IncludeIds(offered);
 
     TQXDBRecord *record = R_CatItem();
     record->BeginLoading();

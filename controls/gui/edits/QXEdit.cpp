@@ -21,8 +21,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QPushButton>
 #include <QStyleOption>
 
 namespace {
@@ -691,9 +692,12 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
         QLineEdit::paintEvent(event);
         return;
     }
-    // Not focused: the value as the display style shows it.
-    QLineEdit::paintEvent(event);
+    // Not focused: the line edit's panel, and inside it the value as the display style shows it
+    // (the line edit's own text would be painted over).
     QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     QRect client = rect();
     if (hasFrame())
         client.adjust(2, 2, -2, -2);
