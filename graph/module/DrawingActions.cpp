@@ -20,6 +20,7 @@
 #include "graph/document/VectPicture.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/StreamableObject.h"
+#include "platform/DeferredIcon.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"
@@ -321,8 +322,10 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
         if (TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow()))
             window->FocusWindow();
     });
-    for (QAction *action : ActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
-        SetGlyph(action, DrawingActionGlyph(action->objectName()));
+    // Drawn when a drawing window first shows them.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        for (QAction *action : ActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+            action->setIcon(DeferredIcon([name = action->objectName()] { return DrawingActionGlyph(name); }));
     UpdateActions();
 }
 

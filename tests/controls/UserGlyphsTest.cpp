@@ -1,5 +1,6 @@
 #include "controls/QXImageList.h"
 #include "controls/UserGlyphs.h"
+#include "platform/DeferredIcon.h"
 #include "lib/collections/IntSets.h"
 #include "TestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
@@ -453,4 +455,33 @@ TEST(ImageListData, GlyphsDrawnOnDemandAreDrawnOnceInTheirPlaceAndStoredAsAdded)
         for (int i = 0; i < changed.Count(); ++i)
             EXPECT_EQ(changed.Image(i), expected.Image(i)) << i;
     }
+}
+
+TEST(DeferredIconTest, DrawsOnFirstUseOnceForAllCopiesAndAnswersAsTheImagesIcon)
+{
+    int draws = 0;
+    const QImage image = Glyph(qRgb(10, 120, 30));
+    const QIcon icon = DeferredIcon([&] {
+        ++draws;
+        return image;
+    });
+    const QIcon copy = icon;
+    EXPECT_EQ(draws, 0);
+    const QIcon eager(QPixmap::fromImage(image));
+    EXPECT_FALSE(copy.isNull());
+    EXPECT_EQ(icon.pixmap(16).toImage(), eager.pixmap(16).toImage());
+    EXPECT_EQ(icon.pixmap(16, QIcon::Disabled).toImage(), eager.pixmap(16, QIcon::Disabled).toImage());
+    EXPECT_EQ(icon.availableSizes(), eager.availableSizes());
+    QImage canvas(16, 16, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    copy.paint(&painter, QRect(0, 0, 16, 16));
+    painter.end();
+    EXPECT_EQ(canvas.pixel(4, 4), qRgb(10, 120, 30));
+    EXPECT_EQ(draws, 1);
+
+    // A drawing that makes no image is a null icon, as an icon of a null image is.
+    const QIcon none = DeferredIcon([] { return QImage(); });
+    EXPECT_TRUE(none.isNull());
+    EXPECT_TRUE(none.pixmap(16).isNull());
 }
