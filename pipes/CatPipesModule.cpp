@@ -27,6 +27,8 @@
 #include "pipes/PipeSeams.h"
 #include "pipes/PipeValveModules.h"
 #include "project/items/ProjectItemServices.h"
+#include "catalogue/modules/CatWindowSettings.h"
+#include "project/parts/CatalogueRecordFields.h"
 #include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -82,17 +84,12 @@ const TFittingKind KFittingKinds[12] = {{21, "KOLANO90"}, {22, "ŁUK90"},     {2
                                         {25, "KOMP-U"},   {26, "KOMP-M"},    {27, "REDUKCJA"},     {28, "ROZSZERZENIE"},
                                         {29, "OBEJŚCIE"}, {30, "ODSADZKA"},  {39, "SYGCIŚ"},       {105, "KRYZA"}};
 
+// Blank entries mean "not entered" (the default applies).
 template <class F>
 F *Field(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *value,
          const char *defaultValue = nullptr)
 {
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(value));
-    // Blank entries mean "not entered" (the default applies).
-    field->SetRequired(false);
-    if (defaultValue)
-        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
-    return field;
+    return NewOptionalPropertyPartField<F>(owner, record, name, caption, value, defaultValue);
 }
 
 TPropertyFloatField *FormulaField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
@@ -105,18 +102,6 @@ TPropertyFloatField *FormulaField(QObject *owner, TQXDBRecord *record, const cha
     field->SetDisplayScale(scale);
     field->SetMinValue(min);
     field->SetMaxValue(max);
-    return field;
-}
-
-TDataFloatField *DataFloat(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
-                           double defaultValue, double min, double max, int decimals, double step)
-{
-    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
-    field->SetDefaultValue(defaultValue);
-    field->SetMinValue(min);
-    field->SetMaxValue(max);
-    field->SetNumFp(decimals);
-    field->SetIncrement(step);
     return field;
 }
 
@@ -260,11 +245,7 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     CurrentModule().Add(this);
     DataModuleCreate();
     // The extended windows of the pipe catalogue are off unless the user switched them on.
-    for (const auto &[cat, section] : {std::pair<TCustomCat *, QString>{Cat(), CatSettingsSection()},
-                                       std::pair<TCustomCat *, QString>{IndCat(), IndCatSettingsSection()}}) {
-        cat->SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), skUserVersion, false));
-        cat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, false));
-    }
+    LoadExtendedWindowSettings(*this, false);
     InstallPipeProjectServices();
     ClearProjectPipeTypes(false);
     if (FormsInstaller())
@@ -738,9 +719,10 @@ void TDM_CatPipes::BuildProjectRecords()
     defState->SetLookUp(LUp_PipeState);
     defState->SetAsInteger(0);
     PF_DefState = defState;
-    PF_RMaxCH = DataFloat(this, R_ProjectData, "PF_RMaxCH",
-                          QStringLiteral("Maximaler spezifischer linearer Druckverlust in Leitungen, R!-max!=, [Pa/m!=]"),
-                          150, 20, 1000, 0, 10);
+    PF_RMaxCH = NewDataFloatPartField(
+        this, R_ProjectData, "PF_RMaxCH",
+        QStringLiteral("Maximaler spezifischer linearer Druckverlust in Leitungen, R!-max!=, [Pa/m!=]"), 150, 20, 1000,
+        0, 10);
     PF_ActivePipeDisplaySymbol =
         NewPartField<TDataStringField>(this, R_ProjectData, "PF_ActivePipeDisplaySymbol", QString());
     PF_ActivePipeDisplaySymbol->SetStoreEnabled(false);
@@ -760,14 +742,14 @@ void TDM_CatPipes::BuildProjectRecords()
     // The catalogue pipes read the switches through their hooks.
     for (TCustomBooleanField *field : {PF_NoSelNeedOrder, PF_NoSelRemoved, PF_NoSelNotRecommend})
         field->OnChange = [this](TCustomQXField *) { PassSelectionOptions(); };
-    PF_DefWminCHCor = DataFloat(this, p, "PF_DefWminCHCor", QString(), 1.0, 0.1, 2, 1, 0.1);
-    PF_DefWmaxCHCor = DataFloat(this, p, "PF_DefWmaxCHCor", QString(), 3.0, 0.5, 5, 1, 0.1);
-    PF_DefWmaxCHCorCU = DataFloat(this, p, "PF_DefWmaxCHCorCU", QString(), 1.0, 0.5, 5, 1, 0.1);
+    PF_DefWminCHCor = NewDataFloatPartField(this, p, "PF_DefWminCHCor", QString(), 1.0, 0.1, 2, 1, 0.1);
+    PF_DefWmaxCHCor = NewDataFloatPartField(this, p, "PF_DefWmaxCHCor", QString(), 3.0, 0.5, 5, 1, 0.1);
+    PF_DefWmaxCHCorCU = NewDataFloatPartField(this, p, "PF_DefWmaxCHCorCU", QString(), 1.0, 0.5, 5, 1, 0.1);
     // A velocity: default 2 m/s within 0.1 .. 5 m/s.
-    PF_OnePipeBypassWmax = DataFloat(
+    PF_OnePipeBypassWmax = NewDataFloatPartField(
         this, p, "PF_OnePipeBypassWmax",
-        QStringLiteral("Maximale Geschwindigkeit in Bypass-Leitungen in Einrohrinstallationen, [m/s!=]"), 2.0, 0.1, 5, 1,
-        0.1);
+        QStringLiteral("Maximale Geschwindigkeit in Bypass-Leitungen in Einrohrinstallationen, [m/s!=]"), 2.0, 0.1, 5,
+        1, 0.1);
     PF_OnePipeBypassWmax->SetAsFloat(2.0);
     FinishPartRecord(p);
 }

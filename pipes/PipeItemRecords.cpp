@@ -12,6 +12,7 @@
 
 #include <tuple>
 #include "pipes/PipeDnItem.h"
+#include "project/parts/CatalogueRecordFields.h"
 #include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -23,18 +24,10 @@
 
 namespace {
 
-template <class F>
-F *Property(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
-{
-    auto *field = NewPropertyPartField<F>(owner, record, name, caption, property);
-    field->SetRequired(false);
-    return field;
-}
-
 TPropertyFloatField *Float(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                            const char *property, int decimals, double min, double max)
 {
-    auto *field = Property<TPropertyFloatField>(owner, record, name, caption, property);
+    auto *field = NewOptionalPropertyPartField<TPropertyFloatField>(owner, record, name, caption, property);
     field->SetNumFp(decimals);
     field->SetMinValue(min);
     field->SetMaxValue(max);
@@ -44,7 +37,7 @@ TPropertyFloatField *Float(QObject *owner, TQXDBRecord *record, const char *name
 TPropertyIntegerField *Int(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                            const char *property, qint32 min, qint32 max)
 {
-    auto *field = Property<TPropertyIntegerField>(owner, record, name, caption, property);
+    auto *field = NewOptionalPropertyPartField<TPropertyIntegerField>(owner, record, name, caption, property);
     field->SetMinValue(min);
     field->SetMaxValue(max);
     return field;
@@ -53,7 +46,7 @@ TPropertyIntegerField *Int(QObject *owner, TQXDBRecord *record, const char *name
 TPropertyStringField *Text(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                            const char *property, int length)
 {
-    auto *field = Property<TPropertyStringField>(owner, record, name, caption, property);
+    auto *field = NewOptionalPropertyPartField<TPropertyStringField>(owner, record, name, caption, property);
     field->SetMaxLength(length);
     return field;
 }
@@ -70,7 +63,7 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
     Text(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol", 14);
     Text(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description", 512);
     Text(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer", 20);
-    auto *typ = Property<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ");
+    auto *typ = NewOptionalPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ");
     typ->SetLookUp(module->LUp_Types);
     Text(this, item, "PF_Material", QStringLiteral("Material"), "Material", 30);
     Text(this, item, "PF_Family", QStringLiteral("Familie"), "Family", 30);
@@ -105,8 +98,10 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
                  {"PF_HasFitt16", "Fittinge in 16 bit Version", "HasFitt16"},
                  {"PF_G_DN_DW", "Wandstärke auf Grundlage von dn bestimmen", "G_DN_DW"}};
     for (const auto &f : flags)
-        Property<TPropertyBooleanField>(this, item, f.Name, QString::fromUtf8(f.Caption), f.Property);
-    Property<TPropertyBooleanField>(this, item, "PF_NotUpdated", QStringLiteral("nicht aktualisiert"), "NotUpdated")
+        NewOptionalPropertyPartField<TPropertyBooleanField>(this, item, f.Name, QString::fromUtf8(f.Caption),
+                                                            f.Property);
+    NewOptionalPropertyPartField<TPropertyBooleanField>(this, item, "PF_NotUpdated",
+                                                        QStringLiteral("nicht aktualisiert"), "NotUpdated")
         ->SetHint(NotUpdatedHint());
     // Heat characteristics: q = C1 (dT)^m + C2 for horizontal and vertical pipes.
     const struct {
@@ -154,7 +149,8 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
         };
     }
     // The additional layer (hidden in this edition).
-    auto *layer = Property<TPropertyLookUpField>(this, R_DnItem, "PF_AddLayType", QStringLiteral("Typ"), "AddLayType");
+    auto *layer = NewOptionalPropertyPartField<TPropertyLookUpField>(this, R_DnItem, "PF_AddLayType",
+                                                                     QStringLiteral("Typ"), "AddLayType");
     layer->SetLookUp(FModule->LUp_AddLayType);
     column(layer, "Typ", 6);
     auto *dadd = Float(this, R_DnItem, "PF_DaddLay", QStringLiteral("ddod"), "DaddLay", 1, 0, 1e5);
@@ -215,7 +211,8 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
                  {"PF_DnRemoved", "Zur.", "Removed"},
                  {"PF_PresetNotRecommend", "Nein", "NotRecommend"}};
     for (const auto &m : marks)
-        column(Property<TPropertyBooleanField>(this, R_DnItem, m.Name, QString::fromUtf8(m.Caption), m.Property),
+        column(NewOptionalPropertyPartField<TPropertyBooleanField>(this, R_DnItem, m.Name, QString::fromUtf8(m.Caption),
+                                                                   m.Property),
                m.Caption, 5);
     // Heat output per metre of bare pipe, horizontal and vertical (hidden in this edition).
     for (const auto &[name, caption, vertical] :

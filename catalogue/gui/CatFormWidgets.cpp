@@ -1,10 +1,31 @@
 #include "catalogue/gui/CatFormWidgets.h"
 
+#include "controls/gui/edits/QXCheckBox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
+
+TUsageGroup NewUsageGroup(QWidget *parent, const char *name, const char *waterName, int waterMinWidth)
+{
+    TUsageGroup made;
+    made.Group = new QGroupBox(QStringLiteral("Anwendungsbereich"), parent);
+    made.Group->setObjectName(QString::fromLatin1(name));
+    made.Grid = new QGridLayout(made.Group);
+    made.Grid->setContentsMargins(4, 2, 4, 2);
+    made.Grid->setVerticalSpacing(1);
+    TQXCustomExtCheckBox *water = made.Water = new TQXCustomExtCheckBox(made.Group);
+    water->setObjectName(QString::fromLatin1(waterName));
+    water->SetCaption(QStringLiteral("Wasser"));
+    water->setMinimumSize(waterMinWidth, 18);
+    water->SetChecked(true);
+    water->OnClick = [water](QObject *) { water->SetChecked(true); };
+    return made;
+}
 
 QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
 {

@@ -2,6 +2,7 @@
 
 #include "catalogue/lists/CatColors.h"
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/gui/CatFormWidgets.h"
 #include "controls/gui/databound/QXDBCheckBoxes.h"
 #include "controls/gui/databound/QXDBComboBoxes.h"
 #include "controls/gui/databound/QXDBEdit.h"
@@ -189,18 +190,11 @@ QWidget *TF_CatPipeItem::NewGeneralPage()
     upper->addWidget(GB_Strength);
     right->addLayout(upper);
 
-    GB_Usage = new QGroupBox(QStringLiteral("Anwendungsbereich"), page);
-    GB_Usage->setObjectName(QStringLiteral("GB_Usage"));
-    auto *usage = new QGridLayout(GB_Usage);
-    usage->setContentsMargins(4, 2, 4, 2);
-    usage->setVerticalSpacing(1);
-    CB_ppWaterSupply = new TQXCustomExtCheckBox(GB_Usage);
-    CB_ppWaterSupply->setObjectName(QStringLiteral("CB_ppWaterSupply"));
-    CB_ppWaterSupply->SetCaption(QStringLiteral("Wasser"));
-    CB_ppWaterSupply->setMinimumSize(150, 18);
-    CB_ppWaterSupply->SetChecked(true);
     // "Wasser" cannot be cleared.
-    CB_ppWaterSupply->OnClick = [this](QObject *) { CB_ppWaterSupply->SetChecked(true); };
+    const TUsageGroup usageGroup = NewUsageGroup(page, "GB_Usage", "CB_ppWaterSupply", 150);
+    GB_Usage = usageGroup.Group;
+    QGridLayout *usage = usageGroup.Grid;
+    CB_ppWaterSupply = usageGroup.Water;
     const QList<QWidget *> boxes = {box(GB_Usage, "CB_ppWaterSupplyCW", "PF_ppWaterSupplyCWInst"),
                                     box(GB_Usage, "CB_ppWaterSupplyHW", "PF_ppWaterSupplyHWInst"),
                                     box(GB_Usage, "CB_ppCH", "PF_ppCHInst"),

@@ -25,6 +25,17 @@ constexpr quint8 KNo = 255;
 
 bool IsDefinedDn(quint8 dn) { return dn != KNo; }
 
+// How a manifold body's row (DNs r1, r2) fits the fitting's DNs (a, b), in the order the rows are
+// searched: both equal, the first at least, both at least, the first alone at least, any row.
+using TManifoldRowTest = bool (*)(quint8, quint8, quint8, quint8);
+constexpr TManifoldRowTest KManifoldRowTests[] = {
+    [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 == a && r2 == b; },
+    [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 >= a && r2 == b; },
+    [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 >= a && r2 >= b; },
+    [](quint8 r1, quint8, quint8 a, quint8) { return r1 >= a; },
+    [](quint8, quint8, quint8, quint8) { return true; },
+};
+
 // What an additional fitting's DN code does: the fitting end it takes (0: none, 4: all ends), the
 // flag that includes it (0: always, ~0: never) and the outlet multiplier (-1: none, else the
 // count of outlets taken off).
@@ -251,15 +262,7 @@ void TDataFittItem::GetOutletRange(qint32 &min, qint32 &max) const
     const auto *body = dynamic_cast<const TCatFittManifoldItem *>(GetCatItem());
     if (body) {
         const quint8 dn1 = GetDn1Index(), dn2 = GetDn2Index();
-        using TTest = bool (*)(quint8, quint8, quint8, quint8);
-        const TTest tests[] = {
-            [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 == a && r2 == b; },
-            [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 >= a && r2 == b; },
-            [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 >= a && r2 >= b; },
-            [](quint8 r1, quint8, quint8 a, quint8) { return r1 >= a; },
-            [](quint8, quint8, quint8, quint8) { return true; },
-        };
-        for (TTest test : tests) {
+        for (TManifoldRowTest test : KManifoldRowTests) {
             if (max != 0)
                 break;
             for (int i = 0; i < body->GetDnCount(); ++i) {
@@ -283,15 +286,7 @@ void TDataFittItem::PickManifoldRow(qint32 wanted)
     if (!body)
         return;
     const quint8 dn1 = GetDn1Index(), dn2 = GetDn2Index();
-    using TTest = bool (*)(quint8, quint8, quint8, quint8);
-    const TTest tests[] = {
-        [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 == a && r2 == b; },
-        [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 >= a && r2 == b; },
-        [](quint8 r1, quint8 r2, quint8 a, quint8 b) { return r1 >= a && r2 >= b; },
-        [](quint8 r1, quint8, quint8 a, quint8) { return r1 >= a; },
-        [](quint8, quint8, quint8, quint8) { return true; },
-    };
-    for (TTest test : tests)
+    for (TManifoldRowTest test : KManifoldRowTests)
         for (int i = 0; i < body->GetDnCount(); ++i) {
             const TFittManifoldItem *row = body->GetManifoldRow(i);
             if (!row || row->GetN() == 255 || row->GetN() < wanted ||

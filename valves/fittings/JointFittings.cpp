@@ -11,6 +11,7 @@
 #include "valves/items/CatDztOrFittItem0.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -89,6 +90,11 @@ private:
     // The item an order number "> symbol" of the placed fitting names; the fitting's own item when
     // it has none; none when the named item is found nowhere.
     TCatDztOrFittItem0 *Redirection(const TDataFittItem &placed, bool &redirected) const;
+    // Places the item unless its order number names another one: then that item takes the step
+    // (Done: its answer, a failure when it is found nowhere) and nothing is placed. No item is a
+    // failure.
+    TPlaced PlaceFollowing(TCatDztOrFittItem0 *item, qint32 typeA, quint8 sizeA, qint32 typeB, quint8 sizeB,
+                           bool reversed, const QString &failure, std::optional<bool> &done);
     // Places the item, follows an order-number reference and joins the fitting's two ends.
     bool PlaceAndJoin(TCatDztOrFittItem0 *item, qint32 typeA, quint8 sizeA, qint32 typeB, quint8 sizeB, bool reversed,
                       bool endsFirst, const QString &failure);
@@ -122,6 +128,22 @@ TJoint::TPlaced TJoint::Place(TCatDztOrFittItem0 *item, qint32 typeA, quint8 siz
     }
     placed->SetEndDnFromPipe(&Pipe, 1, sizeA, typeA);
     placed->SetEndDnFromPipe(&Pipe, 2, sizeB, typeB);
+    return placed;
+}
+
+TJoint::TPlaced TJoint::PlaceFollowing(TCatDztOrFittItem0 *item, qint32 typeA, quint8 sizeA, qint32 typeB, quint8 sizeB,
+                                       bool reversed, const QString &failure, std::optional<bool> &done)
+{
+    if (!item) {
+        done = Fail(failure);
+        return nullptr;
+    }
+    TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, reversed);
+    bool redirected = false;
+    if (TCatDztOrFittItem0 *target = Redirection(*placed, redirected); redirected) {
+        done = target ? Step(typeA, typeB, sizeA, sizeB, target, JointFlags::Ordinary) : Fail(failure);
+        return nullptr;
+    }
     return placed;
 }
 
@@ -172,28 +194,20 @@ bool TJoint::JoinEnds(TPlaced placed, qint32 typeA, quint8 sizeA, qint32 typeB, 
 bool TJoint::PlaceAndJoin(TCatDztOrFittItem0 *item, qint32 typeA, quint8 sizeA, qint32 typeB, quint8 sizeB,
                           bool reversed, bool endsFirst, const QString &failure)
 {
-    if (!item)
-        return Fail(failure);
-    TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, reversed);
-    bool redirected = false;
-    TCatDztOrFittItem0 *target = Redirection(*placed, redirected);
-    if (redirected) {
-        if (!target)
-            return Fail(failure);
-        return Step(typeA, typeB, sizeA, sizeB, target, JointFlags::Ordinary);
-    }
+    std::optional<bool> done;
+    TPlaced placed = PlaceFollowing(item, typeA, sizeA, typeB, sizeB, reversed, failure, done);
+    if (done)
+        return *done;
     return JoinEnds(std::move(placed), typeA, sizeA, typeB, sizeB, reversed, endsFirst, failure);
 }
 
 bool TJoint::DwRule(qint32 typeA, quint8 sizeA, qint32 typeB, quint8 sizeB, TCatDztOrFittItem0 *item,
                     const QString &failure)
 {
-    if (!item)
-        return Fail(failure);
-    TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, false);
-    bool redirected = false;
-    if (TCatDztOrFittItem0 *target = Redirection(*placed, redirected); redirected)
-        return target ? Step(typeA, typeB, sizeA, sizeB, target, JointFlags::Ordinary) : Fail(failure);
+    std::optional<bool> done;
+    TPlaced placed = PlaceFollowing(item, typeA, sizeA, typeB, sizeB, false, failure, done);
+    if (done)
+        return *done;
     const quint8 dn1 = placed->GetDn1Index(), dn2 = placed->GetDn2Index();
     if (dn1 != sizeA || dn2 != sizeB) {
         if ((dn1 != KNo && dn1 > sizeA) || dn2 == KNo || dn2 < sizeB)
@@ -242,10 +256,10 @@ bool TJoint::PipeToFlange(qint32 typeA, quint8 sizeA, qint32 typeB, quint8 sizeB
         return Fail(failure);
     // A flange end 1 is placed flange first: end 1 at size B, end 2 at size A.
     const bool flangeFirst = IsFlange(item->GetConnType(1));
-    TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, flangeFirst);
-    bool redirected = false;
-    if (TCatDztOrFittItem0 *target = Redirection(*placed, redirected); redirected)
-        return target ? Step(typeA, typeB, sizeA, sizeB, target, JointFlags::Ordinary) : Fail(failure);
+    std::optional<bool> done;
+    TPlaced placed = PlaceFollowing(item, typeA, sizeA, typeB, sizeB, flangeFirst, failure, done);
+    if (done)
+        return *done;
     if (!flangeFirst) {
         bool ok = EndStep(*placed, 1, typeA, sizeA);
         ok = EndStep(*placed, 2, tF10, sizeB) && ok;
@@ -337,12 +351,10 @@ bool TJoint::Step(qint32 typeA, qint32 typeB, quint8 sizeA, quint8 sizeB, TCatDz
     }
     if (IsMale(typeA) && IsMale(typeB)) {
         TCatDztOrFittItem0 *item = Choose(preset, ConnGzGz, ConnGzRedGz, same);
-        if (!item)
-            return Fail(failure);
-        TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, false);
-        bool redirected = false;
-        if (TCatDztOrFittItem0 *target = Redirection(*placed, redirected); redirected)
-            return target ? Step(typeA, typeB, sizeA, sizeB, target, JointFlags::Ordinary) : Fail(failure);
+        std::optional<bool> done;
+        TPlaced placed = PlaceFollowing(item, typeA, sizeA, typeB, sizeB, false, failure, done);
+        if (done)
+            return *done;
         if (placed->GetDn1Index() != sizeA)
             return Fail(failure);
         return JoinEnds(std::move(placed), typeA, sizeA, typeB, sizeB, false, false, failure);

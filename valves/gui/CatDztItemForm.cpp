@@ -1,5 +1,6 @@
 #include "valves/gui/CatDztItemForm.h"
 
+#include "catalogue/gui/CatFormWidgets.h"
 #include "catalogue/lists/CatColors.h"
 #include "catalogue/items/CatItem.h"
 #include "catalogue/items/IndCatItem.h"
@@ -219,18 +220,10 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     groups->addWidget(G_PropEndur, 0);
     grid->addLayout(groups, row++, 0, 1, 2);
 
-    GB_UsageRange = new QGroupBox(QStringLiteral("Anwendungsbereich"), page);
-    GB_UsageRange->setObjectName(QStringLiteral("GB_UsageRange"));
-    auto *usage = new QGridLayout(GB_UsageRange);
-    usage->setContentsMargins(4, 2, 4, 2);
-    usage->setVerticalSpacing(1);
-    CB_WaterSupply = new TQXCustomExtCheckBox(GB_UsageRange);
-    CB_WaterSupply->setObjectName(QStringLiteral("CB_WaterSupply"));
-    CB_WaterSupply->SetCaption(QStringLiteral("Wasser"));
-    CB_WaterSupply->setMinimumSize(170, 18);
-    CB_WaterSupply->SetChecked(true);
-    // "Wasser" always stays checked.
-    CB_WaterSupply->OnClick = [this](QObject *) { CB_WaterSupply->SetChecked(true); };
+    const TUsageGroup usageGroup = NewUsageGroup(page, "GB_UsageRange", "CB_WaterSupply", 170);
+    GB_UsageRange = usageGroup.Group;
+    QGridLayout *usage = usageGroup.Grid;
+    CB_WaterSupply = usageGroup.Water;
     CB_NeedOrder = NewBox(GB_UsageRange, "CB_NeedOrder", "PF_NeedOrder");
     CB_Removed = NewBox(GB_UsageRange, "CB_Removed", "PF_Removed");
     CB_Recommended = NewBox(GB_UsageRange, "CB_Recommended", "PF_Recommended");
@@ -446,14 +439,7 @@ void TF_CatDztItem::FormCreate()
     TF_CustomCatItem::FormCreate();
     // The documentation is not shown in this edition; the additional data come with the valves
     // that have them.
-    for (int tab : {int(KDocTab), int(KAdditionalTab)})
-        if (TTabObject *object = QXTabSet->TabObjectOfIndex(tab))
-            object->SetVisible(false);
-    const int index = Notebook->currentIndex();
-    if (index == KDocTab || index == KAdditionalTab) {
-        QXTabSet->SetTabIndex(KGeneralTab);
-        Notebook->setCurrentIndex(KGeneralTab);
-    }
+    HideItemPages(QXTabSet, Notebook, {KDocTab, KAdditionalTab}, KGeneralTab);
     QXTabSetChange(Notebook->currentIndex());
 }
 

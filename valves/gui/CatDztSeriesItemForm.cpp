@@ -147,12 +147,7 @@ void TF_CustomCatDztGroupItem::FormCreate()
         SetCommonFields(FRecords->PF_Symbol, FRecords->PF_Description, FRecords->PF_Producer);
     TF_CustomCatItem::FormCreate();
     // The documentation page is not shown in this edition.
-    if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KDocTab))
-        tab->SetVisible(false);
-    if (Notebook->currentIndex() == KDocTab) {
-        QXTabSet->SetTabIndex(KGeneralTab);
-        Notebook->setCurrentIndex(KGeneralTab);
-    }
+    HideItemPages(QXTabSet, Notebook, {KDocTab}, KGeneralTab);
     ArrangeControls();
 }
 
@@ -259,82 +254,27 @@ TF_CatDztSeriesItem::TF_CatDztSeriesItem(QObject *owner, qint32 mode, TDM_CatDzt
     : TF_CustomCatDztGroupItem(owner, mode, module, "F_CatDztSeriesItem",
                                QStringLiteral("Information über die Armaturenbaureihe"))
 {
-    QWidget *page = Notebook->widget(KGeneralTab);
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(new QLabel(QStringLiteral("Elemente der Baureihe"), page), 0, 0);
-    P_SeriesItems = new QWidget(page);
-    P_SeriesItems->setObjectName(QStringLiteral("P_SeriesItems"));
-    auto *fill = new QVBoxLayout(P_SeriesItems);
-    fill->setContentsMargins(0, 0, 0, 0);
-    T_SerieItems = new TTab(P_SeriesItems);
-    T_SerieItems->setObjectName(QStringLiteral("T_SerieItems"));
-    if (FRecords)
-        T_SerieItems->SetTabData(FRecords->TD_Series);
-    T_SerieItems->SetReadOnly(true);
-    T_SerieItems->OnCellEnter = [this](QObject *, qint32 row, qint32) {
-        if (!FRecords || row == FRecords->CurrentSeriesRowIndex())
-            return;
-        FRecords->SetCurrentSeriesRow(row);
-        UpdateBoundControls();
-        Pic_CatItem->SetBlock(FModule ? FModule->CatPictures() : nullptr, PictureSymbol(GetEditedItem()));
-    };
-    fill->addWidget(T_SerieItems);
-    grid->addWidget(P_SeriesItems, 1, 0, 8, 1);
-
-    auto caption = [this, page](const char *field) {
-        auto *label = new TQXDBCaptionLabel(page);
-        label->SetBoundField(FRecords ? FRecords->AnyField(field) : nullptr);
-        return label;
-    };
-    ED_Symbol0 = NewEdit(page, "ED_Symbol0", "PF_SeriesSymbol");
-    ED_Producer0 = NewEdit(page, "ED_Producer0", "PF_SeriesProducer");
-    connect(ED_Producer0, &QLineEdit::textChanged, this,
-            [this](const QString &text) { SB_ProducerInfo->setEnabled(!IsBlankText(text)); });
-    MB_Description0 = new TQXDBMemo(page);
-    MB_Description0->setObjectName(QStringLiteral("MB_Description0"));
-    MB_Description0->SetBoundField(FRecords ? FRecords->AnyField("PF_SeriesDescription") : nullptr);
-    MB_Description0->setFixedHeight(40);
-    FBound.append(MB_Description0);
-    CB_Typ0 = new TQXDBLookUpComboBox(page);
-    CB_Typ0->setObjectName(QStringLiteral("CB_Typ0"));
-    CB_Typ0->SetBoundField(FRecords ? FRecords->AnyField("PF_SeriesTyp") : nullptr);
-    CB_Typ0->setEnabled(false);
-    FBound.append(CB_Typ0);
-    int row = 0;
-    for (const auto &[field, control] : {std::pair<const char *, QWidget *>{"PF_SeriesSymbol", ED_Symbol0},
-                                         {"PF_SeriesProducer", ED_Producer0},
-                                         {"PF_SeriesDescription", MB_Description0},
-                                         {"PF_SeriesTyp", CB_Typ0}}) {
-        grid->addWidget(caption(field), row * 2, 1);
-        grid->addWidget(control, row * 2 + 1, 1);
-        ++row;
-    }
-    auto *boxes = new QWidget(page);
-    auto *boxGrid = new QGridLayout(boxes);
-    boxGrid->setContentsMargins(0, 0, 0, 0);
-    CB_SeriesVisible = NewBox(boxes, "CB_SeriesVisible", "PF_SeriesVisible", 0, 0);
-    QXDBCheckBox3 = NewBox(boxes, "QXDBCheckBox3", "PF_SeriesNeedOrder", 0, 0);
-    CB_SeriesRemoved = NewBox(boxes, "CB_SeriesRemoved", "PF_SeriesRemoved", 0, 0);
-    CB_Recommended = NewBox(boxes, "CB_Recommended", "PF_SeriesRecommended", 0, 0);
-    SetStatusColour(QXDBCheckBox3, CatColors().NeedOrder);
-    SetStatusColour(CB_SeriesRemoved, CatColors().Removed);
-    SetStatusColour(CB_Recommended, CatColors().Recommended);
-    int line = 0;
-    for (TQXDBCheckBox *box : {CB_SeriesVisible, QXDBCheckBox3, CB_SeriesRemoved, CB_Recommended}) {
-        box->setMinimumSize(180, 18);
-        boxGrid->addWidget(box, line / 2, line % 2);
-        ++line;
-    }
-    grid->addWidget(boxes, row * 2, 1);
-    Pic_CatItem = NewDrawingWindow(page, "Pic_CatItem");
-    Pic_CatItem->setFixedSize(96, 96);
-    Pic_CatItem->setToolTip(LoadNumberedText(KPictureHintText));
-    grid->addWidget(Pic_CatItem, row * 2 + 1, 1, Qt::AlignLeft | Qt::AlignTop);
-    grid->setRowStretch(row * 2 + 2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 2);
+    BuildSeriesMembersPage(
+        *this, Notebook->widget(KGeneralTab), FRecords, FBound, 8,
+        [this] {
+            UpdateBoundControls();
+            Pic_CatItem->SetBlock(FModule ? FModule->CatPictures() : nullptr, PictureSymbol(GetEditedItem()));
+        },
+        [this](QWidget *boxes, QGridLayout *boxGrid) {
+            CB_SeriesVisible = NewBox(boxes, "CB_SeriesVisible", "PF_SeriesVisible", 0, 0);
+            QXDBCheckBox3 = NewBox(boxes, "QXDBCheckBox3", "PF_SeriesNeedOrder", 0, 0);
+            CB_SeriesRemoved = NewBox(boxes, "CB_SeriesRemoved", "PF_SeriesRemoved", 0, 0);
+            CB_Recommended = NewBox(boxes, "CB_Recommended", "PF_SeriesRecommended", 0, 0);
+            SetStatusColour(QXDBCheckBox3, CatColors().NeedOrder);
+            SetStatusColour(CB_SeriesRemoved, CatColors().Removed);
+            SetStatusColour(CB_Recommended, CatColors().Recommended);
+            int line = 0;
+            for (TQXDBCheckBox *box : {CB_SeriesVisible, QXDBCheckBox3, CB_SeriesRemoved, CB_Recommended}) {
+                box->setMinimumSize(180, 18);
+                boxGrid->addWidget(box, line / 2, line % 2);
+                ++line;
+            }
+        });
     FormCreate();
 }
 

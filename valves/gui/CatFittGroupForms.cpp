@@ -43,7 +43,6 @@ constexpr qint64 KSetCaptionText = 198994;
 constexpr qint64 KCommonSetItemsText = 198995;
 constexpr qint64 KSetRowsText = 198996;
 constexpr qint64 KSetItemsText = 198975;
-constexpr qint64 KPictureHintText = 198972;
 // The picture of a connection element whose symbol has none.
 const QString KDefaultConnPicture = QStringLiteral("RÓŻNE DN1/DN3/DN2");
 
@@ -123,12 +122,8 @@ TQXDBLookUpComboBox *TF_CustomCatFittGroupItem::NewCombo(QWidget *parent, const 
 void TF_CustomCatFittGroupItem::FormCreate()
 {
     TF_CustomCatItem::FormCreate();
-    if (TTabObject *tab = QXTabSet->TabObjectOfIndex(FDocTab))
-        tab->SetVisible(false);
-    if (Notebook->currentIndex() == FDocTab) {
-        QXTabSet->SetTabIndex(0);
-        Notebook->setCurrentIndex(0);
-    }
+    // The documentation page is not shown in this edition.
+    HideItemPages(QXTabSet, Notebook, {FDocTab}, 0);
     ArrangeControls();
 }
 
@@ -187,63 +182,16 @@ TF_CatFittSeriesItem::TF_CatFittSeriesItem(QObject *owner, qint32 mode, TDM_CatF
     }
     MB_Description->setGeometry(4, 60, 472, 40);
 
-    QWidget *page = Notebook->widget(KGeneralTab);
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(new QLabel(QStringLiteral("Elemente der Baureihe"), page), 0, 0);
-    P_SeriesItems = new QWidget(page);
-    P_SeriesItems->setObjectName(QStringLiteral("P_SeriesItems"));
-    auto *fill = new QVBoxLayout(P_SeriesItems);
-    fill->setContentsMargins(0, 0, 0, 0);
-    T_SerieItems = NewTable(P_SeriesItems, "T_SerieItems", FRecords ? FRecords->TD_Series : nullptr);
-    T_SerieItems->SetReadOnly(true);
-    T_SerieItems->OnCellEnter = [this](QObject *, qint32 row, qint32) {
-        if (!FRecords || row == FRecords->CurrentSeriesRowIndex())
-            return;
-        FRecords->SetCurrentSeriesRow(row);
-        ShowMember();
-    };
-    fill->addWidget(T_SerieItems);
-    grid->addWidget(P_SeriesItems, 1, 0, 9, 1);
-
-    ED_Symbol0 = NewEdit(page, "ED_Symbol0", "PF_SeriesSymbol");
-    ED_Producer0 = NewEdit(page, "ED_Producer0", "PF_SeriesProducer");
-    connect(ED_Producer0, &QLineEdit::textChanged, this,
-            [this](const QString &text) { SB_ProducerInfo->setEnabled(!IsBlankText(text)); });
-    MB_Description0 = new TQXDBMemo(page);
-    MB_Description0->setObjectName(QStringLiteral("MB_Description0"));
-    MB_Description0->SetBoundField(FRecords ? FRecords->AnyField("PF_SeriesDescription") : nullptr);
-    MB_Description0->setFixedHeight(40);
-    FBound.append(MB_Description0);
-    CB_Typ0 = NewCombo(page, "CB_Typ0", "PF_SeriesTyp");
-    CB_Typ0->setEnabled(false);
-    int row = 0;
-    for (const auto &[field, control] : {std::pair<const char *, QWidget *>{"PF_SeriesSymbol", ED_Symbol0},
-                                         {"PF_SeriesProducer", ED_Producer0},
-                                         {"PF_SeriesDescription", MB_Description0},
-                                         {"PF_SeriesTyp", CB_Typ0}}) {
-        grid->addWidget(NewCaption(page, field), row * 2, 1);
-        grid->addWidget(control, row * 2 + 1, 1);
-        ++row;
-    }
-    auto *boxes = new QWidget(page);
-    auto *boxGrid = new QGridLayout(boxes);
-    boxGrid->setContentsMargins(0, 0, 0, 0);
-    CB_SeriesVisible = NewBox(boxes, "CB_SeriesVisible", "PF_SeriesVisible");
-    CB_SeriesRemoved = NewBox(boxes, "CB_SeriesRemoved", "PF_SeriesRemoved");
-    CB_SeriesNeedOrder = NewBox(boxes, "QXDBCheckBox3", "PF_SeriesNeedOrder");
-    boxGrid->addWidget(CB_SeriesVisible, 0, 0);
-    boxGrid->addWidget(CB_SeriesRemoved, 0, 1);
-    boxGrid->addWidget(CB_SeriesNeedOrder, 1, 0);
-    grid->addWidget(boxes, row * 2, 1);
-    Pic_CatItem = NewDrawingWindow(page, "Pic_CatItem");
-    Pic_CatItem->setFixedSize(96, 96);
-    Pic_CatItem->setToolTip(LoadNumberedText(KPictureHintText));
-    grid->addWidget(Pic_CatItem, row * 2 + 1, 1, Qt::AlignLeft | Qt::AlignTop);
-    grid->setRowStretch(row * 2 + 2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 2);
+    BuildSeriesMembersPage(
+        *this, Notebook->widget(KGeneralTab), FRecords, FBound, 9, [this] { ShowMember(); },
+        [this](QWidget *boxes, QGridLayout *boxGrid) {
+            CB_SeriesVisible = NewBox(boxes, "CB_SeriesVisible", "PF_SeriesVisible");
+            CB_SeriesRemoved = NewBox(boxes, "CB_SeriesRemoved", "PF_SeriesRemoved");
+            CB_SeriesNeedOrder = NewBox(boxes, "QXDBCheckBox3", "PF_SeriesNeedOrder");
+            boxGrid->addWidget(CB_SeriesVisible, 0, 0);
+            boxGrid->addWidget(CB_SeriesRemoved, 0, 1);
+            boxGrid->addWidget(CB_SeriesNeedOrder, 1, 0);
+        });
     const qint32 removed = FromQColor(CatColors().Removed);
     const qint32 needOrder = FromQColor(CatColors().NeedOrder);
     FStatusBoxes = {{CB_Removed, removed}, {CB_NeedOrder, needOrder}, {CB_SeriesRemoved, removed},

@@ -356,12 +356,8 @@ void TF_CatFittItem::FormCreate()
     if (FRecords)
         SetCommonFields(FRecords->Field("PF_Symbol"), FRecords->Field("PF_Description"), FRecords->Field("PF_Producer"));
     TF_CustomCatItem::FormCreate();
-    if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KDocTab))
-        tab->SetVisible(false);
-    if (Notebook->currentIndex() == KDocTab) {
-        QXTabSet->SetTabIndex(KGeneralTab);
-        Notebook->setCurrentIndex(KGeneralTab);
-    }
+    // The documentation page is not shown in this edition.
+    HideItemPages(QXTabSet, Notebook, {KDocTab}, KGeneralTab);
     ArrangeControls();
 }
 

@@ -18,6 +18,7 @@
 #include "valves/placed/CustomDatDztItem.h"
 
 #include <cmath>
+#include <functional>
 
 ZRG_STREAM_CLASS_INHERITED(TCatDztOrFittItem0, TSDPCatItem)
 
@@ -40,6 +41,27 @@ QString SizeText(double size)
     return text;
 }
 
+// The sizes at a connection of the DNs of the set Set answers, after "choose" when asked; an error
+// box, and the look-up untouched, without the DN the set follows (Given).
+void FillSizeLookUp(const TCatDztOrFittItem0 &item, TLookUp &lookUp, quint8 given, bool withChoose,
+                    const std::function<quint32()> &set, qint32 (TCatDztOrFittItem0::*size)(quint8) const)
+{
+    if (given == TCatDztOrFittItem0::KNoDn) {
+        ErrorBoxFmt(KNoFirstDnText, {item.GetDisplaySymbol()});
+        return;
+    }
+    lookUp.BeginUpdate();
+    lookUp.Clear();
+    if (withChoose)
+        lookUp.AddNewItem(LoadNumberedText(KChooseDnText), QStringLiteral("0"), UndefInt);
+    const quint32 dns = set();
+    for (int i = 0; i <= 30; ++i) {
+        const qint32 value = DnSetHas(dns, i) ? (item.*size)(quint8(i)) : UndefInt;
+        if (!IsUndefinedInt(value))
+            lookUp.AddNewItem(QString::number(value), QString::number(value), value);
+    }
+    lookUp.EndUpdate();
+}
 
 } // namespace
 
@@ -352,40 +374,15 @@ void TCatDztOrFittItem0::FillDnLookUp(TLookUp &lookUp, bool withStandard, bool w
 
 void TCatDztOrFittItem0::FillDn2LookUp(TLookUp &lookUp, quint8 dn1, bool withChoose) const
 {
-    if (dn1 == KNoDn) {
-        ErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});
-        return;
-    }
-    lookUp.BeginUpdate();
-    lookUp.Clear();
-    if (withChoose)
-        lookUp.AddNewItem(LoadNumberedText(KChooseDnText), QStringLiteral("0"), UndefInt);
-    const quint32 set = DnSetOf(dn1);
-    for (int i = 0; i <= 30; ++i) {
-        const qint32 size = DnSetHas(set, i) ? GetConn2Size(quint8(i)) : UndefInt;
-        if (!IsUndefinedInt(size))
-            lookUp.AddNewItem(QString::number(size), QString::number(size), size);
-    }
-    lookUp.EndUpdate();
+    FillSizeLookUp(
+        *this, lookUp, dn1, withChoose, [this, dn1] { return DnSetOf(dn1); }, &TCatDztOrFittItem0::GetConn2Size);
 }
 
 void TCatDztOrFittItem0::FillDn3LookUp(TLookUp &lookUp, quint8 dn1, quint8 dn3, bool withChoose) const
 {
-    if (dn3 == KNoDn) {
-        ErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});
-        return;
-    }
-    lookUp.BeginUpdate();
-    lookUp.Clear();
-    if (withChoose)
-        lookUp.AddNewItem(LoadNumberedText(KChooseDnText), QStringLiteral("0"), UndefInt);
-    const quint32 set = GetDnSet3(dn3, dn1);
-    for (int i = 0; i <= 30; ++i) {
-        const qint32 size = DnSetHas(set, i) ? GetConn3Size(quint8(i)) : UndefInt;
-        if (!IsUndefinedInt(size))
-            lookUp.AddNewItem(QString::number(size), QString::number(size), size);
-    }
-    lookUp.EndUpdate();
+    FillSizeLookUp(
+        *this, lookUp, dn3, withChoose, [this, dn1, dn3] { return GetDnSet3(dn3, dn1); },
+        &TCatDztOrFittItem0::GetConn3Size);
 }
 
 // ------------------------------------------------------------------ additional fittings

@@ -151,39 +151,33 @@ double TDztDNOrPresetItem0::GetC_Qmax() const { return FCurrentQmax > 0 ? FCurre
 
 double TDztDNOrPresetItem0::GetNumSymbol() const { return PackPresetLabel(GetSymbol()); }
 
+const TStreamField<TDztDNOrPresetItem0> TDztDNOrPresetItem0::KFields[] = {
+    &TDztDNOrPresetItem0::FD_dPmin, &TDztDNOrPresetItem0::FD_dPmax, &TDztDNOrPresetItem0::FD_Qmin,
+    &TDztDNOrPresetItem0::FD_Qmax};
+
 bool TDztDNOrPresetItem0::IsEmpty() const
 {
-    return TDztDNOrPresetOrTcyrItem0::IsEmpty() && !Def(FD_dPmin) && !Def(FD_dPmax) && !Def(FD_Qmin)
-           && !Def(FD_Qmax);
+    return TDztDNOrPresetOrTcyrItem0::IsEmpty() && FieldTableUndefined(*this, KFields);
 }
 
 void TDztDNOrPresetItem0::Load(TObjectStream &stream)
 {
     TDztDNOrPresetOrTcyrItem0::Load(stream);
-    FD_dPmin = stream.ReadDouble();
-    FD_dPmax = stream.ReadDouble();
-    FD_Qmin = stream.ReadDouble();
-    FD_Qmax = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
     FCurrentQmax = FD_Qmax;
 }
 
 void TDztDNOrPresetItem0::Store(TObjectStream &stream)
 {
     TDztDNOrPresetOrTcyrItem0::Store(stream);
-    stream.WriteDouble(FD_dPmin);
-    stream.WriteDouble(FD_dPmax);
-    stream.WriteDouble(FD_Qmin);
-    stream.WriteDouble(FD_Qmax);
+    StoreFieldTable(stream, *this, KFields);
 }
 
 void TDztDNOrPresetItem0::CopyFieldsTo(TStreamableObject &target)
 {
     TDztDNOrPresetOrTcyrItem0::CopyFieldsTo(target);
     auto &t = static_cast<TDztDNOrPresetItem0 &>(target);
-    t.FD_dPmin = FD_dPmin;
-    t.FD_dPmax = FD_dPmax;
-    t.FD_Qmin = FD_Qmin;
-    t.FD_Qmax = FD_Qmax;
+    CopyFieldTable(*this, t, KFields);
     t.FCurrentQmax = FCurrentQmax;
 }
 

@@ -145,6 +145,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The own fields in stream order.
+    static const TStreamField<TDztDNOrPresetItem0> KFields[];
     double FD_dPmin, FD_dPmax, FD_Qmin, FD_Qmax;
     double FCurrentQmax = 0;
 };

@@ -80,6 +80,12 @@ public:
         for (auto &p : FItems)
             p->SetOwnerItem(owner);
     }
+    // A deep copy owned by Owner.
+    void CopyTo(TTypedPresets &target, TCatItem *owner) const
+    {
+        CopyTo(target);
+        target.SetOwner(owner);
+    }
 
 private:
     std::vector<std::unique_ptr<P>> FItems;

@@ -265,6 +265,5 @@ void TCatDztOrificeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatDztItem::CopyFieldsTo(target);
     auto &copy = static_cast<TCatDztOrificeItem &>(target);
-    FRows.CopyTo(copy.FRows);
-    copy.FRows.SetOwner(&copy);
+    FRows.CopyTo(copy.FRows, &copy);
 }

@@ -137,21 +137,20 @@ void TCatDztTVCyrKvItem::Compact()
     FTemps.Compact();
 }
 
+const TStreamField<TCatDztTVCyrKvItem> TCatDztTVCyrKvItem::KFields[] = {
+    &TCatDztTVCyrKvItem::FXpo, &TCatDztTVCyrKvItem::FTdisStart, &TCatDztTVCyrKvItem::FTdis};
+
 void TCatDztTVCyrKvItem::Load(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Load(stream);
-    FXpo = stream.ReadDouble();
-    FTdisStart = stream.ReadDouble();
-    FTdis = stream.ReadDouble();
+    LoadFieldTable(stream, *this, KFields);
     FTemps.Load(stream, this, TTcyrItem::KMinStoredSize, GetClassNameText(), [] { return std::make_unique<TTcyrItem>(); });
 }
 
 void TCatDztTVCyrKvItem::Store(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Store(stream);
-    stream.WriteDouble(FXpo);
-    stream.WriteDouble(FTdisStart);
-    stream.WriteDouble(FTdis);
+    StoreFieldTable(stream, *this, KFields);
     FTemps.Store(stream);
 }
 
@@ -159,11 +158,8 @@ void TCatDztTVCyrKvItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatDztDnItemsItem::CopyFieldsTo(target);
     auto &copy = static_cast<TCatDztTVCyrKvItem &>(target);
-    FTemps.CopyTo(copy.FTemps);
-    copy.FTemps.SetOwner(&copy);
-    copy.FXpo = FXpo;
-    copy.FTdisStart = FTdisStart;
-    copy.FTdis = FTdis;
+    FTemps.CopyTo(copy.FTemps, &copy);
+    CopyFieldTable(*this, copy, KFields);
 }
 
 // ------------------------------------------------------------------ TCatDztTVMixCWUKvItem
@@ -209,7 +205,6 @@ void TCatDztTVMixCWUKvItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatDztKvItem::CopyFieldsTo(target);
     auto &copy = static_cast<TCatDztTVMixCWUKvItem &>(target);
-    FTemps.CopyTo(copy.FTemps);
-    copy.FTemps.SetOwner(&copy);
+    FTemps.CopyTo(copy.FTemps, &copy);
     copy.FdPcwhwmax = FdPcwhwmax;
 }

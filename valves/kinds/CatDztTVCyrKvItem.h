@@ -121,6 +121,8 @@ protected:
 private:
     double PresetKv(quint8 dn, bool fromLast) const;
 
+    // The own fields in stream order (the temperature rows follow them).
+    static const TStreamField<TCatDztTVCyrKvItem> KFields[];
     TTypedPresets<TTcyrItem> FTemps;
     double FXpo, FTdisStart, FTdis;
 };

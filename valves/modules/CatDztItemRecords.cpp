@@ -36,6 +36,7 @@
 #include "valves/kinds/CatDztSeriesItem.h"
 #include "valves/kinds/CatDztTVCyrKvItem.h"
 #include "valves/modules/CatFittModule.h"
+#include "valves/modules/ItemRecordParts.h"
 #include "valves/items/DztRows.h"
 #include "valves/AddFittItemsTable.h"
 
@@ -614,6 +615,11 @@ TQXDBRecord *TCatDztItemRecords::PresetRecordFor(const TDztDNItem0 *row) const
 
 void TCatDztItemRecords::RepaintDnRows() { TD_DnItems->InvalidateViews(); }
 
+std::function<bool()> TCatDztItemRecords::Editing() const
+{
+    return [this] { return FMode == KEditMode; };
+}
+
 void TCatDztItemRecords::BuildPresetRecords()
 {
     const auto dpLimits = [this](TQXDBRecord *record, const char *least, const char *most) {
@@ -863,26 +869,21 @@ void TCatDztItemRecords::BuildItemFields()
         field->SetDisplayScale(a.Scale);
         field->SetNumFp(a.Scale == 1 ? 1 : 3);
     }
-    const struct {
-        const char *Name;
-        qint64 Caption;
-        const char *Property;
-    } flags[] = {{"PF_coGlicolProp", 198967, "coGlicolProp"},
-                 {"PF_coGlicolEtyl", 198968, "coGlicolEtyl"},
-                 {"PF_NeedOrder", 198969, "NeedOrder"},
-                 {"PF_Removed", 198970, "Removed"},
-                 {"PF_Recommended", 198971, "Recommended"},
-                 {"PF_Visible", 0, "Visible"},
-                 {"PF_coCHSupply", 198960, "coCHSupply"},
-                 {"PF_coCHReturn", 198961, "coCHReturn"},
-                 {"PF_coCHSupplyorReturn", 198962, "coCHSupplyOrReturn"},
-                 {"PF_coWaterSupplyCW", 198963, "coWaterSupplyCW"},
-                 {"PF_coWaterSupplyHW", 198964, "coWaterSupplyHW"},
-                 {"PF_coWaterSupplyCyr", 198965, "coWaterSupplyCyr"},
-                 {"PF_coOnCUPipeConn", 198977, "coOnCUPipeConn"}};
-    for (const auto &f : flags)
-        Bound<TPropertyBooleanField>(this, R_CatItem, f.Name,
-                                     f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"), f.Property);
+    AddCatFlagFields(this, R_CatItem,
+                     {{"PF_coGlicolProp", 198967, "coGlicolProp"},
+                      {"PF_coGlicolEtyl", 198968, "coGlicolEtyl"},
+                      {"PF_NeedOrder", 198969, "NeedOrder"},
+                      {"PF_Removed", 198970, "Removed"},
+                      {"PF_Recommended", 198971, "Recommended"},
+                      {"PF_Visible", 0, "Visible"},
+                      {"PF_coCHSupply", 198960, "coCHSupply"},
+                      {"PF_coCHReturn", 198961, "coCHReturn"},
+                      {"PF_coCHSupplyorReturn", 198962, "coCHSupplyOrReturn"},
+                      {"PF_coWaterSupplyCW", 198963, "coWaterSupplyCW"},
+                      {"PF_coWaterSupplyHW", 198964, "coWaterSupplyHW"},
+                      {"PF_coWaterSupplyCyr", 198965, "coWaterSupplyCyr"},
+                      {"PF_coOnCUPipeConn", 198977, "coOnCUPipeConn"}},
+                     false);
     Bound<TPropertyBooleanField>(this, R_CatItem, "PF_NotUpdated", QStringLiteral("nicht aktualisiert"), "NotUpdated")
         ->SetHint(NotUpdatedHint());
 
@@ -1048,30 +1049,26 @@ void TCatDztItemRecords::BuildTables()
     builtIn->SetCharCase(TEditCharCase::ecUpperCase);
     TD_AddDztCatItems = new TDBTabData(this);
     TD_AddDztCatItems->setObjectName(QStringLiteral("TD_AddDztCatItems"));
-    TD_AddDztCatItems->OnGetCount = [this](QObject *, qint32 &count) {
-        const auto *item = dynamic_cast<const TCatDztItemCommon *>(FItem);
-        count = item ? item->GetBuiltInCount() : 0;
-    };
-    TD_AddDztCatItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const auto *item = dynamic_cast<const TCatDztItemCommon *>(FItem);
-        object = item ? item->GetBuiltInItem(row) : nullptr;
-    };
-    // Done only when the list grew (an item without a list takes nothing).
-    TD_AddDztCatItems->OnInsRow = [this](QObject *, qint32 row, bool &isOk) {
-        auto *item = dynamic_cast<TCatDztItemCommon *>(FItem);
-        isOk = false;
-        if (!item || FMode != KEditMode)
-            return;
-        const int before = item->GetBuiltInCount();
-        item->InsertBuiltInItem(row);
-        isOk = item->GetBuiltInCount() > before;
-    };
-    TD_AddDztCatItems->OnDelRow = [this](QObject *, qint32 row, bool &isOk) {
-        auto *item = dynamic_cast<TCatDztItemCommon *>(FItem);
-        isOk = item && FMode == KEditMode && row >= 0 && row < item->GetBuiltInCount();
-        if (isOk)
+    const auto builtIns = [this] { return dynamic_cast<TCatDztItemCommon *>(FItem); };
+    BindTableRows(
+        TD_AddDztCatItems, Editing(), [builtIns] { return builtIns() ? builtIns()->GetBuiltInCount() : 0; },
+        [builtIns](int row) -> TStreamableObject * { return builtIns() ? builtIns()->GetBuiltInItem(row) : nullptr; },
+        // Done only when the list grew (an item without a list takes nothing).
+        [builtIns](int row) {
+            TCatDztItemCommon *item = builtIns();
+            if (!item)
+                return false;
+            const int before = item->GetBuiltInCount();
+            item->InsertBuiltInItem(row);
+            return item->GetBuiltInCount() > before;
+        },
+        [builtIns](int row) {
+            TCatDztItemCommon *item = builtIns();
+            if (!item || row < 0 || row >= item->GetBuiltInCount())
+                return false;
             item->DeleteBuiltInItem(row);
-    };
+            return true;
+        });
     TD_AddDztCatItems->SetQXDBRecord(R_AddDztCatItem);
     TD_AddDztCatItems->SetVisible(false);
 
@@ -1101,55 +1098,30 @@ void TCatDztItemRecords::BuildSeriesRecords()
     Bound<TPropertyStringField>(this, R_Series, "PF_SeriesItemSymbol", QStringLiteral("Symbol"), "Symbol");
     TD_Series = new TDBTabData(this);
     TD_Series->setObjectName(QStringLiteral("TD_Series"));
-    TD_Series->OnGetCount = [this](QObject *, qint32 &count) {
-        const auto *series = dynamic_cast<const TCatDztSeriesItem *>(FItem);
-        count = series ? series->GetSubItemCount() : 0;
-    };
-    TD_Series->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const auto *series = dynamic_cast<const TCatDztSeriesItem *>(FItem);
-        object = series ? series->GetMemberRow(row) : nullptr;
-    };
     // Member rows are added and removed only while editing; the series owns them.
-    TD_Series->OnInsRow = [this](QObject *, qint32 row, bool &isOk) {
-        auto *series = dynamic_cast<TCatDztSeriesItem *>(FItem);
-        isOk = series && FMode == KEditMode;
-        if (isOk)
-            series->InsertMember(row, new TSeriesItem(series));
-    };
-    TD_Series->OnDelRow = [this](QObject *, qint32 row, bool &isOk) {
-        auto *series = dynamic_cast<TCatDztSeriesItem *>(FItem);
-        isOk = series && FMode == KEditMode && row >= 0 && row < series->GetSubItemCount();
-        if (!isOk)
-            return;
-        if (row == FSeriesRow)
-            R_SeriesCatItem->LinkObject(nullptr);
-        series->DeleteMember(row);
-        SetCurrentSeriesRow(std::min(FSeriesRow, series->GetSubItemCount() - 1));
-    };
+    BindListTable(
+        TD_Series, Editing(), [this] { return dynamic_cast<TCatDztSeriesItem *>(FItem); },
+        [](const TCatDztSeriesItem &series) { return series.GetSubItemCount(); },
+        [](const TCatDztSeriesItem &series, int row) { return series.GetMemberRow(row); },
+        [](TCatDztSeriesItem &series, int row) { series.InsertMember(row, new TSeriesItem(&series)); },
+        [this](TCatDztSeriesItem &series, int row) {
+            if (row == FSeriesRow)
+                R_SeriesCatItem->LinkObject(nullptr);
+            series.DeleteMember(row);
+            SetCurrentSeriesRow(std::min(FSeriesRow, series.GetSubItemCount() - 1));
+        });
     TD_Series->SetQXDBRecord(R_Series);
     TD_Series->SetReadOnly(true);
 
     R_SeriesCatItem = NewPartRecord(this, "R_SeriesCatItem");
-    const struct {
-        const char *Name, *Caption, *Property;
-    } member[] = {{"PF_SeriesSymbol", "Symbol", "DisplaySymbol"},
-                  {"PF_SeriesProducer", "Hersteller", "DisplayProducer"},
-                  {"PF_SeriesDescription", "Beschreibung", "D_Description"},
-                  {"PF_SeriesPictureSymbol", "Zeichnung", "PictureSymbol"}};
-    for (const auto &m : member)
-        Bound<TPropertyStringField>(this, R_SeriesCatItem, m.Name, QString::fromUtf8(m.Caption), m.Property);
+    AddCatItemTextFields(this, R_SeriesCatItem, "PF_Series", false);
     Bound<TPropertyLookUpField>(this, R_SeriesCatItem, "PF_SeriesTyp", QStringLiteral("Typ"), "D_ConstructionTyp");
-    const struct {
-        const char *Name;
-        qint64 Caption;
-        const char *Property;
-    } flags[] = {{"PF_SeriesVisible", 0, "Visible"},
-                 {"PF_SeriesNeedOrder", 198969, "NeedOrder"},
-                 {"PF_SeriesRemoved", 198970, "Removed"},
-                 {"PF_SeriesRecommended", 198971, "Recommended"}};
-    for (const auto &f : flags)
-        Bound<TPropertyBooleanField>(this, R_SeriesCatItem, f.Name,
-                                     f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"), f.Property);
+    AddCatFlagFields(this, R_SeriesCatItem,
+                     {{"PF_SeriesVisible", 0, "Visible"},
+                      {"PF_SeriesNeedOrder", 198969, "NeedOrder"},
+                      {"PF_SeriesRemoved", 198970, "Removed"},
+                      {"PF_SeriesRecommended", 198971, "Recommended"}},
+                     false);
     Bound<TPropertyBooleanField>(this, R_SeriesCatItem, "PF_SeriesNotUpdated", QStringLiteral("nicht aktualisiert"),
                                  "NotUpdated")
         ->SetHint(NotUpdatedHint());
@@ -1186,13 +1158,7 @@ void TCatDztItemRecords::SetCurrentSeriesRow(int index)
     R_SeriesCatItem->LinkObject(FSeriesRow >= 0 ? series->MemberItem(FSeriesRow) : nullptr);
 }
 
-TCustomQXField *TCatDztItemRecords::AnyField(const char *name) const
-{
-    for (TQXDBRecord *record : AllRecords())
-        if (TCustomQXField *field = record->FindFieldByName(QLatin1String(name)))
-            return field;
-    return nullptr;
-}
+TCustomQXField *TCatDztItemRecords::AnyField(const char *name) const { return FieldOfRecords(AllRecords(), name); }
 
 void TCatDztItemRecords::SetTypeLookUps(TLookUp *types, TLookUp *typesExt)
 {
@@ -1406,14 +1372,8 @@ void TCatDztItemRecords::SetMode(qint32 mode)
 {
     FMode = mode;
     const bool editing = mode == KEditMode;
-    for (TQXDBRecord *record : AllRecords())
-        for (int i = 0; i < record->GetFieldCount(); ++i)
-            if (TCustomQXField *field = record->GetField(i))
-                field->SetReadOnly(!editing);
     // The member of a series is shown, never edited here.
-    for (int i = 0; i < R_SeriesCatItem->GetFieldCount(); ++i)
-        if (TCustomQXField *field = R_SeriesCatItem->GetField(i))
-            field->SetReadOnly(true);
+    SetRecordsEditable(AllRecords(), editing, R_SeriesCatItem);
     // Computed values and the class flags are never edited.
     for (const char *name :
          {"PF_Dn", "PF_dL", "PF_KvMin", "PF_KvMax", "PF_DnKvMin", "PF_DnKvMax", "PF_DnDzetaMin", "PF_DnDzetaMax",

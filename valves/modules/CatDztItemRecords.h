@@ -237,6 +237,8 @@ private:
                                    std::function<quint8(TCustomQXField *)> dn);
     // Repaints the DN row table (a preset kv or a temperature setting changed).
     void RepaintDnRows();
+    // True while editing.
+    std::function<bool()> Editing() const;
 
     TCatDztOrFittItem0 *FItem = nullptr;
     TCustomLookUp *FManifold2Types = nullptr;

@@ -11,6 +11,8 @@
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
+#include "catalogue/modules/CatWindowSettings.h"
+#include "project/parts/CatalogueRecordFields.h"
 #include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -61,14 +63,9 @@ TLiveInstancesOf<TDM_CatDzt> &CurrentModule()
 TDataFloatField *Real(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const QString &units,
                       double defaultValue, double min, double max, int decimals, double step)
 {
-    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
+    auto *field = NewDataFloatPartField(owner, record, name, caption, defaultValue, min, max, decimals, step);
     if (!units.isEmpty())
         field->SetUnitsText(units);
-    field->SetDefaultValue(defaultValue);
-    field->SetMinValue(min);
-    field->SetMaxValue(max);
-    field->SetNumFp(decimals);
-    field->SetIncrement(step);
     return field;
 }
 
@@ -141,11 +138,7 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
     CurrentModule().Add(this);
     DataModuleCreate();
     // The extended windows are off unless the user's settings say otherwise.
-    for (const auto &[cat, section] : {std::pair<TCustomCat *, QString>{Cat(), CatSettingsSection()},
-                                       std::pair<TCustomCat *, QString>{IndCat(), IndCatSettingsSection()}}) {
-        cat->SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), skUserVersion, false));
-        cat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, false));
-    }
+    LoadExtendedWindowSettings(*this, false);
     LoadBlocksCat();
     if (TValveDrawingServices *drawing = ValveDrawingServices()) {
         drawing->RegisterPicturesCatalogue(QStringLiteral("DZTBLO"), IndCatBlocks());

@@ -8,6 +8,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/ConnectionDescriptors.h"
+#include "project/parts/CatalogueRecordFields.h"
 #include "project/parts/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -25,6 +26,7 @@
 #include "valves/fittings/CatFittGroups.h"
 #include "valves/fittings/CatFittItems.h"
 #include "valves/modules/CatFittModule.h"
+#include "valves/modules/ItemRecordParts.h"
 #include "valves/AddFittItemsTable.h"
 
 #include <QHash>
@@ -34,14 +36,6 @@
 #include <tuple>
 
 namespace {
-
-template <class F>
-F *Property(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
-{
-    auto *field = NewPropertyPartField<F>(owner, record, name, caption, property);
-    field->SetRequired(false);
-    return field;
-}
 
 template <class F> F *Computed(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption)
 {
@@ -53,26 +47,13 @@ template <class F> F *Computed(QObject *owner, TQXDBRecord *record, const char *
 
 QByteArray Named(const char *prefix, const char *suffix) { return QByteArray(prefix) + suffix; }
 
-TSetComponents *ComponentsOfRow(TFittDn1Item *row)
-{
-    if (auto *two = dynamic_cast<TFittSetDn2Item *>(row))
-        return &two->Components();
-    if (auto *three = dynamic_cast<TFittSetDn3Item *>(row))
-        return &three->Components();
-    return nullptr;
-}
+// The components of a row of a fitting set, of an approach set's row and common to an approach
+// set; none without them.
+TSetComponents *ComponentsOf(TFittDn1Item *row) { return const_cast<TSetComponents *>(SetComponentsOf(row)); }
 
-// Inserts and deletes of a table go through these, only while editing.
-void WireRows(TDBTabData *table, const TCatFittItemRecords *records, std::function<bool(int)> insert,
-              std::function<bool(int)> remove)
-{
-    table->OnInsRow = [records, insert](QObject *, qint32 row, bool &isOk) {
-        isOk = records->Mode() == TCatFittItemRecords::KEditMode && insert(row);
-    };
-    table->OnDelRow = [records, remove](QObject *, qint32 row, bool &isOk) {
-        isOk = records->Mode() == TCatFittItemRecords::KEditMode && remove(row);
-    };
-}
+TSetComponents *ComponentsOf(TApproachSetDnItem *row) { return row ? &row->Components() : nullptr; }
+
+TSetComponents *ComponentsOf(TCatApproachSetItem0 *set) { return set ? &set->CommonComponents() : nullptr; }
 
 // A count of an entry without symbol is the byte's "none" (255): shown empty.
 void EmptyWhenNoCount(TCustomQXField *sender, QString &text, bool, bool &useDefaultProc)
@@ -303,31 +284,27 @@ void TCatFittItemRecords::BuildFittingFields()
                  {"PF_PrefConnSymbol", "Bevorzugte Verbindung", "PrefConnSymbol", 14},
                  {"PF_PrefConnSymbol16", "Bevorzugte Verbindung (16 Bit)", "PrefConnSymbol16", 14}};
     for (const auto &t : texts)
-        Property<TPropertyStringField>(this, item, t.Name, QString::fromUtf8(t.Caption), t.Property)
+        NewOptionalPropertyPartField<TPropertyStringField>(this, item, t.Name, QString::fromUtf8(t.Caption), t.Property)
             ->SetMaxLength(t.Length);
     // The 16-bit connection symbol is kept, never edited here.
     Field("PF_PrefConnSymbol16")->SetVisible(false);
-    auto *typ = Property<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Basistyp"), "D_ConstructionTyp");
+    auto *typ = NewOptionalPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Basistyp"),
+                                                                   "D_ConstructionTyp");
     typ->SetVisible(false);
     if (TDM_CatDzt *valves = DM_CatDzt())
         typ->SetLookUp(valves->LUp_Types);
-    const struct {
-        const char *Name;
-        qint64 Caption;
-        const char *Property;
-    } flags[] = {{"PF_NeedOrder", 198969, "NeedOrder"},
-                 {"PF_Removed", 198970, "Removed"},
-                 {"PF_Visible", 0, "Visible"},
-                 {"PF_Fitt16", 198974, "Fitt16"}};
-    for (const auto &f : flags)
-        Property<TPropertyBooleanField>(this, item, f.Name,
-                                        f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"),
-                                        f.Property);
-    auto *size = Property<TPropertyFloatField>(this, item, "PF_Size", QStringLiteral("Größe"), "Size");
+    AddCatFlagFields(this, item,
+                     {{"PF_NeedOrder", 198969, "NeedOrder"},
+                      {"PF_Removed", 198970, "Removed"},
+                      {"PF_Visible", 0, "Visible"},
+                      {"PF_Fitt16", 198974, "Fitt16"}},
+                     true);
+    auto *size =
+        NewOptionalPropertyPartField<TPropertyFloatField>(this, item, "PF_Size", QStringLiteral("Größe"), "Size");
     size->SetNumFp(3);
-    Property<TPropertyIntegerField>(this, item, "PF_Units", QStringLiteral("Einheit"), "Units");
-    auto *nConn16 =
-        Property<TPropertyIntegerField>(this, item, "PF_NConn16", QStringLiteral("Verbindungen (16 Bit)"), "NConn16");
+    NewOptionalPropertyPartField<TPropertyIntegerField>(this, item, "PF_Units", QStringLiteral("Einheit"), "Units");
+    auto *nConn16 = NewOptionalPropertyPartField<TPropertyIntegerField>(
+        this, item, "PF_NConn16", QStringLiteral("Verbindungen (16 Bit)"), "NConn16");
     nConn16->SetReadOnly(true);
     // 255 is the old edition's "none".
     nConn16->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
@@ -341,7 +318,8 @@ void TCatFittItemRecords::BuildFittingFields()
                                     {"PF_Conn3Type", "Dritter Anschluss", "Conn3Type"},
                                     {"PF_Conn4Type", "Vierter Anschluss", "Conn4Type"}};
     for (const auto &c : conns) {
-        auto *conn = Property<TPropertyLookUpField>(this, item, c[0], QString::fromUtf8(c[1]), c[2]);
+        auto *conn =
+            NewOptionalPropertyPartField<TPropertyLookUpField>(this, item, c[0], QString::fromUtf8(c[1]), c[2]);
         // The joints of the pipe module, not the item types of the connection catalogue.
         conn->SetLookUp(LUp_PipeConnTypes);
         // A new end type changes the diameter texts of the rows.
@@ -351,9 +329,12 @@ void TCatFittItemRecords::BuildFittingFields()
 
     R_CatFittDn0Item = NewPartRecord(this, "R_CatFittDn0Item");
     R_CatFittDn0Item->BeginLoading();
-    Property<TPropertyStringField>(this, R_CatFittDn0Item, "PF_CatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol")
+    NewOptionalPropertyPartField<TPropertyStringField>(this, R_CatFittDn0Item, "PF_CatSymbol",
+                                                       QStringLiteral("Bestellnummer"), "CatSymbol")
         ->SetMaxLength(20);
-    Property<TPropertyFloatField>(this, R_CatFittDn0Item, "PF_Price", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
+    NewOptionalPropertyPartField<TPropertyFloatField>(this, R_CatFittDn0Item, "PF_Price", QStringLiteral("Preis"),
+                                                      "ItemPrice")
+        ->SetNumFp(2);
     FinishPartRecord(R_CatFittDn0Item);
 }
 
@@ -371,20 +352,22 @@ void TCatFittItemRecords::AddComponentFields(TQXDBRecord *record, const char *pr
 {
     record->BeginLoading();
     if (pipeTypeName)
-        Property<TPropertyLookUpField>(this, record, pipeTypeName, QStringLiteral("Leitung"), "PipeType")
+        NewOptionalPropertyPartField<TPropertyLookUpField>(this, record, pipeTypeName, QStringLiteral("Leitung"),
+                                                           "PipeType")
             ->SetLookUp(FModule->LUp_PipeTypes);
-    auto *symbol = Property<TPropertyStringField>(this, record, Named(prefix, "Symbol").constData(),
-                                                  QStringLiteral("Symbol"), "Symbol");
+    auto *symbol = NewOptionalPropertyPartField<TPropertyStringField>(this, record, Named(prefix, "Symbol").constData(),
+                                                                      QStringLiteral("Symbol"), "Symbol");
     symbol->SetMaxLength(20);
     symbol->SetTabDisplayLength(14);
-    auto *n = Property<TPropertyIntegerField>(this, record, Named(prefix, "N").constData(), QStringLiteral("N"), "N");
+    auto *n = NewOptionalPropertyPartField<TPropertyIntegerField>(this, record, Named(prefix, "N").constData(),
+                                                                  QStringLiteral("N"), "N");
     n->SetMinValue(1);
     n->OnGetText = EmptyWhenNoCount;
     for (int connection = 1; connection <= 3; ++connection) {
         const QByteArray suffix = "Dn" + QByteArray::number(connection);
-        auto *dn = Property<TPropertyIntegerField>(this, record, Named(prefix, suffix.constData()).constData(),
-                                                   QStringLiteral("dn%1").arg(connection),
-                                                   (suffix + "Index").constData());
+        auto *dn = NewOptionalPropertyPartField<TPropertyIntegerField>(
+            this, record, Named(prefix, suffix.constData()).constData(), QStringLiteral("dn%1").arg(connection),
+            (suffix + "Index").constData());
         dn->SetUnits(QStringLiteral("mm"));
         // The index stands for a diameter of the component's fitting.
         dn->OnGetText = [this, connection](TCustomQXField *sender, QString &text, bool, bool &) {
@@ -419,8 +402,9 @@ void TCatFittItemRecords::BuildFittingTables()
     R_FittDnItem->BeginLoading();
     for (int end = 1; end <= 3; ++end) {
         const QByteArray index = "Dn" + QByteArray::number(end) + "Index";
-        auto *dn = Property<TPropertyIntegerField>(this, R_FittDnItem, ("PF_Dn" + QByteArray::number(end)).constData(),
-                                                   QStringLiteral("dn%1").arg(end), index.constData());
+        auto *dn = NewOptionalPropertyPartField<TPropertyIntegerField>(
+            this, R_FittDnItem, ("PF_Dn" + QByteArray::number(end)).constData(), QStringLiteral("dn%1").arg(end),
+            index.constData());
         dn->SetUnits(QStringLiteral("mm"));
         // The index stands for the fitting's size at that end.
         dn->OnGetText = [this, end](TCustomQXField *sender, QString &text, bool, bool &) {
@@ -442,13 +426,14 @@ void TCatFittItemRecords::BuildFittingTables()
         };
     }
     // The outlets of a manifold body's row.
-    auto *outlets = Property<TPropertyIntegerField>(this, R_FittDnItem, "PF_N", QStringLiteral("N"), "N");
+    auto *outlets =
+        NewOptionalPropertyPartField<TPropertyIntegerField>(this, R_FittDnItem, "PF_N", QStringLiteral("N"), "N");
     outlets->SetMinValue(1);
-    auto *number =
-        Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
+    auto *number = NewOptionalPropertyPartField<TPropertyStringField>(this, R_FittDnItem, "PF_DnCatSymbol",
+                                                                      QStringLiteral("Bestellnummer"), "CatSymbol");
     // Kept with the row, hidden like the module hides them.
-    auto *use = Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseItemSymbol",
-                                               QStringLiteral("Element verwenden"), "UseItemSymbol");
+    auto *use = NewOptionalPropertyPartField<TPropertyStringField>(
+        this, R_FittDnItem, "PF_DnUseItemSymbol", QStringLiteral("Element verwenden"), "UseItemSymbol");
     use->SetVisible(false);
     // A number ">SYMBOL" names the element the row uses: the number cell is greyed; a real number greys
     // the element cell.
@@ -462,149 +447,116 @@ void TCatFittItemRecords::BuildFittingTables()
     };
     number->OnGetTabCellStyle = greyWhen(true);
     use->OnGetTabCellStyle = greyWhen(false);
-    Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseConnSymbol", QStringLiteral("Verbindung verwenden"),
-                                   "UseConnSymbol")
+    NewOptionalPropertyPartField<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseConnSymbol",
+                                                       QStringLiteral("Verbindung verwenden"), "UseConnSymbol")
         ->SetVisible(false);
-    Property<TPropertyFloatField>(this, R_FittDnItem, "PF_DnPrice", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
+    NewOptionalPropertyPartField<TPropertyFloatField>(this, R_FittDnItem, "PF_DnPrice", QStringLiteral("Preis"),
+                                                      "ItemPrice")
+        ->SetNumFp(2);
     TD_Dn1Items = NewTable("TD_Dn1Items", R_FittDnItem);
     TD_Dn2Items = NewTable("TD_Dn2Items", R_FittDnItem);
-    for (TDBTabData *table : {TD_Dn1Items, TD_Dn2Items}) {
+    const struct {
+        TDBTabData *Table;
+        TFittDn1Item *(TDM_CatFitt::*Insert)(TCatFittDnItem0 &);
+    } dnTables[] = {{TD_Dn1Items, &TDM_CatFitt::InsertDn1Row}, {TD_Dn2Items, &TDM_CatFitt::InsertDn2Row}};
+    for (const auto &dnTable : dnTables) {
+        TDBTabData *table = dnTable.Table;
+        const auto insert = dnTable.Insert;
         // Rows come from the inserts only.
         table->FillsWindowWithRows = false;
-        table->OnGetCount = [this](QObject *, qint32 &count) {
-            const TCatFittDnItem0 *fitting = CurrentDnFitting();
-            count = fitting ? fitting->GetDnCount() : 0;
-        };
-        table->OnGetRecordLinkedObject = [this, table](QObject *, qint32 row, TStreamableObject *&object) {
-            const TCatFittDnItem0 *fitting = CurrentDnFitting();
-            object = fitting ? fitting->GetRow(FittingRowOfTableRow(table, row)) : nullptr;
-        };
+        BindTableRows(
+            table, Editing(),
+            [this] {
+                const TCatFittDnItem0 *fitting = CurrentDnFitting();
+                return fitting ? fitting->GetDnCount() : 0;
+            },
+            [this, table](int row) -> TStreamableObject * {
+                const TCatFittDnItem0 *fitting = CurrentDnFitting();
+                return fitting ? fitting->GetRow(FittingRowOfTableRow(table, row)) : nullptr;
+            },
+            [this, insert](int) {
+                TCatFittDnItem0 *fitting = CurrentDnFitting();
+                return fitting && (FModule->*insert)(*fitting);
+            },
+            [this, table](int row) { return DeleteDnRow(table, row); });
         // Entering a row of a fitting set shows its elements.
         table->OnCellEnter = [this, table](QObject *, qint32 row, qint32) {
             const TCatFittDnItem0 *fitting = CurrentDnFitting();
             const int index = FittingRowOfTableRow(table, row);
-            if (fitting && ComponentsOfRow(fitting->GetRow(index)) && index != FFittSetRow)
+            if (fitting && ComponentsOf(fitting->GetRow(index)) && index != FFittSetRow)
                 SetCurrentFittSetRow(index);
         };
     }
-    WireRows(
-        TD_Dn1Items, this,
-        [this](int) {
-            TCatFittDnItem0 *fitting = CurrentDnFitting();
-            return fitting && FModule->InsertDn1Row(*fitting);
-        },
-        [this](int row) { return DeleteDnRow(TD_Dn1Items, row); });
-    WireRows(
-        TD_Dn2Items, this,
-        [this](int) {
-            TCatFittDnItem0 *fitting = CurrentDnFitting();
-            return fitting && FModule->InsertDn2Row(*fitting);
-        },
-        [this](int row) { return DeleteDnRow(TD_Dn2Items, row); });
 
     R_AddFittItem = NewPartRecord(this, "R_AddFittItem");
     R_AddFittItem->BeginLoading();
-    Property<TPropertyLookUpField>(this, R_AddFittItem, "PF_DnIndex", QStringLiteral("Idn"), "DnIndex")
+    NewOptionalPropertyPartField<TPropertyLookUpField>(this, R_AddFittItem, "PF_DnIndex", QStringLiteral("Idn"),
+                                                       "DnIndex")
         ->SetLookUp(FModule->Lup_DnIndex);
-    Property<TPropertyStringField>(this, R_AddFittItem, "PF_AddFittItemSymbol", QStringLiteral("Symbol"), "Symbol")
+    NewOptionalPropertyPartField<TPropertyStringField>(this, R_AddFittItem, "PF_AddFittItemSymbol",
+                                                       QStringLiteral("Symbol"), "Symbol")
         ->SetMaxLength(20);
-    auto *addN = Property<TPropertyIntegerField>(this, R_AddFittItem, "PF_AddFittItemN", QStringLiteral("N"), "N");
+    auto *addN = NewOptionalPropertyPartField<TPropertyIntegerField>(this, R_AddFittItem, "PF_AddFittItemN",
+                                                                     QStringLiteral("N"), "N");
     addN->SetMinValue(1);
     addN->OnGetText = EmptyWhenNoCount;
     TD_AddFittItems = NewTable("TD_AddFittItems", R_AddFittItem);
     BindAddFittItemsTable(
-        TD_AddFittItems, [this]() -> TCatDztOrFittItem0 * { return CurrentFitting(); },
-        [this] { return Mode() == KEditMode; });
+        TD_AddFittItems, [this]() -> TCatDztOrFittItem0 * { return CurrentFitting(); }, Editing());
 
     R_FittSetItem = NewPartRecord(this, "R_FittSetItem");
     AddComponentFields(R_FittSetItem, "PF_FittSetItem", nullptr);
     TD_FittSetItem = NewTable("TD_FittSetItem", R_FittSetItem);
-    TD_FittSetItem->OnGetCount = [this](QObject *, qint32 &count) {
-        const TSetComponents *components = CurrentFittSetComponents();
-        count = components ? components->Count() : 0;
-    };
-    TD_FittSetItem->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const TSetComponents *components = CurrentFittSetComponents();
-        object = components ? components->At(row) : nullptr;
-    };
-    WireRows(
-        TD_FittSetItem, this,
-        [this](int row) {
-            TSetComponents *components = CurrentFittSetComponents();
-            if (!components)
-                return false;
-            components->Insert(row, new TSetItem(), CurrentFittSetRow());
-            return true;
-        },
-        [this](int row) {
-            TSetComponents *components = CurrentFittSetComponents();
-            if (!components || row < 0 || row >= components->Count())
-                return false;
-            components->Delete(row);
-            return true;
-        });
+    BindComponentsTable(TD_FittSetItem, [this] { return CurrentFittSetRow(); });
+}
+
+std::function<bool()> TCatFittItemRecords::Editing() const
+{
+    return [this] { return Mode() == KEditMode; };
+}
+
+template <class Owner> void TCatFittItemRecords::BindComponentsTable(TDBTabData *table, Owner owner)
+{
+    BindListTable(
+        table, Editing(), [owner] { return ComponentsOf(owner()); },
+        [](const TSetComponents &components) { return components.Count(); },
+        [](const TSetComponents &components, int row) { return components.At(row); },
+        [owner](TSetComponents &components, int row) { components.Insert(row, new TSetItem(), owner()); },
+        [](TSetComponents &components, int row) { components.Delete(row); });
 }
 
 void TCatFittItemRecords::BuildSeriesRecords()
 {
     R_Series = NewPartRecord(this, "R_Series");
     R_Series->BeginLoading();
-    Property<TPropertyStringField>(this, R_Series, "PF_SeriesItemSymbol", QStringLiteral("Symbol"), "Symbol")
+    NewOptionalPropertyPartField<TPropertyStringField>(this, R_Series, "PF_SeriesItemSymbol", QStringLiteral("Symbol"),
+                                                       "Symbol")
         ->SetMaxLength(20);
     TD_Series = NewTable("TD_Series", R_Series);
-    TD_Series->OnGetCount = [this](QObject *, qint32 &count) {
-        const TCatFittSeriesItem *series = CurrentSeries();
-        count = series ? series->GetSubItemCount() : 0;
-    };
-    TD_Series->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const TCatFittSeriesItem *series = CurrentSeries();
-        object = series ? series->GetMemberRow(row) : nullptr;
-    };
-    TD_Series->SetReadOnly(true);
-    WireRows(
-        TD_Series, this,
-        [this](int row) {
-            TCatFittSeriesItem *series = CurrentSeries();
-            if (!series)
-                return false;
-            series->InsertMember(row, new TSeriesItem(series));
-            return true;
-        },
-        [this](int row) {
-            TCatFittSeriesItem *series = CurrentSeries();
-            if (!series || row < 0 || row >= series->GetSubItemCount())
-                return false;
+    BindListTable(
+        TD_Series, Editing(), [this] { return CurrentSeries(); },
+        [](const TCatFittSeriesItem &series) { return series.GetSubItemCount(); },
+        [](const TCatFittSeriesItem &series, int row) { return series.GetMemberRow(row); },
+        [](TCatFittSeriesItem &series, int row) { series.InsertMember(row, new TSeriesItem(&series)); },
+        [this](TCatFittSeriesItem &series, int row) {
             if (row == FSeriesRow)
                 SetCurrentSeriesRow(-1);
-            series->DeleteMember(row);
-            return true;
+            series.DeleteMember(row);
         });
+    TD_Series->SetReadOnly(true);
 
     R_SeriesCatItem = NewPartRecord(this, "R_SeriesCatItem");
     R_SeriesCatItem->BeginLoading();
-    const struct {
-        const char *Name, *Caption, *Property;
-    } member[] = {{"PF_SeriesSymbol", "Symbol", "DisplaySymbol"},
-                  {"PF_SeriesProducer", "Hersteller", "DisplayProducer"},
-                  {"PF_SeriesDescription", "Beschreibung", "D_Description"},
-                  {"PF_SeriesPictureSymbol", "Zeichnung", "PictureSymbol"}};
-    for (const auto &m : member)
-        Property<TPropertyStringField>(this, R_SeriesCatItem, m.Name, QString::fromUtf8(m.Caption), m.Property);
-    auto *typ = Property<TPropertyLookUpField>(this, R_SeriesCatItem, "PF_SeriesTyp", QStringLiteral("Typ"),
-                                               "D_ConstructionTyp");
+    AddCatItemTextFields(this, R_SeriesCatItem, "PF_Series", true);
+    auto *typ = NewOptionalPropertyPartField<TPropertyLookUpField>(this, R_SeriesCatItem, "PF_SeriesTyp",
+                                                                   QStringLiteral("Typ"), "D_ConstructionTyp");
     if (TDM_CatDzt *valves = DM_CatDzt())
         typ->SetLookUp(valves->LUp_Types);
-    const struct {
-        const char *Name;
-        qint64 Caption;
-        const char *Property;
-    } flags[] = {{"PF_SeriesVisible", 0, "Visible"},
-                 {"PF_SeriesNeedOrder", 198969, "NeedOrder"},
-                 {"PF_SeriesRemoved", 198970, "Removed"}};
-    for (const auto &f : flags)
-        Property<TPropertyBooleanField>(this, R_SeriesCatItem, f.Name,
-                                        f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"),
-                                        f.Property);
+    AddCatFlagFields(this, R_SeriesCatItem,
+                     {{"PF_SeriesVisible", 0, "Visible"},
+                      {"PF_SeriesNeedOrder", 198969, "NeedOrder"},
+                      {"PF_SeriesRemoved", 198970, "Removed"}},
+                     true);
     FinishPartRecord(R_SeriesCatItem);
 }
 
@@ -612,15 +564,17 @@ void TCatFittItemRecords::BuildConnRecord()
 {
     R_CatConnItem = NewPartRecord(this, "R_CatConnItem");
     R_CatConnItem->BeginLoading();
-    Property<TPropertyStringField>(this, R_CatConnItem, "PF_ConnSymbol", QStringLiteral("Symbol"), "Symbol")
+    NewOptionalPropertyPartField<TPropertyStringField>(this, R_CatConnItem, "PF_ConnSymbol", QStringLiteral("Symbol"),
+                                                       "Symbol")
         ->SetMaxLength(20);
-    Property<TPropertyStringField>(this, R_CatConnItem, "PF_ConnDescription", QStringLiteral("Beschreibung"),
-                                   "D_Description");
+    NewOptionalPropertyPartField<TPropertyStringField>(this, R_CatConnItem, "PF_ConnDescription",
+                                                       QStringLiteral("Beschreibung"), "D_Description");
     for (int end = 1; end <= 4; ++end) {
         const QByteArray name = "PF_ConnSymbol" + QByteArray::number(end);
         const QByteArray property = "ConnSymbol" + QByteArray::number(end);
-        Property<TPropertyStringField>(this, R_CatConnItem, name.constData(),
-                                       QStringLiteral("Verbindungselement an dn%1").arg(end), property.constData())
+        NewOptionalPropertyPartField<TPropertyStringField>(this, R_CatConnItem, name.constData(),
+                                                           QStringLiteral("Verbindungselement an dn%1").arg(end),
+                                                           property.constData())
             ->SetMaxLength(20);
     }
     FinishPartRecord(R_CatConnItem);
@@ -630,28 +584,15 @@ void TCatFittItemRecords::BuildSetRecords()
 {
     R_CatSetItem = NewPartRecord(this, "R_CatSetItem");
     R_CatSetItem->BeginLoading();
-    const struct {
-        const char *Name, *Caption, *Property;
-    } texts[] = {{"PF_SetCatItemSymbol", "Symbol", "DisplaySymbol"},
-                 {"PF_SetCatItemProducer", "Hersteller", "DisplayProducer"},
-                 {"PF_SetCatItemDescription", "Beschreibung", "D_Description"},
-                 {"PF_SetCatItemPictureSymbol", "Zeichnung", "PictureSymbol"}};
-    for (const auto &t : texts)
-        Property<TPropertyStringField>(this, R_CatSetItem, t.Name, QString::fromUtf8(t.Caption), t.Property);
-    Property<TPropertyLookUpField>(this, R_CatSetItem, "PF_SetCatItemTyp", QStringLiteral("Typ"),
-                                   "D_ConstructionTyp")
+    AddCatItemTextFields(this, R_CatSetItem, "PF_SetCatItem", true);
+    NewOptionalPropertyPartField<TPropertyLookUpField>(this, R_CatSetItem, "PF_SetCatItemTyp", QStringLiteral("Typ"),
+                                                       "D_ConstructionTyp")
         ->SetLookUp(FModule->LUp_SetTypes);
-    const struct {
-        const char *Name;
-        qint64 Caption;
-        const char *Property;
-    } flags[] = {{"PF_SetCatItemNeedOrder", 198969, "NeedOrder"},
-                 {"PF_SetCatItemRemoved", 198970, "Removed"},
-                 {"PF_SetCatItemVisible", 0, "Visible"}};
-    for (const auto &f : flags)
-        Property<TPropertyBooleanField>(this, R_CatSetItem, f.Name,
-                                        f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"),
-                                        f.Property);
+    AddCatFlagFields(this, R_CatSetItem,
+                     {{"PF_SetCatItemNeedOrder", 198969, "NeedOrder"},
+                      {"PF_SetCatItemRemoved", 198970, "Removed"},
+                      {"PF_SetCatItemVisible", 0, "Visible"}},
+                     true);
     // Hidden like the module hides them.
     for (const char *hidden : {"PF_SetCatItemVisible", "PF_SetCatItemPictureSymbol"})
         R_CatSetItem->FindFieldByName(QLatin1String(hidden))->SetVisible(false);
@@ -662,13 +603,13 @@ void TCatFittItemRecords::BuildSetRecords()
 
     R_Set = NewPartRecord(this, "R_Set");
     R_Set->BeginLoading();
-    Property<TPropertyLookUpField>(this, R_Set, "PF_SetTyp", QStringLiteral("Anschluss"), "Typ")
+    NewOptionalPropertyPartField<TPropertyLookUpField>(this, R_Set, "PF_SetTyp", QStringLiteral("Anschluss"), "Typ")
         ->SetLookUp(FModule->LUp_PATypes);
     for (int connection = 1; connection <= 3; ++connection) {
         const QByteArray name = "PF_SetDn" + QByteArray::number(connection) + "Data";
-        auto *data = Property<TPropertyIntegerField>(this, R_Set, name.constData(),
-                                                     QStringLiteral("Dn%1").arg(connection),
-                                                     ("Dn" + QByteArray::number(connection) + "Data").constData());
+        auto *data = NewOptionalPropertyPartField<TPropertyIntegerField>(
+            this, R_Set, name.constData(), QStringLiteral("Dn%1").arg(connection),
+            ("Dn" + QByteArray::number(connection) + "Data").constData());
         data->SetTabDisplayLength(12);
         // A connection descriptor, shown and typed as its text with the set's pipe.
         data->OnGetText = [this](TCustomQXField *sender, QString &text, bool, bool &) {
@@ -697,8 +638,8 @@ void TCatFittItemRecords::BuildSetRecords()
             result = CheckConnectionText(text, set ? set->GetOwnerPipe() : nullptr, show, false) ? 0 : 5;
         };
     }
-    Property<TPropertyStringField>(this, R_Set, "PF_SetPrefConnSymbol", QStringLiteral("Bevorzugte Verbindung"),
-                                   "PrefConnSymbol")
+    NewOptionalPropertyPartField<TPropertyStringField>(this, R_Set, "PF_SetPrefConnSymbol",
+                                                       QStringLiteral("Bevorzugte Verbindung"), "PrefConnSymbol")
         ->SetMaxLength(14);
     auto *block = Computed<TEventStringField>(this, R_Set, "PF_TypeBlockSymbol", QStringLiteral("Block"));
     block->OnGetText = [this](TCustomQXField *sender, QString &text, bool, bool &) {
@@ -706,74 +647,24 @@ void TCatFittItemRecords::BuildSetRecords()
         text = row ? TypeBlockSymbolOf(*row) : QString();
     };
     TD_Set = NewTable("TD_Set", R_Set);
-    TD_Set->OnGetCount = [this](QObject *, qint32 &count) {
-        const TCatApproachSetItem0 *set = CurrentSet();
-        count = set ? set->GetRowCount() : 0;
-    };
-    TD_Set->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const TCatApproachSetItem0 *set = CurrentSet();
-        object = set ? set->GetRow(row) : nullptr;
-    };
-    WireRows(
-        TD_Set, this,
-        [this](int row) {
-            TCatApproachSetItem0 *set = CurrentSet();
-            if (!set)
-                return false;
-            set->InsertRow(row, new TApproachSetDnItem());
-            return true;
-        },
-        [this](int row) {
-            TCatApproachSetItem0 *set = CurrentSet();
-            if (!set || row < 0 || row >= set->GetRowCount())
-                return false;
+    BindListTable(
+        TD_Set, Editing(), [this] { return CurrentSet(); },
+        [](const TCatApproachSetItem0 &set) { return set.GetRowCount(); },
+        [](const TCatApproachSetItem0 &set, int row) { return set.GetRow(row); },
+        [](TCatApproachSetItem0 &set, int row) { set.InsertRow(row, new TApproachSetDnItem()); },
+        [this](TCatApproachSetItem0 &set, int row) {
             SetCurrentSetRow(-1);
-            set->DeleteRow(row);
-            return true;
+            set.DeleteRow(row);
         });
 
     R_SetItem = NewPartRecord(this, "R_SetItem");
     AddComponentFields(R_SetItem, "PF_SetItem", "PF_PipeType");
     TD_SetItem = NewTable("TD_SetItem", R_SetItem);
-    const auto rowComponents = [this]() -> TSetComponents * {
-        TApproachSetDnItem *row = CurrentSetRow();
-        return row ? &row->Components() : nullptr;
-    };
+    BindComponentsTable(TD_SetItem, [this] { return CurrentSetRow(); });
     R_CommonSetItem = NewPartRecord(this, "R_CommonSetItem");
     AddComponentFields(R_CommonSetItem, "PF_CommonSetItem", "PF_CommonPipeType");
     TD_CommonSetItem = NewTable("TD_CommonSetItem", R_CommonSetItem);
-    const auto commonComponents = [this]() -> TSetComponents * {
-        TCatApproachSetItem0 *set = CurrentSet();
-        return set ? &set->CommonComponents() : nullptr;
-    };
-    const struct {
-        TDBTabData *Table;
-        std::function<TSetComponents *()> List;
-        std::function<TLinesItem *()> Owner;
-    } lists[] = {{TD_SetItem, rowComponents, [this]() -> TLinesItem * { return CurrentSetRow(); }},
-                 {TD_CommonSetItem, commonComponents, [this]() -> TLinesItem * { return CurrentSet(); }}};
-    for (const auto &l : lists) {
-        const auto list = l.List;
-        const auto owner = l.Owner;
-        l.Table->OnGetCount = [list](QObject *, qint32 &count) { count = list() ? list()->Count() : 0; };
-        l.Table->OnGetRecordLinkedObject = [list](QObject *, qint32 row, TStreamableObject *&object) {
-            object = list() ? list()->At(row) : nullptr;
-        };
-        WireRows(
-            l.Table, this,
-            [list, owner](int row) {
-                if (!list())
-                    return false;
-                list()->Insert(row, new TSetItem(), owner());
-                return true;
-            },
-            [list](int row) {
-                if (!list() || row < 0 || row >= list()->Count())
-                    return false;
-                list()->Delete(row);
-                return true;
-            });
-    }
+    BindComponentsTable(TD_CommonSetItem, [this] { return CurrentSet(); });
 }
 
 TCatFittItemRecords::~TCatFittItemRecords()
@@ -805,13 +696,7 @@ TCustomQXField *TCatFittItemRecords::Field(const char *name) const
     return FModule->R_CatItem()->FindFieldByName(QLatin1String(name));
 }
 
-TCustomQXField *TCatFittItemRecords::AnyField(const char *name) const
-{
-    for (TQXDBRecord *record : AllRecords())
-        if (TCustomQXField *field = record->FindFieldByName(QLatin1String(name)))
-            return field;
-    return nullptr;
-}
+TCustomQXField *TCatFittItemRecords::AnyField(const char *name) const { return FieldOfRecords(AllRecords(), name); }
 
 TCatFittItem00 *TCatFittItemRecords::CurrentFitting() const
 {
@@ -833,7 +718,7 @@ TFittDn1Item *TCatFittItemRecords::CurrentFittSetRow() const
     return fitting && FFittSetRow >= 0 && FFittSetRow < fitting->GetDnCount() ? fitting->GetRow(FFittSetRow) : nullptr;
 }
 
-TSetComponents *TCatFittItemRecords::CurrentFittSetComponents() const { return ComponentsOfRow(CurrentFittSetRow()); }
+TSetComponents *TCatFittItemRecords::CurrentFittSetComponents() const { return ComponentsOf(CurrentFittSetRow()); }
 
 TApproachSetDnItem *TCatFittItemRecords::CurrentSetRow() const
 {
@@ -877,7 +762,7 @@ void TCatFittItemRecords::BindItem(TCatItem *item)
     }
     // A fitting set lists the components of its first row.
     if (const TCatFittDnItem0 *fitting = CurrentDnFitting();
-        fitting && fitting == item && fitting->GetDnCount() > 0 && ComponentsOfRow(fitting->GetRow(0)))
+        fitting && fitting == item && fitting->GetDnCount() > 0 && ComponentsOf(fitting->GetRow(0)))
         SetCurrentFittSetRow(0);
     RowsChanged();
 }
@@ -962,13 +847,8 @@ void TCatFittItemRecords::SetMode(qint32 mode)
 {
     FMode = mode;
     const bool editing = mode == KEditMode;
-    for (TQXDBRecord *record : AllRecords())
-        for (int i = 0; i < record->GetFieldCount(); ++i)
-            if (TCustomQXField *field = record->GetField(i))
-                field->SetReadOnly(!editing);
-    // Shown, never edited here.
-    for (int i = 0; i < R_SeriesCatItem->GetFieldCount(); ++i)
-        R_SeriesCatItem->GetField(i)->SetReadOnly(true);
+    // The series member is shown, never edited here.
+    SetRecordsEditable(AllRecords(), editing, R_SeriesCatItem);
     for (const char *name : {"PF_NConn16", "PF_ActiveSetTypeAndDn", "PF_TypeBlockSymbol"})
         if (TCustomQXField *field = AnyField(name))
             field->SetReadOnly(true);

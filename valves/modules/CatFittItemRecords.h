@@ -141,6 +141,11 @@ private:
     // The fields of a component record (set element, common element, fitting set element).
     void AddComponentFields(TQXDBRecord *record, const char *prefix, const char *pipeTypeName);
     TDBTabData *NewTable(const char *name, TQXDBRecord *record);
+    // True while editing.
+    std::function<bool()> Editing() const;
+    // A table of the components of the row or set Owner answers (none: no rows); it owns those
+    // added.
+    template <class Owner> void BindComponentsTable(TDBTabData *table, Owner owner);
     // Help and pull-down of a fitting symbol open the fittings selection.
     void PickFitting(TCustomQXField *field, bool plain);
     // Help and pull-down of a DN field open the list of texts.

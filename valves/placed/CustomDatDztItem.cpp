@@ -14,10 +14,7 @@
 
 ZRG_STREAM_CLASS_INHERITED(TCustomDatDztItem, TCustomDatInstItem)
 
-namespace {
-
-// Kinds that can never be a position without element.
-bool AlwaysHasElement(qint32 typ)
+bool TCustomDatDztItem::AlwaysHasElement(qint32 typ)
 {
     static constexpr std::pair<qint32, qint32> KRanges[] = {{15, 18},   {31, 33},   {40, 43},   {62, 71},
                                                             {85, 87},   {117, 117}, {181, 183}, {185, 188},
@@ -25,9 +22,6 @@ bool AlwaysHasElement(qint32 typ)
     return std::any_of(std::begin(KRanges), std::end(KRanges),
                        [typ](const auto &range) { return typ >= range.first && typ <= range.second; });
 }
-
-
-} // namespace
 
 TCustomDatDztItem::TCustomDatDztItem() = default;
 

@@ -83,6 +83,8 @@ public:
     double GetR_dPoPrim() const override;
     // Kinds that are never a position without element keep the flag clear.
     void SetNoElement(bool value) override;
+    // Kinds that always hold an element: never a position without one, "-" refused.
+    static bool AlwaysHasElement(qint32 typ);
     bool IncludeInMaterials() const override;
     // The installation item's look-up, else the valve catalogue's for the item's extended type.
     TCustomLookUp *GetDztSelectionLookUp() const;

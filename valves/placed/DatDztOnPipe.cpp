@@ -35,16 +35,6 @@ bool NamedByType(qint32 typ)
 
 bool Defined(double v) { return !IsUndefinedReal(v) && std::isfinite(v); }
 
-// Kinds that always hold an element: "-" is refused for them.
-bool AlwaysHasElement(qint32 typ)
-{
-    static constexpr std::pair<qint32, qint32> KRanges[] = {{15, 18},   {31, 33},   {40, 43},   {62, 71},
-                                                            {85, 87},   {117, 117}, {181, 183}, {185, 188},
-                                                            {195, 196}};
-    return std::any_of(std::begin(KRanges), std::end(KRanges),
-                       [typ](const auto &range) { return typ >= range.first && typ <= range.second; });
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ TDatDztCommon

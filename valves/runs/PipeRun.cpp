@@ -938,37 +938,31 @@ TDatDztOnPipeCommon *TDatPipeCustom::FindRegulatingValve(const TCustomDatInstIte
 
 TDatDztOnPipeCommon *TDatPipeCustom::FindValveByOption(quint32 mask, double &dP) const
 {
-    double resistance = TransitionResistance();
+    double resistance = 0;
     TDatDztOnPipeCommon *found = nullptr;
-    if (mask & DztOpt::PSignal)
-        for (int i = 0; i < GetValveCount() && !found; ++i) {
-            TDatDztOnPipeCommon *element = GetValve(i);
-            if (!element)
-                continue;
-            const double term = ResistanceOf(element);
-            resistance += term;
-            if (element->GetTyp() == 39 && (OptionsOf(element) & mask)) {
-                if (element->AddsPressureToSignal())
-                    resistance -= term;
-                found = element;
-            }
-        }
-    if (!found) {
+    // The resistance up to the first element that matches, less that element's own when it takes
+    // its pressure off.
+    const auto scan = [&](const auto &matches, bool takeOff) {
         resistance = TransitionResistance();
-        const bool takeOff = mask & (DztOpt::RegdP | DztOpt::PSignal);
         for (int i = 0; i < GetValveCount() && !found; ++i) {
             TDatDztOnPipeCommon *element = GetValve(i);
             if (!element)
                 continue;
             const double term = ResistanceOf(element);
             resistance += term;
-            if (OptionsOf(element) & mask) {
+            if (matches(element)) {
                 if (takeOff && element->AddsPressureToSignal())
                     resistance -= term;
                 found = element;
             }
         }
-    }
+    };
+    if (mask & DztOpt::PSignal)
+        scan([&](TDatDztOnPipeCommon *element) { return element->GetTyp() == 39 && (OptionsOf(element) & mask); },
+             true);
+    if (!found)
+        scan([&](TDatDztOnPipeCommon *element) { return (OptionsOf(element) & mask) != 0; },
+             mask & (DztOpt::RegdP | DztOpt::PSignal));
     dP = PressureOf(resistance, GetR_QvhPrim());
     return found;
 }
