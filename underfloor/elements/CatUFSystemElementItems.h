@@ -72,6 +72,11 @@ protected:
     // The common end of MakeResultItem: Matched, and for a chosen row one result row of the need
     // with the row's packages, added to the group (freed without one). Returns the row.
     IElementSizeItem *AddResultRow(TCustomElementMatItemSize *row, double need, TElementMatSetSingleGroupResult *group);
+    // The same for a row whose own usage count is per metre of pipe: the count times the pipe
+    // length, whole. A row without its own count (or no pipe length) makes no row, is not matched
+    // and gets warning 199471.
+    IElementSizeItem *AddPerMetreResultRow(TCustomElementMatItemSize *row, double pipeLength,
+                                           TElementMatSetSingleGroupResult *group);
 };
 
 // ---- the element catalogue of the slots
