@@ -43,26 +43,6 @@ qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fa
 TCustomUFBoardSizeItem::TCustomUFBoardSizeItem() : FD_L(UndefReal), FD_W(UndefReal) {}
 TCustomUFBoardSizeItem::~TCustomUFBoardSizeItem() = default;
 
-QString TCustomUFBoardSizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TCustomUFBoardSizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomBCMatSystemElementItemSize::GetItemUnit();
-}
-
-qint32 TCustomUFBoardSizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomBCMatSystemElementItemSize::GetPackageUnit();
-}
-
-qint32 TCustomUFBoardSizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomBCMatSystemElementItemSize::GetUnitSize();
-}
-
 QString TCustomUFBoardSizeItem::GetSize() const
 {
     return UFRowSizeText(*this, {FD_L, FD_W, GetD()}, "%.2n×%.2n×%.4n", "%.2n×%.2n×%.2n", "%.0n×%.0n×%.1n");
@@ -77,11 +57,6 @@ void TCustomUFBoardSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
 {
     const double piece = Def(FD_L) && Def(FD_W) ? FD_L * FD_W : UndefReal;
     CalcPackagesByUnits(instance, row, need, piece);
-}
-
-bool TCustomUFBoardSizeItem::IsBaseEmpty() const
-{
-    return TCustomBCMatSystemElementItemSize::IsEmpty() && IsBlankText(GetD_Description());
 }
 
 const TStreamField<TCustomUFBoardSizeItem> TCustomUFBoardSizeItem::KFields[] = {

@@ -14,7 +14,8 @@
 
 // The board size row: a building-material row with the length and width of one piece. Units,
 // description and producer are its element's.
-class TCustomUFBoardSizeItem : public TUFTabledSizeItem<TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize> {
+class TCustomUFBoardSizeItem
+    : public TUFTabledSizeItem<TCustomUFBoardSizeItem, TUFElementOwnedSizeItem<TCustomBCMatSystemElementItemSize>> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_W READ GetD_W WRITE SetD_W)
@@ -32,10 +33,6 @@ public:
     double GetL() const { return FD_L; }
     double GetW() const { return FD_W; }
 
-    QString GetDescription() const override;
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
     // D_Size, else L×W×D in UnitSize (m, cm, mm); empty when one is undefined.
     QString GetSize() const override;
     // The element's unique symbol, L, "/" and D.
@@ -43,12 +40,8 @@ public:
     // Rule U with pieces of L × W.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 
-protected:
-    // The empty test of the building-material row and a blank description.
-    bool IsBaseEmpty() const;
-
 private:
-    friend TUFTabledSizeItem<TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize>;
+    friend TUFTabledSizeItem<TCustomUFBoardSizeItem, TUFElementOwnedSizeItem<TCustomBCMatSystemElementItemSize>>;
     // The own fields in stream order.
     static const TStreamField<TCustomUFBoardSizeItem> KFields[2];
     double FD_L, FD_W;

@@ -17,31 +17,6 @@ ZRG_STREAM_CLASS_INHERITED(TCustomCatUFSystemElementSizesItem, TCustomCatElement
 TCustomUFElementSizeItem::TCustomUFElementSizeItem() = default;
 TCustomUFElementSizeItem::~TCustomUFElementSizeItem() = default;
 
-QString TCustomUFElementSizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TCustomUFElementSizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
-}
-
-bool TCustomUFElementSizeItem::IsBaseEmpty() const
-{
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description());
-}
-
 namespace {
 constexpr qint64 KNoConsumptionWarning = 199471; // a size row without its own consumption
 
