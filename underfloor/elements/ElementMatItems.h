@@ -144,7 +144,23 @@ public:
     virtual TCustomCatElementMatItem *SizeElement() const = 0;
 };
 
-class TCustomCatElementMatItem : public TCustomUFPricedElementItem, public IElementSizeItem {
+// IElementSizeItem answered from Kind's own price block, units and usage count; Kind answers the
+// pieces per package, the order number and the element.
+template <class Kind>
+class TUFElementSizeAnswers : public IElementSizeItem {
+public:
+    double SizePrice() const override { return Self().GetPrice(); }
+    qint32 SizePriceCurrency() const override { return Self().GetPriceCurrency(); }
+    qint32 SizeItemUnit() const override { return Self().GetItemUnit(); }
+    qint32 SizePackageUnit() const override { return Self().GetPackageUnit(); }
+    qint32 SizeUsageUnit() const override { return Self().GetUsageUnit(); }
+    double SizeUsageUnitsCount() const override { return Self().GetD_UsageUnitsCount(); }
+
+private:
+    const Kind &Self() const { return static_cast<const Kind &>(*this); }
+};
+
+class TCustomCatElementMatItem : public TCustomUFPricedElementItem, public TUFElementSizeAnswers<TCustomCatElementMatItem> {
     Q_GADGET
     Q_PROPERTY(qint32 D_ItemUnit READ GetD_ItemUnit WRITE SetD_ItemUnit)
     Q_PROPERTY(qint32 D_PackageUnit READ GetD_PackageUnit WRITE SetD_PackageUnit)
@@ -203,15 +219,9 @@ public:
     virtual void CollectMaterialLayers(QStringList &) const {}
 
     // ---- IElementSizeItem
-    double SizePrice() const override { return GetPrice(); }
-    qint32 SizePriceCurrency() const override { return GetPriceCurrency(); }
     // The pieces of the priced package when the price block has them, else the entered
     // D_PiecesInPackage (the catalogue's own entry; undefined when neither is positive).
     double SizePiecesInPackage() const override;
-    qint32 SizeItemUnit() const override { return GetItemUnit(); }
-    qint32 SizePackageUnit() const override { return GetPackageUnit(); }
-    qint32 SizeUsageUnit() const override { return GetUsageUnit(); }
-    double SizeUsageUnitsCount() const override { return FD_UsageUnitsCount; }
     QString SizeCatSymbol() const override { return FD_CatSymbol; }
     TCustomCatElementMatItem *SizeElement() const override { return const_cast<TCustomCatElementMatItem *>(this); }
 
@@ -269,7 +279,8 @@ private:
     std::vector<std::unique_ptr<TCustomElementMatItemSize>> FSizes;
 };
 
-class TCustomElementMatItemSize : public TUFPriceBlockItem<TDatObject>, public IElementSizeItem {
+class TCustomElementMatItemSize : public TUFPriceBlockItem<TDatObject>,
+                                  public TUFElementSizeAnswers<TCustomElementMatItemSize> {
     Q_GADGET
     Q_PROPERTY(QString CatSymbol READ GetCatSymbol WRITE SetCatSymbol)
     Q_PROPERTY(QString D_CatSymbol READ GetCatSymbol WRITE SetCatSymbol)
@@ -329,14 +340,8 @@ public:
 
     // ---- IElementSizeItem
     void CalcPackages(IElementSizeItem *, TElementMatSetResultItem &, double) override {}
-    double SizePrice() const override { return GetPrice(); }
-    qint32 SizePriceCurrency() const override { return GetPriceCurrency(); }
     // As the element's, the row's entry first, then the element's.
     double SizePiecesInPackage() const override;
-    qint32 SizeItemUnit() const override { return GetItemUnit(); }
-    qint32 SizePackageUnit() const override { return GetPackageUnit(); }
-    qint32 SizeUsageUnit() const override { return GetUsageUnit(); }
-    double SizeUsageUnitsCount() const override { return FD_UsageUnitsCount; }
     QString SizeCatSymbol() const override { return FCatSymbol; }
     TCustomCatElementMatItem *SizeElement() const override { return FElement; }
 
