@@ -1,5 +1,6 @@
 #include "underfloor/UFElementSizeFields.h"
 
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextFormat.h"
 
 #include <QVariantList>
@@ -43,4 +44,23 @@ QString UFRowUniqueSymbol(const TCustomElementMatItemSize &row, std::initializer
         first = false;
     }
     return symbol;
+}
+
+void ListUFRowSpacings(TCustomCatElementMatItem &element, const TCustomElementMatItemSize &row, double tMin, double tMax,
+                       double tStep, qint64 warning)
+{
+    constexpr double KSpacingTolerance = 0.001;
+    element.ClearSpacingTexts();
+    if (IsUndefinedReal(tMin) || IsUndefinedReal(tStep) || !(tStep > 0)) {
+        // Counting up by nothing would never reach the largest spacing.
+        WarningBoxFmt(warning, {element.GetDisplaySymbol(), row.GetCatSymbol()});
+        return;
+    }
+    const double last = tMax + KSpacingTolerance;
+    for (qint32 i = 0; i < KMostUFRowSpacings; ++i) {
+        const double value = tMin + i * tStep;
+        if (!(value <= last))
+            break;
+        element.AddSpacingText(UFSpacingText(value));
+    }
 }

@@ -187,7 +187,7 @@ void TWielkoscListwy::Load(TObjectStream &stream)
     FD_CatSymbol = stream.ReadString();
     FD_ItemPrice = stream.ReadDouble();
     FD_Size = stream.ReadString();
-    ReadPriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+    LoadPriceBlock(stream);
 }
 
 void TWielkoscListwy::Store(TObjectStream &stream)
@@ -199,7 +199,7 @@ void TWielkoscListwy::Store(TObjectStream &stream)
     stream.WriteString(FD_CatSymbol);
     stream.WriteDouble(FD_ItemPrice);
     stream.WriteString(FD_Size);
-    WritePriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+    StorePriceBlock(stream);
 }
 
 void TWielkoscListwy::CopyFieldsTo(TStreamableObject &target)
@@ -214,9 +214,7 @@ void TWielkoscListwy::CopyFieldsTo(TStreamableObject &target)
     t.FMaxActuators = FMaxActuators;
     t.FMaxPerThermostat = FMaxPerThermostat;
     t.FD_ItemPrice = FD_ItemPrice;
-    t.FPrice = FPrice;
-    t.FPiecesInPackage = FPiecesInPackage;
-    t.FPriceCurrency = FPriceCurrency;
+    CopyPriceBlockTo(t);
 }
 
 bool BarSizeLess(const TWielkoscListwy &a, const TWielkoscListwy &b)

@@ -131,7 +131,7 @@ private:
 };
 
 // One size of a connection bar.
-class TWielkoscListwy : public TDatOrResObject {
+class TWielkoscListwy : public TUFPriceBlockItem<TDatOrResObject> {
     Q_GADGET
     Q_PROPERTY(QString D_CatSymbol READ GetD_CatSymbol WRITE SetD_CatSymbol)
     Q_PROPERTY(QString CatSymbol READ GetCatSymbol)
@@ -183,13 +183,6 @@ public:
     void SetD_Size(const QString &value) { FD_Size = value; }
     // D_Size, else MaxLiczbaSilownikow "×" LiczbaSekcjiTermostatow.
     QString GetSize() const override;
-    double GetPrice() const { return FPrice; }
-    void SetPrice(double value) { FPrice = value; }
-    double GetItemPrice() const override { return FPrice; }
-    qint32 GetPriceCurrency() const override { return FPriceCurrency; }
-    void SetPriceCurrency(qint32 value) override { FPriceCurrency = value; }
-    double GetPiecesInPackage() const override { return FPiecesInPackage; }
-    void SetPiecesInPackage(double value) { FPiecesInPackage = value; }
     // The bar's type.
     qint32 GetTyp() const override;
 
@@ -205,8 +198,6 @@ private:
     QString FD_CatSymbol, FD_Size;
     qint32 FSections, FPerSection, FMaxActuators, FMaxPerThermostat;
     double FD_ItemPrice;
-    double FPrice = 0, FPiecesInPackage = 0;
-    qint32 FPriceCurrency = 0;
 };
 
 // Row order of a bar: by the number MaxLiczbaSilownikow (undefined first); of equal ones an

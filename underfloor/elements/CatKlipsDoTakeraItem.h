@@ -13,36 +13,19 @@
 
 class TCatKlipsDoTakeraItem;
 
-class TKlipsDoTakeraSizeItem : public TUFTabledSizeItem<TKlipsDoTakeraSizeItem> {
+class TKlipsDoTakeraSizeItem : public TCustomUFDnzSizeItem {
     Q_GADGET
-    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
-    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
-    Q_PROPERTY(double DnzMin READ GetDnzMin)
-    Q_PROPERTY(double DnzMax READ GetDnzMax)
     ZRG_LINES_ITEM()
 public:
     TKlipsDoTakeraSizeItem();
     ~TKlipsDoTakeraSizeItem() override;
-
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetDnzMin() const { return FDnzMin; }
-    double GetDnzMax() const { return FDnzMax; }
     TCatKlipsDoTakeraItem *GetKlipsElement() const;
-
-    // D_Size, else DnzMin×DnzMax in UnitSize (m, cm, mm).
-    QString GetSize() const override;
-    QString GetUniqueSymbol() const override;
-    void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-
-private:
-    friend TUFTabledSizeItem<TKlipsDoTakeraSizeItem>;
-    // The own fields in stream order.
-    static const TStreamField<TKlipsDoTakeraSizeItem> KFields[2];
-    double FDnzMin, FDnzMax;
 };
+
+// The row of a pipe diameter as tacker clips choose it (rows of tacker-clip kind): the first row
+// whose range holds the diameter (0.00001 m tolerance; any row when the diameter is undefined),
+// replaced only by a later row lying strictly inside it. None when none fits.
+TKlipsDoTakeraSizeItem *ChooseClipRow(const TCustomCatElementMatWithSizesItem &element, double dnz);
 
 class TCatKlipsDoTakeraItem : public TUFRowsElementItem<TKlipsDoTakeraSizeItem, TCustomCatUFDefaultsElementItem> {
     Q_GADGET
@@ -53,7 +36,6 @@ public:
     // Unit defaults: pieces, clips per metre, metres.
     TCatKlipsDoTakeraItem();
     ~TCatKlipsDoTakeraItem() override;
-
 
     // The row for the parameters' pipe diameter; none when none fits (SpacingTexts unchanged).
     TKlipsDoTakeraSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);

@@ -10,11 +10,12 @@
 
 ZRG_STREAM_CLASS_INHERITED(TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFBoardElementItem, TCustomCatUFSystemElementSizesItem)
-ZRG_STREAM_CLASS_INHERITED(TPlytaVPKSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomUFDnzBoardSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TPlytaVPKSizeItem, TCustomUFDnzBoardSizeItem)
 ZRG_STREAM_CLASS(TCatPlytaVPKItem, TCustomCatUFBoardElementItem, 575)
 ZRG_STREAM_CLASS_INHERITED(TIzolacjaSizeItem, TCustomUFBoardSizeItem)
 ZRG_STREAM_CLASS(TCatIzolacjaItem, TCustomCatUFBoardElementItem, 577)
-ZRG_STREAM_CLASS_INHERITED(TIzolacjaProfilSizeItem, TCustomUFBoardSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TIzolacjaProfilSizeItem, TCustomUFDnzBoardSizeItem)
 ZRG_STREAM_CLASS(TCatIzolacjaProfilItem, TCustomCatUFBoardElementItem, 582)
 ZRG_STREAM_CLASS_INHERITED(TFoliaSizeItem, TCustomUFBoardSizeItem)
 ZRG_STREAM_CLASS(TCatFoliaItem, TCustomCatUFBoardElementItem, 584)
@@ -42,26 +43,6 @@ qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fa
 TCustomUFBoardSizeItem::TCustomUFBoardSizeItem() : FD_L(UndefReal), FD_W(UndefReal) {}
 TCustomUFBoardSizeItem::~TCustomUFBoardSizeItem() = default;
 
-QString TCustomUFBoardSizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TCustomUFBoardSizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomBCMatSystemElementItemSize::GetItemUnit();
-}
-
-qint32 TCustomUFBoardSizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomBCMatSystemElementItemSize::GetPackageUnit();
-}
-
-qint32 TCustomUFBoardSizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomBCMatSystemElementItemSize::GetUnitSize();
-}
-
 QString TCustomUFBoardSizeItem::GetSize() const
 {
     return UFRowSizeText(*this, {FD_L, FD_W, GetD()}, "%.2n×%.2n×%.4n", "%.2n×%.2n×%.2n", "%.0n×%.0n×%.1n");
@@ -76,11 +57,6 @@ void TCustomUFBoardSizeItem::CalcPackages(IElementSizeItem *instance, TElementMa
 {
     const double piece = Def(FD_L) && Def(FD_W) ? FD_L * FD_W : UndefReal;
     CalcPackagesByUnits(instance, row, need, piece);
-}
-
-bool TCustomUFBoardSizeItem::IsBaseEmpty() const
-{
-    return TCustomBCMatSystemElementItemSize::IsEmpty() && IsBlankText(GetD_Description());
 }
 
 const TStreamField<TCustomUFBoardSizeItem> TCustomUFBoardSizeItem::KFields[] = {
@@ -100,14 +76,14 @@ TCustomUFBoardSizeItem *TCustomCatUFBoardElementItem::GetBoardItem(qint32 index)
     return static_cast<TCustomUFBoardSizeItem *>(GetSize(index));
 }
 
-// ------------------------------------------------------------------ VPK system board
+// ------------------------------------------------------------------ TCustomUFDnzBoardSizeItem
 
-TPlytaVPKSizeItem::TPlytaVPKSizeItem() : FDnzMin(UndefReal), FDnzMax(UndefReal), FT(UndefReal) {}
-TPlytaVPKSizeItem::~TPlytaVPKSizeItem() = default;
+TCustomUFDnzBoardSizeItem::TCustomUFDnzBoardSizeItem() = default;
+TCustomUFDnzBoardSizeItem::~TCustomUFDnzBoardSizeItem() = default;
 
-bool TPlytaVPKSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FDnzMin) && !Def(FDnzMax); }
+bool TCustomUFDnzBoardSizeItem::IsEmpty() const { return IsBaseEmpty() && !Def(FDnzMin) && !Def(FDnzMax); }
 
-void TPlytaVPKSizeItem::Load(TObjectStream &stream)
+void TCustomUFDnzBoardSizeItem::Load(TObjectStream &stream)
 {
     TCustomBCMatSystemElementItemSize::Load(stream);
     SetD_Description(stream.ReadString());
@@ -115,10 +91,9 @@ void TPlytaVPKSizeItem::Load(TObjectStream &stream)
     FDnzMax = stream.ReadDouble();
     SetD_L(stream.ReadDouble());
     SetD_W(stream.ReadDouble());
-    FT = stream.ReadDouble();
 }
 
-void TPlytaVPKSizeItem::Store(TObjectStream &stream)
+void TCustomUFDnzBoardSizeItem::Store(TObjectStream &stream)
 {
     TCustomBCMatSystemElementItemSize::Store(stream);
     stream.WriteString(GetD_Description());
@@ -126,17 +101,22 @@ void TPlytaVPKSizeItem::Store(TObjectStream &stream)
     stream.WriteDouble(FDnzMax);
     stream.WriteDouble(GetD_L());
     stream.WriteDouble(GetD_W());
-    stream.WriteDouble(FT);
 }
 
-void TPlytaVPKSizeItem::CopyFieldsTo(TStreamableObject &target)
+void TCustomUFDnzBoardSizeItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomUFBoardSizeItem::CopyFieldsTo(target);
-    auto &t = static_cast<TPlytaVPKSizeItem &>(target);
+    auto &t = static_cast<TCustomUFDnzBoardSizeItem &>(target);
     t.FDnzMin = FDnzMin;
     t.FDnzMax = FDnzMax;
-    t.FT = FT;
 }
+
+// ------------------------------------------------------------------ VPK system board
+
+TPlytaVPKSizeItem::TPlytaVPKSizeItem() : FT(UndefReal) {}
+TPlytaVPKSizeItem::~TPlytaVPKSizeItem() = default;
+
+const TStreamField<TPlytaVPKSizeItem> TPlytaVPKSizeItem::KFields[] = {&TPlytaVPKSizeItem::FT};
 
 TCatPlytaVPKItem::TCatPlytaVPKItem() { SetTyp(KTyp); }
 TCatPlytaVPKItem::~TCatPlytaVPKItem() = default;
@@ -207,56 +187,11 @@ IElementSizeItem *TCatIzolacjaItem::MakeResultItem(const TElementMatSetSelection
 
 // ------------------------------------------------------------------ PROFIL system board
 
-TIzolacjaProfilSizeItem::TIzolacjaProfilSizeItem()
-    : FDnzMin(UndefReal), FDnzMax(UndefReal), FTMin(UndefReal), FTMax(UndefReal), FTStep(UndefReal)
-{
-}
-
+TIzolacjaProfilSizeItem::TIzolacjaProfilSizeItem() = default;
 TIzolacjaProfilSizeItem::~TIzolacjaProfilSizeItem() = default;
 
-double TIzolacjaProfilSizeItem::GetTStep() const { return Def(FTStep) ? FTStep : FTMin; }
-
-bool TIzolacjaProfilSizeItem::IsEmpty() const
-{
-    return IsBaseEmpty() && !Def(FDnzMin) && !Def(FDnzMax) && !Def(FTMin) && !Def(FTMax) && !Def(FTStep);
-}
-
-void TIzolacjaProfilSizeItem::Load(TObjectStream &stream)
-{
-    TCustomBCMatSystemElementItemSize::Load(stream);
-    SetD_Description(stream.ReadString());
-    FDnzMin = stream.ReadDouble();
-    FDnzMax = stream.ReadDouble();
-    SetD_L(stream.ReadDouble());
-    SetD_W(stream.ReadDouble());
-    FTMin = stream.ReadDouble();
-    FTMax = stream.ReadDouble();
-    FTStep = stream.ReadDouble();
-}
-
-void TIzolacjaProfilSizeItem::Store(TObjectStream &stream)
-{
-    TCustomBCMatSystemElementItemSize::Store(stream);
-    stream.WriteString(GetD_Description());
-    stream.WriteDouble(FDnzMin);
-    stream.WriteDouble(FDnzMax);
-    stream.WriteDouble(GetD_L());
-    stream.WriteDouble(GetD_W());
-    stream.WriteDouble(FTMin);
-    stream.WriteDouble(FTMax);
-    stream.WriteDouble(FTStep);
-}
-
-void TIzolacjaProfilSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomUFBoardSizeItem::CopyFieldsTo(target);
-    auto &t = static_cast<TIzolacjaProfilSizeItem &>(target);
-    t.FDnzMin = FDnzMin;
-    t.FDnzMax = FDnzMax;
-    t.FTMin = FTMin;
-    t.FTMax = FTMax;
-    t.FTStep = FTStep;
-}
+const TStreamField<TIzolacjaProfilSizeItem> TIzolacjaProfilSizeItem::KFields[] = {
+    &TIzolacjaProfilSizeItem::FTMin, &TIzolacjaProfilSizeItem::FTMax, &TIzolacjaProfilSizeItem::FTStep};
 
 TCatIzolacjaProfilItem::TCatIzolacjaProfilItem() { SetTyp(KTyp); }
 TCatIzolacjaProfilItem::~TCatIzolacjaProfilItem() = default;
@@ -286,27 +221,8 @@ TIzolacjaProfilSizeItem *TCatIzolacjaProfilItem::ChooseSize(const TElementMatSet
             taken = row;
     }
     if (taken)
-        ListSpacings(*taken);
+        ListUFRowSpacings(*this, *taken, taken->GetTMin(), taken->GetTMax(), taken->GetTStep(), KNoSpacingStepWarning);
     return taken;
-}
-
-void TCatIzolacjaProfilItem::ListSpacings(const TIzolacjaProfilSizeItem &row)
-{
-    ClearSpacingTexts();
-    const double first = row.GetTMin();
-    const double step = row.GetTStep();
-    if (!Def(first) || !Positive(step)) {
-        // Counting up by nothing would never reach the largest spacing.
-        WarningBoxFmt(KNoSpacingStepWarning, {GetDisplaySymbol(), row.GetCatSymbol()});
-        return;
-    }
-    const double last = row.GetTMax() + KSpacingTolerance;
-    for (qint32 i = 0; i < KMostSpacings; ++i) {
-        const double value = first + i * step;
-        if (!(value <= last))
-            break;
-        AddSpacingText(UFSpacingText(value));
-    }
 }
 
 IElementSizeItem *TCatIzolacjaProfilItem::MakeResultItem(const TElementMatSetSelectionParams &params,

@@ -14,7 +14,8 @@
 
 // The board size row: a building-material row with the length and width of one piece. Units,
 // description and producer are its element's.
-class TCustomUFBoardSizeItem : public TUFTabledSizeItem<TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize> {
+class TCustomUFBoardSizeItem
+    : public TUFTabledSizeItem<TCustomUFBoardSizeItem, TUFElementOwnedSizeItem<TCustomBCMatSystemElementItemSize>> {
     Q_GADGET
     Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
     Q_PROPERTY(double D_W READ GetD_W WRITE SetD_W)
@@ -32,10 +33,6 @@ public:
     double GetL() const { return FD_L; }
     double GetW() const { return FD_W; }
 
-    QString GetDescription() const override;
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
     // D_Size, else L×W×D in UnitSize (m, cm, mm); empty when one is undefined.
     QString GetSize() const override;
     // The element's unique symbol, L, "/" and D.
@@ -43,12 +40,8 @@ public:
     // Rule U with pieces of L × W.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 
-protected:
-    // The empty test of the building-material row and a blank description.
-    bool IsBaseEmpty() const;
-
 private:
-    friend TUFTabledSizeItem<TCustomUFBoardSizeItem, TCustomBCMatSystemElementItemSize>;
+    friend TUFTabledSizeItem<TCustomUFBoardSizeItem, TUFElementOwnedSizeItem<TCustomBCMatSystemElementItemSize>>;
     // The own fields in stream order.
     static const TStreamField<TCustomUFBoardSizeItem> KFields[2];
     double FD_L, FD_W;
@@ -67,40 +60,49 @@ public:
     TCustomUFBoardSizeItem *GetBoardItem(qint32 index) const;
 };
 
-// ------------------------------------------------------------------ VPK system board (2)
-
-class TPlytaVPKSizeItem : public TCustomUFBoardSizeItem {
+// A board row with a range of pipe outer diameters written before the board's length and width:
+// D_Description, D_DnzMin, D_DnzMax, D_L, D_W after the building-material row. Empty with the
+// building-material row, a blank description and both diameters undefined.
+class TCustomUFDnzBoardSizeItem : public TUFDnzRangeSizeItem<TCustomUFBoardSizeItem> {
     Q_GADGET
     Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
     Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
-    Q_PROPERTY(double D_T READ GetD_T WRITE SetD_T)
     Q_PROPERTY(double DnzMin READ GetDnzMin)
     Q_PROPERTY(double DnzMax READ GetDnzMax)
-    Q_PROPERTY(double T READ GetT)
     ZRG_LINES_ITEM()
 public:
-    TPlytaVPKSizeItem();
-    ~TPlytaVPKSizeItem() override;
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetD_T() const { return FT; }
-    void SetD_T(double value) { FT = value; }
-    double GetDnzMin() const { return FDnzMin; }
-    double GetDnzMax() const { return FDnzMax; }
-    double GetT() const { return FT; }
-
-    // Base row, description and both diameters.
+    TCustomUFDnzBoardSizeItem();
+    ~TCustomUFDnzBoardSizeItem() override;
     bool IsEmpty() const override;
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+};
+
+// ------------------------------------------------------------------ VPK system board (2)
+
+class TPlytaVPKSizeItem : public TFieldTableItem<TPlytaVPKSizeItem, TCustomUFDnzBoardSizeItem> {
+    Q_GADGET
+    Q_PROPERTY(double D_T READ GetD_T WRITE SetD_T)
+    Q_PROPERTY(double T READ GetT)
+    ZRG_LINES_ITEM()
+public:
+    TPlytaVPKSizeItem();
+    ~TPlytaVPKSizeItem() override;
+    double GetD_T() const { return FT; }
+    void SetD_T(double value) { FT = value; }
+    double GetT() const { return FT; }
+
+    // Base row, description and both diameters; the spacing does not count.
+    bool IsEmpty() const override { return TCustomUFDnzBoardSizeItem::IsEmpty(); }
 
 private:
-    double FDnzMin, FDnzMax, FT;
+    friend TFieldTableItem<TPlytaVPKSizeItem, TCustomUFDnzBoardSizeItem>;
+    // The own fields in stream order after the board's.
+    static const TStreamField<TPlytaVPKSizeItem> KFields[1];
+    double FT;
 };
 
 class TCatPlytaVPKItem : public TUFRowsElementItem<TPlytaVPKSizeItem, TCustomCatUFBoardElementItem> {
@@ -143,15 +145,12 @@ public:
 
 // ------------------------------------------------------------------ PROFIL system board (9)
 
-class TIzolacjaProfilSizeItem : public TCustomUFBoardSizeItem {
+class TIzolacjaProfilSizeItem
+    : public TFieldTableItem<TIzolacjaProfilSizeItem, TUFSpacingRangeSizeItem<TCustomUFDnzBoardSizeItem>> {
     Q_GADGET
-    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
-    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
     Q_PROPERTY(double D_TMin READ GetD_TMin WRITE SetD_TMin)
     Q_PROPERTY(double D_TMax READ GetD_TMax WRITE SetD_TMax)
     Q_PROPERTY(double D_TStep READ GetD_TStep WRITE SetD_TStep)
-    Q_PROPERTY(double DnzMin READ GetDnzMin)
-    Q_PROPERTY(double DnzMax READ GetDnzMax)
     Q_PROPERTY(double TMin READ GetTMin)
     Q_PROPERTY(double TMax READ GetTMax)
     Q_PROPERTY(double TStep READ GetTStep)
@@ -159,32 +158,11 @@ class TIzolacjaProfilSizeItem : public TCustomUFBoardSizeItem {
 public:
     TIzolacjaProfilSizeItem();
     ~TIzolacjaProfilSizeItem() override;
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetD_TMin() const { return FTMin; }
-    void SetD_TMin(double value) { FTMin = value; }
-    double GetD_TMax() const { return FTMax; }
-    void SetD_TMax(double value) { FTMax = value; }
-    double GetD_TStep() const { return FTStep; }
-    void SetD_TStep(double value) { FTStep = value; }
-    double GetDnzMin() const { return FDnzMin; }
-    double GetDnzMax() const { return FDnzMax; }
-    double GetTMin() const { return FTMin; }
-    double GetTMax() const { return FTMax; }
-    // D_TStep, else TMin.
-    double GetTStep() const;
-
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    double FDnzMin, FDnzMax, FTMin, FTMax, FTStep;
+    friend TFieldTableItem<TIzolacjaProfilSizeItem, TUFSpacingRangeSizeItem<TCustomUFDnzBoardSizeItem>>;
+    // The own fields in stream order after the board's.
+    static const TStreamField<TIzolacjaProfilSizeItem> KFields[3];
 };
 
 class TCatIzolacjaProfilItem : public TUFRowsElementItem<TIzolacjaProfilSizeItem, TCustomCatUFBoardElementItem> {
@@ -193,7 +171,7 @@ class TCatIzolacjaProfilItem : public TUFRowsElementItem<TIzolacjaProfilSizeItem
 public:
     static constexpr qint32 KTyp = 9;
     // The longest spacing list one row makes.
-    static constexpr qint32 KMostSpacings = 1000;
+    static constexpr qint32 KMostSpacings = KMostUFRowSpacings;
     TCatIzolacjaProfilItem();
     ~TCatIzolacjaProfilItem() override;
     // The row of the diameter, the spacing and the board thickness (0.001 m), the innermost winning;
@@ -202,9 +180,6 @@ public:
     TIzolacjaProfilSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-private:
-    void ListSpacings(const TIzolacjaProfilSizeItem &row);
 };
 
 // ------------------------------------------------------------------ foil under dry screed (11)

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-ZRG_STREAM_CLASS_INHERITED(TListwaSizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TListwaSizeItem, TCustomUFLengthDnzSizeItem)
 ZRG_STREAM_CLASS(TCatListwaItem, TCustomCatUFDefaultsElementItem, 578)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFFixingElementItem, TCustomCatUFSystemElementItem)
 ZRG_STREAM_CLASS(TCatSpinkaDoListwyItem, TCustomCatUFFixingElementItem, 589)
@@ -18,7 +18,6 @@ ZRG_STREAM_CLASS(TCatOpaskaItem, TCustomCatUFFixingElementItem, 587)
 namespace {
 constexpr qint64 KNoSpacingStepWarning = 199480; // rail row without a positive spacing step
 constexpr double KDnzTolerance = 0.00001;
-constexpr double KSpacingTolerance = 0.001;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 double OrZero(double v) { return Def(v) ? v : 0.0; }
@@ -27,33 +26,21 @@ qint32 Or(qint32 entered, qint32 fallback) { return IsUndefinedInt(entered) ? fa
 
 // ------------------------------------------------------------------ TListwaSizeItem
 
-TListwaSizeItem::TListwaSizeItem()
-    : FL(UndefReal), FDnzMax(UndefReal), FDnzMin(UndefReal), FTMax(UndefReal), FTMin(UndefReal), FTStep(UndefReal)
-{
-}
-
+TListwaSizeItem::TListwaSizeItem() = default;
 TListwaSizeItem::~TListwaSizeItem() = default;
-
-double TListwaSizeItem::GetTStep() const { return Def(FTStep) ? FTStep : FTMin; }
 
 QString TListwaSizeItem::GetSize() const
 {
-    return UFRowSizeText(*this, {FL, FDnzMax}, "%.2n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
-}
-
-QString TListwaSizeItem::GetUniqueSymbol() const
-{
-    return UFRowUniqueSymbol(*this, {FL, FDnzMin, FDnzMax});
+    return UFRowSizeText(*this, {GetL(), FDnzMax}, "%.2n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
 }
 
 void TListwaSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
 {
-    CalcPackagesByUnits(instance, row, need, FL);
+    CalcPackagesByUnits(instance, row, need, GetL());
 }
 
-const TStreamField<TListwaSizeItem> TListwaSizeItem::KFields[] = {
-    &TListwaSizeItem::FL, &TListwaSizeItem::FDnzMax, &TListwaSizeItem::FDnzMin, &TListwaSizeItem::FTMax,
-    &TListwaSizeItem::FTMin, &TListwaSizeItem::FTStep};
+const TStreamField<TListwaSizeItem> TListwaSizeItem::KFields[] = {&TListwaSizeItem::FTMax, &TListwaSizeItem::FTMin,
+                                                                  &TListwaSizeItem::FTStep};
 
 // ------------------------------------------------------------------ TCatListwaItem
 
@@ -64,27 +51,8 @@ TListwaSizeItem *TCatListwaItem::ChooseSize(const TElementMatSetSelectionParams 
 {
     TListwaSizeItem *taken = ChooseInnermostByDnz<TListwaSizeItem>(*this, params.PipeDnz, KDnzTolerance);
     if (taken)
-        ListSpacings(*taken);
+        ListUFRowSpacings(*this, *taken, taken->GetTMin(), taken->GetTMax(), taken->GetTStep(), KNoSpacingStepWarning);
     return taken;
-}
-
-void TCatListwaItem::ListSpacings(const TListwaSizeItem &row)
-{
-    ClearSpacingTexts();
-    const double first = row.GetTMin();
-    const double step = row.GetTStep();
-    if (!Def(first) || !Def(step) || !(step > 0)) {
-        // Counting up by nothing would never reach the largest spacing.
-        WarningBoxFmt(KNoSpacingStepWarning, {GetDisplaySymbol(), row.GetCatSymbol()});
-        return;
-    }
-    const double last = row.GetTMax() + KSpacingTolerance;
-    for (qint32 i = 0; i < KMostSpacings; ++i) {
-        const double value = first + i * step;
-        if (!(value <= last))
-            break;
-        AddSpacingText(UFSpacingText(value));
-    }
 }
 
 double TCatListwaItem::MetresFor(double area) const

@@ -14,17 +14,12 @@
 
 // ------------------------------------------------------------------ fixing rail (5)
 
-class TListwaSizeItem : public TUFTabledSizeItem<TListwaSizeItem> {
+class TListwaSizeItem
+    : public TFieldTableItem<TListwaSizeItem, TUFSpacingRangeSizeItem<TCustomUFLengthDnzSizeItem>> {
     Q_GADGET
-    Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
-    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
-    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
     Q_PROPERTY(double D_TMax READ GetD_TMax WRITE SetD_TMax)
     Q_PROPERTY(double D_TMin READ GetD_TMin WRITE SetD_TMin)
     Q_PROPERTY(double D_TStep READ GetD_TStep WRITE SetD_TStep)
-    Q_PROPERTY(double L READ GetL)
-    Q_PROPERTY(double DnzMax READ GetDnzMax)
-    Q_PROPERTY(double DnzMin READ GetDnzMin)
     Q_PROPERTY(double TMax READ GetTMax)
     Q_PROPERTY(double TMin READ GetTMin)
     Q_PROPERTY(double TStep READ GetTStep)
@@ -32,38 +27,15 @@ class TListwaSizeItem : public TUFTabledSizeItem<TListwaSizeItem> {
 public:
     TListwaSizeItem();
     ~TListwaSizeItem() override;
-    double GetD_L() const { return FL; }
-    void SetD_L(double value) { FL = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
-    double GetD_TMax() const { return FTMax; }
-    void SetD_TMax(double value) { FTMax = value; }
-    double GetD_TMin() const { return FTMin; }
-    void SetD_TMin(double value) { FTMin = value; }
-    double GetD_TStep() const { return FTStep; }
-    void SetD_TStep(double value) { FTStep = value; }
-    double GetL() const { return FL; }
-    double GetDnzMax() const { return FDnzMax; }
-    double GetDnzMin() const { return FDnzMin; }
-    double GetTMax() const { return FTMax; }
-    double GetTMin() const { return FTMin; }
-    // D_TStep, else TMin.
-    double GetTStep() const;
-
     // D_Size, else L×DnzMax in UnitSize.
     QString GetSize() const override;
-    // The element's unique symbol, L, "/", DnzMin, "/", DnzMax.
-    QString GetUniqueSymbol() const override;
     // Pieces of length L.
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 
 private:
-    friend TUFTabledSizeItem<TListwaSizeItem>;
-    // The own fields in stream order.
-    static const TStreamField<TListwaSizeItem> KFields[6];
-    double FL, FDnzMax, FDnzMin, FTMax, FTMin, FTStep;
+    friend TFieldTableItem<TListwaSizeItem, TUFSpacingRangeSizeItem<TCustomUFLengthDnzSizeItem>>;
+    // The own fields in stream order after the length and the diameters.
+    static const TStreamField<TListwaSizeItem> KFields[3];
 };
 
 class TCatListwaItem : public TUFRowsElementItem<TListwaSizeItem, TCustomCatUFDefaultsElementItem> {
@@ -75,7 +47,7 @@ public:
     static constexpr qint32 KPerAreaUsage = 4;
     static constexpr double KMetresPerArea = 0.7;
     // The longest spacing list one row makes.
-    static constexpr qint32 KMostSpacings = 1000;
+    static constexpr qint32 KMostSpacings = KMostUFRowSpacings;
     // Unit defaults: metres, metres per m2, metres.
     TCatListwaItem();
     ~TCatListwaItem() override;
@@ -87,9 +59,6 @@ public:
                                      TElementMatSetSingleGroupResult *group) override;
     // Metres of rail for an area.
     double MetresFor(double area) const;
-
-private:
-    void ListSpacings(const TListwaSizeItem &row);
 };
 
 // ------------------------------------------------------------------ the single-row kinds

@@ -23,7 +23,7 @@ QString TBlachaSizeItem::GetUniqueSymbol() const
     return UFRowUniqueSymbol(*this, {GetL(), GetW()});
 }
 
-TCatBlachaItem::TCatBlachaItem() : FLambda(UndefReal) { SetTyp(KTyp); }
+TCatBlachaItem::TCatBlachaItem() { SetTyp(KTyp); }
 TCatBlachaItem::~TCatBlachaItem() = default;
 
 TBlachaSizeItem *TCatBlachaItem::GetFirstSizeItem() const { return static_cast<TBlachaSizeItem *>(GetSize(0)); }
@@ -34,15 +34,6 @@ IElementSizeItem *TCatBlachaItem::MakeResultItem(const TElementMatSetSelectionPa
                                                  TElementMatSetSingleGroupResult *group)
 {
     return AddResultRow(ChooseSize(params), params.Area, group);
-}
-
-void TCatBlachaItem::LoadOwnFields(TObjectStream &stream) { FLambda = stream.ReadDouble(); }
-void TCatBlachaItem::StoreOwnFields(TObjectStream &stream) { stream.WriteDouble(FLambda); }
-
-void TCatBlachaItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomCatUFBoardElementItem::CopyFieldsTo(target);
-    static_cast<TCatBlachaItem &>(target).FLambda = FLambda;
 }
 
 // ------------------------------------------------------------------ NET mesh

@@ -25,7 +25,7 @@ public:
     QString GetUniqueSymbol() const override;
 };
 
-class TCatBlachaItem : public TUFRowsElementItem<TBlachaSizeItem, TCustomCatUFBoardElementItem> {
+class TCatBlachaItem : public TUFRowsElementItem<TBlachaSizeItem, TUFLambdaElementItem<TCustomCatUFBoardElementItem>> {
     Q_GADGET
     Q_PROPERTY(double D_Lambda READ GetLambda WRITE SetLambda)
     Q_PROPERTY(double Lambda READ GetLambda WRITE SetLambda)
@@ -34,22 +34,11 @@ public:
     static constexpr qint32 KTyp = 20;
     TCatBlachaItem();
     ~TCatBlachaItem() override;
-    // Thermal conductivity of the sheet, W/(m·K); undefined in a new element.
-    double GetLambda() const { return FLambda; }
-    void SetLambda(double value) { FLambda = value; }
     // The first row, whose thickness the heat-conducting device takes; none without rows.
     TBlachaSizeItem *GetFirstSizeItem() const;
     TBlachaSizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    void LoadOwnFields(TObjectStream &stream) override;
-    void StoreOwnFields(TObjectStream &stream) override;
-    void CopyFieldsTo(TStreamableObject &target) override;
-
-private:
-    double FLambda;
 };
 
 // ------------------------------------------------------------------ NET mesh (17)

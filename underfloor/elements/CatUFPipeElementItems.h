@@ -62,17 +62,11 @@ protected:
 
 // ------------------------------------------------------------------ metal profile (10)
 
-class TProfilMetalowySizeItem : public TUFTabledSizeItem<TProfilMetalowySizeItem> {
+class TProfilMetalowySizeItem : public TFieldTableItem<TProfilMetalowySizeItem, TCustomUFLengthDnzSizeItem> {
     Q_GADGET
-    Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
-    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
-    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
     Q_PROPERTY(double D_W READ GetD_W WRITE SetD_W)
     Q_PROPERTY(double D_D READ GetD_D WRITE SetD_D)
     Q_PROPERTY(double D_H READ GetD_H WRITE SetD_H)
-    Q_PROPERTY(double L READ GetL)
-    Q_PROPERTY(double DnzMax READ GetDnzMax)
-    Q_PROPERTY(double DnzMin READ GetDnzMin)
     Q_PROPERTY(double W READ GetW)
     Q_PROPERTY(double D READ GetD)
     Q_PROPERTY(double H READ GetH)
@@ -80,21 +74,12 @@ class TProfilMetalowySizeItem : public TUFTabledSizeItem<TProfilMetalowySizeItem
 public:
     TProfilMetalowySizeItem();
     ~TProfilMetalowySizeItem() override;
-    double GetD_L() const { return FL; }
-    void SetD_L(double value) { FL = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
     double GetD_W() const { return FW; }
     void SetD_W(double value) { FW = value; }
     double GetD_D() const { return FD; }
     void SetD_D(double value) { FD = value; }
     double GetD_H() const { return FH; }
     void SetD_H(double value) { FH = value; }
-    double GetL() const { return FL; }
-    double GetDnzMax() const { return FDnzMax; }
-    double GetDnzMin() const { return FDnzMin; }
     double GetW() const { return FW; }
     double GetD() const { return FD; }
     // D_H, else DnzMax.
@@ -108,13 +93,14 @@ public:
     void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
 
 private:
-    friend TUFTabledSizeItem<TProfilMetalowySizeItem>;
-    // The own fields in stream order.
-    static const TStreamField<TProfilMetalowySizeItem> KFields[6];
-    double FL, FDnzMax, FDnzMin, FW, FD, FH;
+    friend TFieldTableItem<TProfilMetalowySizeItem, TCustomUFLengthDnzSizeItem>;
+    // The own fields in stream order after the length and the diameters.
+    static const TStreamField<TProfilMetalowySizeItem> KFields[3];
+    double FW, FD, FH;
 };
 
-class TCatProfilMetalowyItem : public TUFRowsElementItem<TProfilMetalowySizeItem, TCustomCatUFDefaultsElementItem> {
+class TCatProfilMetalowyItem
+    : public TUFRowsElementItem<TProfilMetalowySizeItem, TUFLambdaElementItem<TCustomCatUFDefaultsElementItem>> {
     Q_GADGET
     Q_PROPERTY(double D_Lambda READ GetLambda WRITE SetLambda)
     Q_PROPERTY(double Lambda READ GetLambda WRITE SetLambda)
@@ -124,58 +110,20 @@ public:
     // Unit defaults: metres, metres per metre of pipe, metres.
     TCatProfilMetalowyItem();
     ~TCatProfilMetalowyItem() override;
-    // Thermal conductivity, W/(m·K); undefined in a new element.
-    double GetLambda() const { return FLambda; }
-    void SetLambda(double value) { FLambda = value; }
     // Without a diameter the first row; else the innermost range holding it exactly.
     TProfilMetalowySizeItem *ChooseSize(const TElementMatSetSelectionParams &params);
     IElementSizeItem *MakeResultItem(const TElementMatSetSelectionParams &params,
                                      TElementMatSetSingleGroupResult *group) override;
-
-protected:
-    void LoadOwnFields(TObjectStream &stream) override;
-    void StoreOwnFields(TObjectStream &stream) override;
-    void CopyFieldsTo(TStreamableObject &target) override;
-
-private:
-    double FLambda;
 };
 
 // ------------------------------------------------------------------ protective sleeve (16)
 
-class TTulejaOchronnaSizeItem : public TUFTabledSizeItem<TTulejaOchronnaSizeItem> {
+class TTulejaOchronnaSizeItem : public TCustomUFLengthDnzSizeItem {
     Q_GADGET
-    Q_PROPERTY(double D_L READ GetD_L WRITE SetD_L)
-    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
-    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
-    Q_PROPERTY(double L READ GetL)
-    Q_PROPERTY(double DnzMax READ GetDnzMax)
-    Q_PROPERTY(double DnzMin READ GetDnzMin)
     ZRG_LINES_ITEM()
 public:
     TTulejaOchronnaSizeItem();
     ~TTulejaOchronnaSizeItem() override;
-    double GetD_L() const { return FL; }
-    void SetD_L(double value) { FL = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
-    double GetL() const { return FL; }
-    double GetDnzMax() const { return FDnzMax; }
-    double GetDnzMin() const { return FDnzMin; }
-
-    // D_Size, else DnzMax×L in UnitSize.
-    QString GetSize() const override;
-    // The element's unique symbol, L, "/", DnzMin, "/", DnzMax.
-    QString GetUniqueSymbol() const override;
-    void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-
-private:
-    friend TUFTabledSizeItem<TTulejaOchronnaSizeItem>;
-    // The own fields in stream order.
-    static const TStreamField<TTulejaOchronnaSizeItem> KFields[3];
-    double FL, FDnzMax, FDnzMin;
 };
 
 class TCatTulejaOchronnaItem : public TUFRowsElementItem<TTulejaOchronnaSizeItem, TCustomCatUFDefaultsElementItem> {

@@ -5,9 +5,9 @@
 #include "lib/text/TextFormat.h"
 #include "underfloor/elements/ElementMatSetResults.h"
 
-ZRG_STREAM_CLASS_INHERITED(TPeszelSizeItem, TCustomUFLengthSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TPeszelSizeItem, TCustomUFLengthDnzSizeItem)
 ZRG_STREAM_CLASS(TCatPeszelItem, TCustomCatUFDefaultsElementItem, 637)
-ZRG_STREAM_CLASS_INHERITED(TProwadnicaRurySizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TProwadnicaRurySizeItem, TCustomUFDnzSizeItem)
 ZRG_STREAM_CLASS(TCatProwadnicaRuryItem, TCustomCatUFDefaultsElementItem, 642)
 
 namespace {
@@ -30,48 +30,8 @@ template <class Row> Row *RowOfDiameter(const TCustomCatElementMatWithSizesItem 
 
 // ------------------------------------------------------------------ conduit
 
-TPeszelSizeItem::TPeszelSizeItem() : FDnzMax(UndefReal), FDnzMin(UndefReal) {}
+TPeszelSizeItem::TPeszelSizeItem() = default;
 TPeszelSizeItem::~TPeszelSizeItem() = default;
-
-QString TPeszelSizeItem::GetSize() const
-{
-    return UFRowSizeText(*this, {FDnzMax, GetL()}, "%.3n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
-}
-
-QString TPeszelSizeItem::GetUniqueSymbol() const
-{
-    return UFRowUniqueSymbol(*this, {GetL(), FDnzMin, FDnzMax});
-}
-
-void TPeszelSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
-{
-    CalcPackagesByPieces(instance, row, need);
-}
-
-const TStreamField<TPeszelSizeItem> TPeszelSizeItem::KFields[] = {&TPeszelSizeItem::FDnzMax, &TPeszelSizeItem::FDnzMin};
-
-bool TPeszelSizeItem::IsEmpty() const
-{
-    return TCustomUFLengthSizeItem::IsEmpty() && FieldTableUndefined(*this, KFields);
-}
-
-void TPeszelSizeItem::Load(TObjectStream &stream)
-{
-    TCustomUFLengthSizeItem::Load(stream);
-    LoadFieldTable(stream, *this, KFields);
-}
-
-void TPeszelSizeItem::Store(TObjectStream &stream)
-{
-    TCustomUFLengthSizeItem::Store(stream);
-    StoreFieldTable(stream, *this, KFields);
-}
-
-void TPeszelSizeItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomUFLengthSizeItem::CopyFieldsTo(target);
-    CopyFieldTable(*this, static_cast<TPeszelSizeItem &>(target), KFields);
-}
 
 TCatPeszelItem::TCatPeszelItem() : TUFRowsElementItem(KTyp, UFUnit::M, 10, UFUnit::M) {}
 TCatPeszelItem::~TCatPeszelItem() = default;
@@ -90,26 +50,8 @@ IElementSizeItem *TCatPeszelItem::MakeResultItem(const TElementMatSetSelectionPa
 
 // ------------------------------------------------------------------ pipe guide
 
-TProwadnicaRurySizeItem::TProwadnicaRurySizeItem() : FDnzMin(UndefReal), FDnzMax(UndefReal) {}
+TProwadnicaRurySizeItem::TProwadnicaRurySizeItem() = default;
 TProwadnicaRurySizeItem::~TProwadnicaRurySizeItem() = default;
-
-QString TProwadnicaRurySizeItem::GetSize() const
-{
-    return UFRowSizeText(*this, {FDnzMin, FDnzMax}, "%.3n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
-}
-
-QString TProwadnicaRurySizeItem::GetUniqueSymbol() const
-{
-    return UFRowUniqueSymbol(*this, {FDnzMin, FDnzMax});
-}
-
-void TProwadnicaRurySizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
-{
-    CalcPackagesByPieces(instance, row, need);
-}
-
-const TStreamField<TProwadnicaRurySizeItem> TProwadnicaRurySizeItem::KFields[] = {
-    &TProwadnicaRurySizeItem::FDnzMin, &TProwadnicaRurySizeItem::FDnzMax};
 
 TCatProwadnicaRuryItem::TCatProwadnicaRuryItem() : TUFRowsElementItem(KTyp, UFUnit::Pieces, 2, UFUnit::M)
 {

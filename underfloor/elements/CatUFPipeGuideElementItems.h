@@ -9,38 +9,12 @@
 #include "underfloor/elements/CatUFRoomElementItems.h"
 #include "underfloor/UFElementSizeFields.h"
 
-class TPeszelSizeItem : public TCustomUFLengthSizeItem {
+class TPeszelSizeItem : public TCustomUFLengthDnzSizeItem {
     Q_GADGET
-    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
-    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
-    Q_PROPERTY(double DnzMin READ GetDnzMin)
-    Q_PROPERTY(double DnzMax READ GetDnzMax)
     ZRG_LINES_ITEM()
 public:
     TPeszelSizeItem();
     ~TPeszelSizeItem() override;
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetDnzMin() const { return FDnzMin; }
-    double GetDnzMax() const { return FDnzMax; }
-    // DnzMax×L.
-    QString GetSize() const override;
-    // The element's unique symbol, L, "/", DnzMin, "/", DnzMax.
-    QString GetUniqueSymbol() const override;
-    void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
-private:
-    // The own fields in stream order.
-    static const TStreamField<TPeszelSizeItem> KFields[];
-    double FDnzMax, FDnzMin;
 };
 
 class TCatPeszelItem : public TUFRowsElementItem<TPeszelSizeItem, TCustomCatUFDefaultsElementItem> {
@@ -57,33 +31,12 @@ public:
                                      TElementMatSetSingleGroupResult *group) override;
 };
 
-class TProwadnicaRurySizeItem : public TUFTabledSizeItem<TProwadnicaRurySizeItem> {
+class TProwadnicaRurySizeItem : public TCustomUFDnzSizeItem {
     Q_GADGET
-    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
-    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
-    Q_PROPERTY(double DnzMin READ GetDnzMin)
-    Q_PROPERTY(double DnzMax READ GetDnzMax)
     ZRG_LINES_ITEM()
 public:
     TProwadnicaRurySizeItem();
     ~TProwadnicaRurySizeItem() override;
-    double GetD_DnzMin() const { return FDnzMin; }
-    void SetD_DnzMin(double value) { FDnzMin = value; }
-    double GetD_DnzMax() const { return FDnzMax; }
-    void SetD_DnzMax(double value) { FDnzMax = value; }
-    double GetDnzMin() const { return FDnzMin; }
-    double GetDnzMax() const { return FDnzMax; }
-    // DnzMin×DnzMax.
-    QString GetSize() const override;
-    // The element's unique symbol, DnzMin, "/", DnzMax.
-    QString GetUniqueSymbol() const override;
-    void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
-
-private:
-    friend TUFTabledSizeItem<TProwadnicaRurySizeItem>;
-    // The own fields in stream order.
-    static const TStreamField<TProwadnicaRurySizeItem> KFields[2];
-    double FDnzMin, FDnzMax;
 };
 
 class TCatProwadnicaRuryItem : public TUFRowsElementItem<TProwadnicaRurySizeItem, TCustomCatUFDefaultsElementItem> {

@@ -12,6 +12,8 @@
 
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFDefaultsElementItem, TCustomCatUFSystemElementSizesItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomUFLengthSizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomUFDnzSizeItem, TCustomUFElementSizeItem)
+ZRG_STREAM_CLASS_INHERITED(TCustomUFLengthDnzSizeItem, TCustomUFLengthSizeItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomUFStripSizeItem, TCustomUFLengthSizeItem)
 ZRG_STREAM_CLASS_INHERITED(TTasmaKlejacaSizeItem, TCustomUFLengthSizeItem)
 ZRG_STREAM_CLASS(TCatTasmaKlejacaItem, TCustomCatUFDefaultsElementItem, 579)
@@ -134,6 +136,45 @@ void TCustomUFLengthSizeItem::CalcPackages(IElementSizeItem *instance, TElementM
 }
 
 const TStreamField<TCustomUFLengthSizeItem> TCustomUFLengthSizeItem::KFields[] = {&TCustomUFLengthSizeItem::FD_L};
+
+TCustomUFDnzSizeItem::TCustomUFDnzSizeItem() = default;
+TCustomUFDnzSizeItem::~TCustomUFDnzSizeItem() = default;
+
+QString TCustomUFDnzSizeItem::GetSize() const
+{
+    return UFRowSizeText(*this, {FDnzMin, FDnzMax}, "%.3n×%.3n", "%.2n×%.2n", "%.0n×%.0n");
+}
+
+QString TCustomUFDnzSizeItem::GetUniqueSymbol() const { return UFRowUniqueSymbol(*this, {FDnzMin, FDnzMax}); }
+
+void TCustomUFDnzSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    CalcPackagesByPieces(instance, row, need);
+}
+
+const TStreamField<TCustomUFDnzSizeItem> TCustomUFDnzSizeItem::KFields[] = {&TCustomUFDnzSizeItem::FDnzMin,
+                                                                            &TCustomUFDnzSizeItem::FDnzMax};
+
+TCustomUFLengthDnzSizeItem::TCustomUFLengthDnzSizeItem() = default;
+TCustomUFLengthDnzSizeItem::~TCustomUFLengthDnzSizeItem() = default;
+
+QString TCustomUFLengthDnzSizeItem::GetSize() const
+{
+    return UFRowSizeText(*this, {FDnzMax, GetL()}, "%.3n×%.2n", "%.2n×%.2n", "%.0n×%.0n");
+}
+
+QString TCustomUFLengthDnzSizeItem::GetUniqueSymbol() const
+{
+    return UFRowUniqueSymbol(*this, {GetL(), FDnzMin, FDnzMax});
+}
+
+void TCustomUFLengthDnzSizeItem::CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
+{
+    CalcPackagesByPieces(instance, row, need);
+}
+
+const TStreamField<TCustomUFLengthDnzSizeItem> TCustomUFLengthDnzSizeItem::KFields[] = {
+    &TCustomUFLengthDnzSizeItem::FDnzMax, &TCustomUFLengthDnzSizeItem::FDnzMin};
 
 TCustomUFStripSizeItem::TCustomUFStripSizeItem() : FD_H(UndefReal), FD_D(UndefReal) {}
 TCustomUFStripSizeItem::~TCustomUFStripSizeItem() = default;

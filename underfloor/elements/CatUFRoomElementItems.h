@@ -6,7 +6,8 @@
 // row (type 4) of the room group and is sold in rolls priced per package (rule R).
 //
 // Also the shared pieces of the kinds with own rows: a row forwarding units and description to
-// its element, an element with fixed unit defaults, and the result row of an element.
+// its element, an element with fixed unit defaults, the result row of an element, and the rows of
+// a length, of a pipe-diameter range and of both.
 //
 // Row streams after the base row: tape and foam roll D_Description (string), D_L (8-byte real, m);
 // edge strip, profile and profile tape D_Description, D_H, D_L, D_D.
@@ -64,6 +65,56 @@ private:
     // The own fields in stream order.
     static const TStreamField<TCustomUFLengthSizeItem> KFields[1];
     double FD_L;
+};
+
+// A row of a range of pipe outer diameters (stored DnzMin, DnzMax); size DnzMin×DnzMax ("%.3n×%.3n"
+// in m, "%.2n×%.2n" in cm, "%.0n×%.0n" in mm), packages by pieces.
+class TCustomUFDnzSizeItem
+    : public TUFTabledSizeItem<TCustomUFDnzSizeItem, TUFDnzRangeSizeItem<TCustomUFElementSizeItem>> {
+    Q_GADGET
+    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
+    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
+    Q_PROPERTY(double DnzMin READ GetDnzMin)
+    Q_PROPERTY(double DnzMax READ GetDnzMax)
+    ZRG_LINES_ITEM()
+public:
+    TCustomUFDnzSizeItem();
+    ~TCustomUFDnzSizeItem() override;
+    // D_Size, else DnzMin×DnzMax in UnitSize.
+    QString GetSize() const override;
+    // The element's unique symbol, DnzMin, "/", DnzMax.
+    QString GetUniqueSymbol() const override;
+    void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
+
+private:
+    friend TUFTabledSizeItem<TCustomUFDnzSizeItem, TUFDnzRangeSizeItem<TCustomUFElementSizeItem>>;
+    // The own fields in stream order.
+    static const TStreamField<TCustomUFDnzSizeItem> KFields[2];
+};
+
+// A row of a length L and a range of pipe outer diameters (stored L, DnzMax, DnzMin); size
+// DnzMax×L ("%.3n×%.2n" in m, "%.2n×%.2n" in cm, "%.0n×%.0n" in mm), packages by pieces.
+class TCustomUFLengthDnzSizeItem
+    : public TFieldTableItem<TCustomUFLengthDnzSizeItem, TUFDnzRangeSizeItem<TCustomUFLengthSizeItem>> {
+    Q_GADGET
+    Q_PROPERTY(double D_DnzMax READ GetD_DnzMax WRITE SetD_DnzMax)
+    Q_PROPERTY(double D_DnzMin READ GetD_DnzMin WRITE SetD_DnzMin)
+    Q_PROPERTY(double DnzMax READ GetDnzMax)
+    Q_PROPERTY(double DnzMin READ GetDnzMin)
+    ZRG_LINES_ITEM()
+public:
+    TCustomUFLengthDnzSizeItem();
+    ~TCustomUFLengthDnzSizeItem() override;
+    // D_Size, else DnzMax×L in UnitSize.
+    QString GetSize() const override;
+    // The element's unique symbol, L, "/", DnzMin, "/", DnzMax.
+    QString GetUniqueSymbol() const override;
+    void CalcPackages(IElementSizeItem *instance, TElementMatSetResultItem &row, double need) override;
+
+private:
+    friend TFieldTableItem<TCustomUFLengthDnzSizeItem, TUFDnzRangeSizeItem<TCustomUFLengthSizeItem>>;
+    // The own fields in stream order.
+    static const TStreamField<TCustomUFLengthDnzSizeItem> KFields[2];
 };
 
 // A strip or profile row: height H, length L, thickness D (stored H, L, D).

@@ -1,11 +1,14 @@
 #include "underfloor/elements/CatUFSystemElementItems.h"
 
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "underfloor/elements/CustomBCMatSystemElementItemSize.h"
 #include "underfloor/elements/DMCatUFSystemElements.h"
 #include "underfloor/elements/ElementMatSetResults.h"
 
 #include <QHash>
+
+#include <cmath>
 
 ZRG_STREAM_CLASS_INHERITED(TCustomUFElementSizeItem, TCustomElementMatItemSize)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFSystemElementItem, TCustomCatElementMatItem)
@@ -14,32 +17,9 @@ ZRG_STREAM_CLASS_INHERITED(TCustomCatUFSystemElementSizesItem, TCustomCatElement
 TCustomUFElementSizeItem::TCustomUFElementSizeItem() = default;
 TCustomUFElementSizeItem::~TCustomUFElementSizeItem() = default;
 
-QString TCustomUFElementSizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TCustomUFElementSizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
-}
-
-bool TCustomUFElementSizeItem::IsBaseEmpty() const
-{
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description());
-}
-
 namespace {
+constexpr qint64 KNoConsumptionWarning = 199471; // a size row without its own consumption
+
 TUFSystemElementCatalogue *GCatalogue = nullptr;
 
 QHash<qint32, TCatItem *(*)()> &KindFactories()
@@ -146,6 +126,23 @@ IElementSizeItem *TCustomCatUFSystemElementSizesItem::AddResultRow(TCustomElemen
     if (group)
         group->AddRow(std::move(result));
     return row;
+}
+
+IElementSizeItem *TCustomCatUFSystemElementSizesItem::AddPerMetreResultRow(TCustomElementMatItemSize *row,
+                                                                           double pipeLength,
+                                                                           TElementMatSetSingleGroupResult *group)
+{
+    SetMatched(row != nullptr);
+    if (!row)
+        return nullptr;
+    const double perMetre = row->GetD_UsageUnitsCount();
+    if (IsUndefinedReal(perMetre) || IsUndefinedReal(pipeLength)) {
+        // Without its own consumption the row cannot say how many pieces are needed.
+        SetMatched(false);
+        WarningBoxFmt(KNoConsumptionWarning, {GetDisplaySymbol(), row->GetCatSymbol()});
+        return nullptr;
+    }
+    return AddResultRow(row, std::trunc(RoundToDecimals(0, perMetre * pipeLength)), group);
 }
 
 void TCustomCatUFSystemElementSizesItem::CollectMaterialSymbols(QStringList &list) const

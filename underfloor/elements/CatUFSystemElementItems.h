@@ -1,8 +1,10 @@
 #pragma once
 // The catalogue-item bases of underfloor system element kinds, without and with size rows, the
+// size rows that take units and description from their element, the
 // element types 1 to 29 with their captions in the order the type list shows them, and the
 // element catalogue that system slots find their elements in: installed by the elements module;
 // until then nothing is found.
+#include "lib/numbers/UndefinedValues.h"
 #include "underfloor/elements/ElementMatItems.h"
 
 #include <QList>
@@ -23,21 +25,39 @@ QString UFElementTypeCaption(qint32 typ);
 // The element types in the order of the type list.
 const QList<qint32> &UFElementTypeOrder();
 
-// A size row whose units, producer and description are its element's.
-class TCustomUFElementSizeItem : public TCustomElementMatItemSize {
+// A size row whose units, producer and description are its element's (the base row's without an
+// element).
+template <class Base>
+class TUFElementOwnedSizeItem : public Base {
+public:
+    QString GetDescription() const override
+    {
+        return this->GetElement() ? this->GetElement()->GetDescription() : QString();
+    }
+    qint32 GetItemUnit() const override
+    {
+        return this->GetElement() ? this->GetElement()->GetItemUnit() : Base::GetItemUnit();
+    }
+    qint32 GetPackageUnit() const override
+    {
+        return this->GetElement() ? this->GetElement()->GetPackageUnit() : Base::GetPackageUnit();
+    }
+    qint32 GetUnitSize() const override
+    {
+        return this->GetElement() ? this->GetElement()->GetUnitSize() : Base::GetUnitSize();
+    }
+
+protected:
+    // The base row's test and a blank description.
+    bool IsBaseEmpty() const { return Base::IsEmpty() && IsBlankText(this->GetD_Description()); }
+};
+
+class TCustomUFElementSizeItem : public TUFElementOwnedSizeItem<TCustomElementMatItemSize> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
     TCustomUFElementSizeItem();
     ~TCustomUFElementSizeItem() override;
-    QString GetDescription() const override;
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
-
-protected:
-    // The base row's test and a blank description.
-    bool IsBaseEmpty() const;
 };
 
 class TCustomCatUFSystemElementItem : public TCustomCatElementMatItem {
@@ -72,6 +92,11 @@ protected:
     // The common end of MakeResultItem: Matched, and for a chosen row one result row of the need
     // with the row's packages, added to the group (freed without one). Returns the row.
     IElementSizeItem *AddResultRow(TCustomElementMatItemSize *row, double need, TElementMatSetSingleGroupResult *group);
+    // The same for a row whose own usage count is per metre of pipe: the count times the pipe
+    // length, whole. A row without its own count (or no pipe length) makes no row, is not matched
+    // and gets warning 199471.
+    IElementSizeItem *AddPerMetreResultRow(TCustomElementMatItemSize *row, double pipeLength,
+                                           TElementMatSetSingleGroupResult *group);
 };
 
 // ---- the element catalogue of the slots

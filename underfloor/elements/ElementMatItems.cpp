@@ -41,6 +41,9 @@ QString UnitCaption(qint32 unit)
 }
 } // namespace
 
+void TUFPriceBlock::Load(TObjectStream &stream) { ReadPriceBlock(stream, Price, PiecesInPackage, Currency); }
+void TUFPriceBlock::Store(TObjectStream &stream) const { WritePriceBlock(stream, Price, PiecesInPackage, Currency); }
+
 // ------------------------------------------------------------------ TCustomUFPricedElementItem
 
 TCustomUFPricedElementItem::TCustomUFPricedElementItem()
@@ -49,16 +52,6 @@ TCustomUFPricedElementItem::TCustomUFPricedElementItem()
 }
 
 TCustomUFPricedElementItem::~TCustomUFPricedElementItem() = default;
-
-void TCustomUFPricedElementItem::LoadPriceBlock(TObjectStream &stream)
-{
-    ReadPriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
-}
-
-void TCustomUFPricedElementItem::StorePriceBlock(TObjectStream &stream) const
-{
-    WritePriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
-}
 
 void TCustomUFPricedElementItem::CopyFieldsTo(TStreamableObject &target)
 {
@@ -69,9 +62,7 @@ void TCustomUFPricedElementItem::CopyFieldsTo(TStreamableObject &target)
     t.FD_UnitSize = FD_UnitSize;
     t.FD_UsageUnit = FD_UsageUnit;
     t.FD_UsageUnitsCount = FD_UsageUnitsCount;
-    t.FPrice = FPrice;
-    t.FPriceCurrency = FPriceCurrency;
-    t.FPiecesInPackage = FPiecesInPackage;
+    CopyPriceBlockTo(t);
 }
 
 IElementSizeItem::~IElementSizeItem() = default;
@@ -326,7 +317,7 @@ void TCustomElementMatItemSize::Load(TObjectStream &stream)
     FD_Description = stream.ReadString();
     FD_Size = stream.ReadString();
     FD_UnitSize = stream.ReadInteger();
-    ReadPriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+    LoadPriceBlock(stream);
 }
 
 void TCustomElementMatItemSize::Store(TObjectStream &stream)
@@ -340,13 +331,13 @@ void TCustomElementMatItemSize::Store(TObjectStream &stream)
     stream.WriteString(FD_Description);
     stream.WriteString(FD_Size);
     stream.WriteInteger(FD_UnitSize);
-    WritePriceBlock(stream, FPrice, FPiecesInPackage, FPriceCurrency);
+    StorePriceBlock(stream);
 }
 
 double TCustomElementMatItemSize::SizePiecesInPackage() const
 {
-    if (PositivePieces(FPiecesInPackage))
-        return FPiecesInPackage;
+    if (PositivePieces(GetPiecesInPackage()))
+        return GetPiecesInPackage();
     if (PositivePieces(FD_PiecesInPackage))
         return FD_PiecesInPackage;
     return FElement ? FElement->SizePiecesInPackage() : UndefReal;
@@ -367,7 +358,5 @@ void TCustomElementMatItemSize::CopyFieldsTo(TStreamableObject &target)
     t.FD_UsageUnit = GetD_UsageUnit();
     t.FD_PiecesInPackage = FD_PiecesInPackage;
     t.FD_UsageUnitsCount = FD_UsageUnitsCount;
-    t.FPrice = FPrice;
-    t.FPriceCurrency = FPriceCurrency;
-    t.FPiecesInPackage = FPiecesInPackage;
+    CopyPriceBlockTo(t);
 }

@@ -35,12 +35,44 @@ constexpr qint32 Kg = 30;
 constexpr qint32 Pieces = 35;
 } // namespace UFUnit
 
+// The price block of the price lists: price, currency, pieces per package (0 in a new item), read
+// and written as one block (catalogue/modules/CatWithDocModules).
+struct TUFPriceBlock {
+    double Price = 0, PiecesInPackage = 0;
+    qint32 Currency = 0;
+    void Load(TObjectStream &stream);
+    void Store(TObjectStream &stream) const;
+};
+
+// An item kind priced by the price block: the system and automation elements, the element size
+// rows and the connection-bar rows. The kind publishes Price, PriceCurrency and PiecesInPackage,
+// streams the block where its format has it and copies it with its fields.
+template <class Base>
+class TUFPriceBlockItem : public Base {
+public:
+    double GetPrice() const { return FPriceBlock.Price; }
+    void SetPrice(double value) { FPriceBlock.Price = value; }
+    double GetItemPrice() const override { return FPriceBlock.Price; }
+    qint32 GetPriceCurrency() const override { return FPriceBlock.Currency; }
+    void SetPriceCurrency(qint32 value) override { FPriceBlock.Currency = value; }
+    double GetPiecesInPackage() const override { return FPriceBlock.PiecesInPackage; }
+    void SetPiecesInPackage(double value) { FPriceBlock.PiecesInPackage = value; }
+
+protected:
+    void LoadPriceBlock(TObjectStream &stream) { FPriceBlock.Load(stream); }
+    void StorePriceBlock(TObjectStream &stream) const { FPriceBlock.Store(stream); }
+    void CopyPriceBlockTo(TUFPriceBlockItem &target) const { target.FPriceBlock = FPriceBlock; }
+
+private:
+    TUFPriceBlock FPriceBlock;
+};
+
 // What the system elements here and the automation elements (automation/AutomationElements) share:
 // the order number D_CatSymbol, the size text and its unit, the usage unit and count, the match
 // mark of a selection, and the price block of the price lists (price, currency, pieces per
 // package). Each family writes these fields in its own stream order; the price block is read and
 // written here.
-class TCustomUFPricedElementItem : public TSDPPicBloCatItem {
+class TCustomUFPricedElementItem : public TUFPriceBlockItem<TSDPPicBloCatItem> {
     Q_GADGET
     Q_PROPERTY(QString D_CatSymbol READ GetD_CatSymbol WRITE SetD_CatSymbol)
     Q_PROPERTY(QString CatSymbol READ GetCatSymbol)
@@ -78,21 +110,11 @@ public:
     virtual qint32 GetUsageUnit() const { return FD_UsageUnit; }
     virtual double GetUsageUnitsCount() const { return FD_UsageUnitsCount; }
 
-    double GetPrice() const { return FPrice; }
-    void SetPrice(double value) { FPrice = value; }
-    double GetItemPrice() const override { return FPrice; }
-    void SetItemPrice(double value) override { FPrice = value; }
-    qint32 GetPriceCurrency() const override { return FPriceCurrency; }
-    void SetPriceCurrency(qint32 value) override { FPriceCurrency = value; }
-    double GetPiecesInPackage() const override { return FPiecesInPackage; }
-    void SetPiecesInPackage(double value) { FPiecesInPackage = value; }
+    void SetItemPrice(double value) override { SetPrice(value); }
     bool GetMatched() const { return FMatched; }
     void SetMatched(bool value) { FMatched = value; }
 
 protected:
-    // The price block: price, currency, pieces per package.
-    void LoadPriceBlock(TObjectStream &stream);
-    void StorePriceBlock(TObjectStream &stream) const;
     // The fields above but the match mark.
     void CopyFieldsTo(TStreamableObject &target) override;
 
@@ -101,8 +123,6 @@ protected:
     double FD_UsageUnitsCount;
 
 private:
-    double FPrice = 0, FPiecesInPackage = 0;
-    qint32 FPriceCurrency = 0;
     bool FMatched = false;
 };
 
@@ -124,7 +144,23 @@ public:
     virtual TCustomCatElementMatItem *SizeElement() const = 0;
 };
 
-class TCustomCatElementMatItem : public TCustomUFPricedElementItem, public IElementSizeItem {
+// IElementSizeItem answered from Kind's own price block, units and usage count; Kind answers the
+// pieces per package, the order number and the element.
+template <class Kind>
+class TUFElementSizeAnswers : public IElementSizeItem {
+public:
+    double SizePrice() const override { return Self().GetPrice(); }
+    qint32 SizePriceCurrency() const override { return Self().GetPriceCurrency(); }
+    qint32 SizeItemUnit() const override { return Self().GetItemUnit(); }
+    qint32 SizePackageUnit() const override { return Self().GetPackageUnit(); }
+    qint32 SizeUsageUnit() const override { return Self().GetUsageUnit(); }
+    double SizeUsageUnitsCount() const override { return Self().GetD_UsageUnitsCount(); }
+
+private:
+    const Kind &Self() const { return static_cast<const Kind &>(*this); }
+};
+
+class TCustomCatElementMatItem : public TCustomUFPricedElementItem, public TUFElementSizeAnswers<TCustomCatElementMatItem> {
     Q_GADGET
     Q_PROPERTY(qint32 D_ItemUnit READ GetD_ItemUnit WRITE SetD_ItemUnit)
     Q_PROPERTY(qint32 D_PackageUnit READ GetD_PackageUnit WRITE SetD_PackageUnit)
@@ -183,15 +219,9 @@ public:
     virtual void CollectMaterialLayers(QStringList &) const {}
 
     // ---- IElementSizeItem
-    double SizePrice() const override { return GetPrice(); }
-    qint32 SizePriceCurrency() const override { return GetPriceCurrency(); }
     // The pieces of the priced package when the price block has them, else the entered
     // D_PiecesInPackage (the catalogue's own entry; undefined when neither is positive).
     double SizePiecesInPackage() const override;
-    qint32 SizeItemUnit() const override { return GetItemUnit(); }
-    qint32 SizePackageUnit() const override { return GetPackageUnit(); }
-    qint32 SizeUsageUnit() const override { return GetUsageUnit(); }
-    double SizeUsageUnitsCount() const override { return FD_UsageUnitsCount; }
     QString SizeCatSymbol() const override { return FD_CatSymbol; }
     TCustomCatElementMatItem *SizeElement() const override { return const_cast<TCustomCatElementMatItem *>(this); }
 
@@ -249,7 +279,8 @@ private:
     std::vector<std::unique_ptr<TCustomElementMatItemSize>> FSizes;
 };
 
-class TCustomElementMatItemSize : public TDatObject, public IElementSizeItem {
+class TCustomElementMatItemSize : public TUFPriceBlockItem<TDatObject>,
+                                  public TUFElementSizeAnswers<TCustomElementMatItemSize> {
     Q_GADGET
     Q_PROPERTY(QString CatSymbol READ GetCatSymbol WRITE SetCatSymbol)
     Q_PROPERTY(QString D_CatSymbol READ GetCatSymbol WRITE SetCatSymbol)
@@ -296,13 +327,6 @@ public:
     void SetD_UsageUnitsCount(double value) { FD_UsageUnitsCount = value; }
     double GetD_PiecesInPackage() const { return FD_PiecesInPackage; }
     void SetD_PiecesInPackage(double value) { FD_PiecesInPackage = value; }
-    double GetPrice() const { return FPrice; }
-    void SetPrice(double value) { FPrice = value; }
-    double GetItemPrice() const override { return FPrice; }
-    qint32 GetPriceCurrency() const override { return FPriceCurrency; }
-    void SetPriceCurrency(qint32 value) override { FPriceCurrency = value; }
-    double GetPiecesInPackage() const override { return FPiecesInPackage; }
-    void SetPiecesInPackage(double value) { FPiecesInPackage = value; }
 
     // Effective units with fall-back to the element.
     virtual qint32 GetItemUnit() const;
@@ -316,14 +340,8 @@ public:
 
     // ---- IElementSizeItem
     void CalcPackages(IElementSizeItem *, TElementMatSetResultItem &, double) override {}
-    double SizePrice() const override { return FPrice; }
-    qint32 SizePriceCurrency() const override { return FPriceCurrency; }
     // As the element's, the row's entry first, then the element's.
     double SizePiecesInPackage() const override;
-    qint32 SizeItemUnit() const override { return GetItemUnit(); }
-    qint32 SizePackageUnit() const override { return GetPackageUnit(); }
-    qint32 SizeUsageUnit() const override { return GetUsageUnit(); }
-    double SizeUsageUnitsCount() const override { return FD_UsageUnitsCount; }
     QString SizeCatSymbol() const override { return FCatSymbol; }
     TCustomCatElementMatItem *SizeElement() const override { return FElement; }
 
@@ -340,8 +358,6 @@ private:
     qint32 FD_ItemUnit, FD_PackageUnit, FD_UnitSize, FD_UsageUnit;
     qint32 FD_Unit = 0;
     double FD_PiecesInPackage, FD_UsageUnitsCount;
-    double FPrice = 0, FPiecesInPackage = 0;
-    qint32 FPriceCurrency = 0;
 };
 
 // Bytes of the smallest stored row of the base (empty strings).

@@ -833,8 +833,9 @@ TEST(UFPipeElementStreamTest, RowEmptinessCountsEveryOwnReal)
         auto blank = make();
         EXPECT_TRUE(blank->IsEmpty()) << name;
         const QMetaObject *meta = blank->ItemMetaObject();
-        // Each own D_ real, set alone, makes the row filled.
-        for (int p = meta->propertyOffset(); p < meta->propertyCount(); ++p) {
+        // Each own D_ real of the kind (its own class and the row bases below the common row),
+        // set alone, makes the row filled.
+        for (int p = TCustomUFElementSizeItem::staticMetaObject.propertyCount(); p < meta->propertyCount(); ++p) {
             const QMetaProperty property = meta->property(p);
             if (!property.isWritable() || property.metaType().id() != QMetaType::Double)
                 continue;
