@@ -70,15 +70,27 @@ TCustomBlockObject::TCustomBlockObject(qint32 x, qint32 y, bool relative)
 {
 }
 
+void ReadMirrorsAndAngle(TObjectStream &stream, bool &mirroredV, bool &mirroredH, double &angle)
+{
+    mirroredV = stream.ReadBoolean();
+    mirroredH = stream.ReadBoolean();
+    angle = stream.ReadDouble();
+    if (!std::isfinite(angle))
+        angle = 0;
+}
+
+void WriteMirrorsAndAngle(TObjectStream &stream, bool mirroredV, bool mirroredH, double angle)
+{
+    stream.WriteBoolean(mirroredV);
+    stream.WriteBoolean(mirroredH);
+    stream.WriteDouble(angle);
+}
+
 void TCustomBlockObject::Load(TObjectStream &stream)
 {
     ExtentChanged();
     TSimpleBlockObject::Load(stream);
-    FMirroredV = stream.ReadBoolean();
-    FMirroredH = stream.ReadBoolean();
-    FAngle = stream.ReadDouble();
-    if (!std::isfinite(FAngle))
-        FAngle = 0;
+    ReadMirrorsAndAngle(stream, FMirroredV, FMirroredH, FAngle);
     FAngleSin = 0;
     FAngleCos = 0;
 }
@@ -86,9 +98,7 @@ void TCustomBlockObject::Load(TObjectStream &stream)
 void TCustomBlockObject::Store(TObjectStream &stream)
 {
     TSimpleBlockObject::Store(stream);
-    stream.WriteBoolean(FMirroredV);
-    stream.WriteBoolean(FMirroredH);
-    stream.WriteDouble(FAngle);
+    WriteMirrorsAndAngle(stream, FMirroredV, FMirroredH, FAngle);
 }
 
 void TCustomBlockObject::CopyFieldsTo(TStreamableObject &target)
@@ -506,26 +516,49 @@ QString TBlockObject::GetBaseHint() const
 
 // ------------------------------------------------------------------ connectable block
 
+void ReadConnectionTail(TObjectStream &stream, QPoint &insertOffset, qint32 &storedOwnerId, double &addedRotation)
+{
+    const qint32 ox = stream.ReadInteger(), oy = stream.ReadInteger();
+    insertOffset = QPoint(qint32(CheckedStoredCoordinate(ox)), qint32(CheckedStoredCoordinate(oy)));
+    storedOwnerId = stream.ReadInteger();
+    addedRotation = stream.ReadDouble();
+    if (!std::isfinite(addedRotation))
+        addedRotation = 0;
+}
+
+void WriteConnectionTail(TObjectStream &stream, const TGraphObject &object, const QPoint &insertOffset,
+                         double addedRotation)
+{
+    stream.WriteInteger(insertOffset.x());
+    stream.WriteInteger(insertOffset.y());
+    stream.WriteInteger(object.GetOwnerObject() ? object.GetOwnerObject()->GetId() : -1);
+    stream.WriteDouble(addedRotation);
+}
+
+void QueueForConnection(TGraphObject &object)
+{
+    if (TVectPicture *picture = VectPictureOf(&object))
+        picture->QueueConnection(&object);
+}
+
+void UnqueueFromConnection(TGraphObject &object)
+{
+    if (TVectPicture *picture = VectPictureOf(&object))
+        picture->UnqueueConnection(&object);
+}
+
 void TConnectableBlockObject::Load(TObjectStream &stream)
 {
     ExtentChanged();
     TCustomLinkedBlockObject::Load(stream);
-    const qint32 ox = stream.ReadInteger(), oy = stream.ReadInteger();
-    FInsertOffset = QPoint(qint32(CheckedStoredCoordinate(ox)), qint32(CheckedStoredCoordinate(oy)));
-    FStoredOwnerId = stream.ReadInteger();
-    FAddedRotation = stream.ReadDouble();
-    if (!std::isfinite(FAddedRotation))
-        FAddedRotation = 0;
+    ReadConnectionTail(stream, FInsertOffset, FStoredOwnerId, FAddedRotation);
     ComputeSinCos();
 }
 
 void TConnectableBlockObject::Store(TObjectStream &stream)
 {
     TCustomLinkedBlockObject::Store(stream);
-    stream.WriteInteger(FInsertOffset.x());
-    stream.WriteInteger(FInsertOffset.y());
-    stream.WriteInteger(GetOwnerObject() ? GetOwnerObject()->GetId() : -1);
-    stream.WriteDouble(FAddedRotation);
+    WriteConnectionTail(stream, *this, FInsertOffset, FAddedRotation);
 }
 
 void TConnectableBlockObject::ResolveAfterLoad()
@@ -724,15 +757,13 @@ void TConnectableBlockObject::TrackInsertPosition(TVectPicture &picture, const Q
 void TConnectableBlockObject::AfterInsert()
 {
     ExtentChanged();
-    if (TVectPicture *picture = VectPictureOf(this))
-        picture->QueueConnection(this);
+    QueueForConnection(*this);
     TCustomLinkedBlockObject::AfterInsert();
 }
 
 void TConnectableBlockObject::DetachFromPicture()
 {
-    if (TVectPicture *picture = VectPictureOf(this))
-        picture->UnqueueConnection(this);
+    UnqueueFromConnection(*this);
     TCustomLinkedBlockObject::DetachFromPicture();
 }
 

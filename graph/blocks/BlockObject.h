@@ -219,6 +219,21 @@ bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double part
 bool TrackInsertPlace(TGraphObject &object, TVectPicture &picture, const QPoint &point, double angle,
                       const std::function<void(double)> &turnTo);
 
+// The placement blocks and block groups add to the record of their base: byte MirroredV, byte
+// MirroredH, double Angle (read as 0 when not finite).
+void ReadMirrorsAndAngle(TObjectStream &stream, bool &mirroredV, bool &mirroredH, double &angle);
+void WriteMirrorsAndAngle(TObjectStream &stream, bool mirroredV, bool mirroredH, double angle);
+
+// The tail connectable blocks and groups add to their record: int32 InsertOffset X, Y (within the
+// stored coordinate range), int32 owner id (-1 none), double AddedRotation (read as 0 when not
+// finite).
+void ReadConnectionTail(TObjectStream &stream, QPoint &insertOffset, qint32 &storedOwnerId, double &addedRotation);
+void WriteConnectionTail(TObjectStream &stream, const TGraphObject &object, const QPoint &insertOffset,
+                         double addedRotation);
+// An inserted object waits in its drawing's connection queue until it is connected or gone.
+void QueueForConnection(TGraphObject &object);
+void UnqueueFromConnection(TGraphObject &object);
+
 // Class 130 and the object's class + 70: what connectable blocks and groups attach to.
 TGraphObject::TObjClassSet LinkableBlockClasses(const TGraphObject &object);
 

@@ -31,11 +31,7 @@ void TCustomBlocksGroup::Load(TObjectStream &stream)
 {
     ExtentChanged();
     TPointObject::Load(stream);
-    FMirroredV = stream.ReadBoolean();
-    FMirroredH = stream.ReadBoolean();
-    FAngle = stream.ReadDouble();
-    if (!std::isfinite(FAngle))
-        FAngle = 0;
+    ReadMirrorsAndAngle(stream, FMirroredV, FMirroredH, FAngle);
     FMembers = std::make_unique<TObjectCollection>();
     FMembers->Load(stream);
     FAngleSin = std::sin(GetTotalAngle());
@@ -45,9 +41,7 @@ void TCustomBlocksGroup::Load(TObjectStream &stream)
 void TCustomBlocksGroup::Store(TObjectStream &stream)
 {
     TPointObject::Store(stream);
-    stream.WriteBoolean(FMirroredV);
-    stream.WriteBoolean(FMirroredH);
-    stream.WriteDouble(FAngle);
+    WriteMirrorsAndAngle(stream, FMirroredV, FMirroredH, FAngle);
     FMembers->Store(stream);
 }
 
@@ -586,12 +580,7 @@ void TConnectableBlocksGroup::Load(TObjectStream &stream)
 {
     ExtentChanged();
     TCustomBlocksGroup::Load(stream);
-    const qint32 ox = stream.ReadInteger(), oy = stream.ReadInteger();
-    FInsertOffset = QPoint(qint32(CheckedStoredCoordinate(ox)), qint32(CheckedStoredCoordinate(oy)));
-    FStoredOwnerId = stream.ReadInteger();
-    FAddedRotation = stream.ReadDouble();
-    if (!std::isfinite(FAddedRotation))
-        FAddedRotation = 0;
+    ReadConnectionTail(stream, FInsertOffset, FStoredOwnerId, FAddedRotation);
     FAngleSin = std::sin(GetTotalAngle());
     FAngleCos = std::cos(GetTotalAngle());
 }
@@ -599,10 +588,7 @@ void TConnectableBlocksGroup::Load(TObjectStream &stream)
 void TConnectableBlocksGroup::Store(TObjectStream &stream)
 {
     TCustomBlocksGroup::Store(stream);
-    stream.WriteInteger(FInsertOffset.x());
-    stream.WriteInteger(FInsertOffset.y());
-    stream.WriteInteger(GetOwnerObject() ? GetOwnerObject()->GetId() : -1);
-    stream.WriteDouble(FAddedRotation);
+    WriteConnectionTail(stream, *this, FInsertOffset, FAddedRotation);
 }
 
 void TConnectableBlocksGroup::SetAddedRotation(double value)
@@ -626,15 +612,13 @@ TGraphObject::TObjClassSet TConnectableBlocksGroup::GetLinkableClasses() const {
 void TConnectableBlocksGroup::AfterInsert()
 {
     ExtentChanged();
-    if (TVectPicture *picture = VectPictureOf(this))
-        picture->QueueConnection(this);
+    QueueForConnection(*this);
     TCustomBlocksGroup::AfterInsert();
 }
 
 void TConnectableBlocksGroup::DetachFromPicture()
 {
-    if (TVectPicture *picture = VectPictureOf(this))
-        picture->UnqueueConnection(this);
+    UnqueueFromConnection(*this);
     TCustomBlocksGroup::DetachFromPicture();
 }
 

@@ -776,53 +776,49 @@ void TCatBlockItem::RenameBlockReferences(const QString &oldSymbol, TCatItem *ne
 
 // ------------------------------------------------------------------ painting
 
-void TCatBlockItem::DrawAt(TDrawDevice &device, qint32 x, qint32 y, bool topLevel, qint32 state, double scale) const
+namespace {
+
+// Paints the block's drawing turned by (c, s) at (x, y), never while it is being painted already
+// (a block holding itself); a moving block shows crosses of that size at its insertion points
+// marked for drawing.
+void PaintBlock(bool &busy, TVectPicture &picture, const TCompareEventSortedCollection &points, TDrawDevice &device,
+                qint32 x, qint32 y, bool topLevel, qint32 state, double scale, double c, double s, qint32 cross)
 {
-    if (FBusy || !FPicture)
+    if (busy)
         return;
-    FBusy = true;
+    busy = true;
     struct TBusyEnd {
         bool &Flag;
         ~TBusyEnd() { Flag = false; }
-    } end{FBusy};
-    PaintPicture(*FPicture, device, x, y, scale, 1, 0);
+    } end{busy};
+    PaintPicture(picture, device, x, y, scale, c, s);
     if (topLevel && state == 32) {
         QPainter &painter = device.Painter();
         const QPen old = painter.pen();
         QPen pen = old;
         pen.setStyle(Qt::SolidLine);
         painter.setPen(pen);
-        for (qint32 i = 0; i < FInsertionPoints->Count(); ++i)
-            if (auto *p = dynamic_cast<TRelativeInsertionPointObject *>(FInsertionPoints->At(i)))
+        for (qint32 i = 0; i < points.Count(); ++i)
+            if (auto *p = dynamic_cast<TRelativeInsertionPointObject *>(points.At(i)))
                 if (p->GetOptions() & TRelativeInsertionPointObject::poDrawPoint)
-                    DrawCross(painter, QPoint(x + p->GetX(), y + p->GetY()), 4);
+                    DrawCross(painter, RotatePoint(p->GetX(), p->GetY(), c, s) + QPoint(x, y), cross);
         painter.setPen(old);
     }
+}
+
+} // namespace
+
+void TCatBlockItem::DrawAt(TDrawDevice &device, qint32 x, qint32 y, bool topLevel, qint32 state, double scale) const
+{
+    if (FPicture)
+        PaintBlock(FBusy, *FPicture, *FInsertionPoints, device, x, y, topLevel, state, scale, 1, 0, 4);
 }
 
 void TCatBlockItem::DrawRotated(TDrawDevice &device, qint32 x, qint32 y, bool topLevel, qint32 state, double scale,
                                 double c, double s, double) const
 {
-    if (FBusy || !FPicture)
-        return;
-    FBusy = true;
-    struct TBusyEnd {
-        bool &Flag;
-        ~TBusyEnd() { Flag = false; }
-    } end{FBusy};
-    PaintPicture(*FPicture, device, x, y, scale, c, s);
-    if (topLevel && state == 32) {
-        QPainter &painter = device.Painter();
-        const QPen old = painter.pen();
-        QPen pen = old;
-        pen.setStyle(Qt::SolidLine);
-        painter.setPen(pen);
-        for (qint32 i = 0; i < FInsertionPoints->Count(); ++i)
-            if (auto *p = dynamic_cast<TRelativeInsertionPointObject *>(FInsertionPoints->At(i)))
-                if (p->GetOptions() & TRelativeInsertionPointObject::poDrawPoint)
-                    DrawCross(painter, RotatePoint(p->GetX(), p->GetY(), c, s) + QPoint(x, y), 6);
-        painter.setPen(old);
-    }
+    if (FPicture)
+        PaintBlock(FBusy, *FPicture, *FInsertionPoints, device, x, y, topLevel, state, scale, c, s, 6);
 }
 
 void TCatBlockItem::DrawAtAngle(TDrawDevice &device, qint32 x, qint32 y, qint32 state, double scale,

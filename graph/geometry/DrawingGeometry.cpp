@@ -216,6 +216,15 @@ bool SegmentCrossesRect(qint32 x, qint32 y, qint32 dx, qint32 dy, qint32 x1, qin
     return false;
 }
 
+bool SegmentMeetsBox(const QPoint &a, const QPoint &b, const QRect &box)
+{
+    if (!BoxesOverlap(a.x(), a.y(), b.x(), b.y(), box.left(), box.top(), box.right(), box.bottom()))
+        return false;
+    if (a.x() == b.x() || a.y() == b.y() || box.contains(a) || box.contains(b))
+        return true;
+    return SegmentCrossesRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y(), box.left(), box.top(), box.right(), box.bottom());
+}
+
 double VectorAngle(qint32 dx, qint32 dy)
 {
     if (dx == 0)

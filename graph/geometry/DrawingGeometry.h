@@ -50,6 +50,9 @@ bool RectsOverlap(qint32 ax1, qint32 ay1, qint32 ax2, qint32 ay2, qint32 bx1, qi
 bool BoxesOverlap(qint32 ax1, qint32 ay1, qint32 ax2, qint32 ay2, qint32 bx1, qint32 by1, qint32 bx2, qint32 by2);
 // The segment from (x, y) to (x + dx, y + dy) meets a diagonal of the rectangle at a point inside it.
 bool SegmentCrossesRect(qint32 x, qint32 y, qint32 dx, qint32 dy, qint32 x1, qint32 y1, qint32 x2, qint32 y2);
+// The segment A-B meets the normalised box: their bounding boxes overlap and the segment is
+// axis-parallel, has an end inside the box or crosses it.
+bool SegmentMeetsBox(const QPoint &a, const QPoint &b, const QRect &box);
 
 // Radians from -pi to pi; dx = 0 gives pi/2 (-pi/2 for dy < 0), dx < 0 with dy = 0 gives pi.
 double VectorAngle(qint32 dx, qint32 dy);

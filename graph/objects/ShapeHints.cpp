@@ -47,3 +47,14 @@ QString LayerHintTail(const TGraphObject &object)
     return QStringLiteral("  ") + LoadNumberedText(68181) + QStringLiteral(": !B") + object.LayerNameAndState() +
            QStringLiteral("!b");
 }
+
+QString PositionHint(const TGraphObject &object)
+{
+    return ObjClassCaption(object.GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(object, object.GetX())) +
+           QStringLiteral("  Y=") + MetresText(ShownY(object, object.GetY()));
+}
+
+QString PositionOffsetHint(const TGraphObject &object, double dx, double dy)
+{
+    return PositionHint(object) + QStringLiteral("  dX=") + MetresText(dx) + QStringLiteral("  dY=") + MetresText(dy);
+}

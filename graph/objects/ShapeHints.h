@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of the hints of drawn shapes: the caption of an object class (from the class look-up the
 // drawing data installs; empty without one), a value in drawing units shown in metres with two
-// decimals, and the layer tail "  Ebene: !B<name and state>!b".
+// decimals, the layer tail "  Ebene: !B<name and state>!b" and the heads of the shapes' hints.
 #include <QString>
 #include <functional>
 
@@ -19,3 +19,7 @@ QString MetresText(double units);
 qint32 ShownX(const TGraphObject &object, qint32 x);
 qint32 ShownY(const TGraphObject &object, qint32 y);
 QString LayerHintTail(const TGraphObject &object);
+// The head of a shape's hint: the class caption and "  X=", "  Y=" with the shown position.
+QString PositionHint(const TGraphObject &object);
+// The head with "  dX=", "  dY=" and the offsets given.
+QString PositionOffsetHint(const TGraphObject &object, double dx, double dy);

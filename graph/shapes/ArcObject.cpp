@@ -9,7 +9,6 @@
 #include "graph/shapes/EllipseObject.h"
 #include "lib/streams/ObjectStream.h"
 
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -31,22 +30,6 @@ void OneByOneWhenEmpty(TLineObject &shape)
         shape.SetDY(1);
     }
 }
-
-// The pen takes the brush colour for the time of a fill.
-class TPenAsBrush {
-public:
-    explicit TPenAsBrush(QPainter &painter) : FPainter(painter), FPen(painter.pen())
-    {
-        QPen pen = FPen;
-        pen.setColor(painter.brush().color());
-        painter.setPen(pen);
-    }
-    ~TPenAsBrush() { FPainter.setPen(FPen); }
-
-private:
-    QPainter &FPainter;
-    QPen FPen;
-};
 
 qint32 BoxDistance(qint32 x, qint32 y, qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 {
@@ -120,17 +103,13 @@ void TArcObject::DrawArcBezier(TDrawDevice &device, double a0, double a1, double
     const QPolygon points = UnitArcBezier(a0, a1, c, n, rx, ry, cx, cy);
     if (points.size() < 4)
         return;
-    QPainter &painter = device.Painter();
     if (GetFilled() && GetDrawState() != stMoving) {
-        TPenAsBrush fill(painter);
+        TPenAsBrush fill(device.Painter());
         BezierStrokeAndFill(device, points.constData(), int(points.size()));
         const QPoint triangle[3] = {QPoint(RoundReal(cx), RoundReal(cy)), points.first(), points.last()};
         DrawPolygon(device, triangle, 2);
     }
-    QPainterPath path(points[0]);
-    for (int i = 1; i + 2 < points.size(); i += 3)
-        path.cubicTo(points[i], points[i + 1], points[i + 2]);
-    painter.strokePath(path, painter.pen());
+    BezierStroke(device, points.constData(), int(points.size()));
 }
 
 void TArcObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, double c, double n, qint32 y0)
@@ -185,9 +164,7 @@ QString TArcObject::GetBaseHint() const
 {
     if (!GetLayer())
         return {};
-    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
-           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + QStringLiteral("  dX=") +
-           MetresText(-GetDX()) + QStringLiteral("  dY=") + MetresText(-GetDY()) + LayerHintTail(*this);
+    return PositionOffsetHint(*this, -GetDX(), -GetDY()) + LayerHintTail(*this);
 }
 
 // ---------------------------------------------------------------------------------- half arc

@@ -21,7 +21,7 @@ bool IsPipeClass(qint32 code)
 
 } // namespace
 
-TConnector::TConnector(qint32 x, qint32 y) : TPointObject(x, y) { SetObjClass(KObjClass); }
+TConnector::TConnector(qint32 x, qint32 y) : TOwnClassShape(x, y) { SetObjClass(KObjClass); }
 
 TConnector::~TConnector()
 {
@@ -31,20 +31,6 @@ TConnector::~TConnector()
         region.InvalidatePicture(picture);
     }
     // The base leaves layer "L" and tells the drawing.
-}
-
-void TConnector::Load(TObjectStream &stream)
-{
-    ExtentChanged();
-    TPointObject::Load(stream);
-    SetObjClass(KObjClass);
-}
-
-void TConnector::LoadOld(TObjectStream &stream)
-{
-    ExtentChanged();
-    TPointObject::LoadOld(stream);
-    SetObjClass(KObjClass);
 }
 
 void TConnector::AttachChild(TGraphObject *object)

@@ -9,7 +9,7 @@
 // Record: the drawing object's record only (both forms).
 #include "graph/shapes/PointObject.h"
 
-class TConnector : public TPointObject {
+class TConnector : public TOwnClassShape<TConnector, TPointObject> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -22,9 +22,6 @@ public:
     TConnector(qint32 x, qint32 y);
     // Leaves layer "L"; a visible connector on a drawing repaints its area first.
     ~TConnector() override;
-
-    void Load(TObjectStream &stream) override;
-    void LoadOld(TObjectStream &stream) override;
 
     // The number of attached objects.
     qint32 GetConnectionCount() const override { return GetLabelCount(); }

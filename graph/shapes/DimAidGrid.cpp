@@ -15,22 +15,8 @@
 ZRG_STREAM_CLASS(TDimAidLine, TLineObject, TDimAidLine::KCode)
 ZRG_STREAM_CLASS(TDimAidGrid, TRectangleObject, TDimAidGrid::KCode)
 
-TDimAidLine::TDimAidLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2) : TLineObject(x1, y1, x2, y2)
+TDimAidLine::TDimAidLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2) : TOwnClassShape(x1, y1, x2, y2)
 {
-    SetObjClass(KObjClass);
-}
-
-void TDimAidLine::Load(TObjectStream &stream)
-{
-    ExtentChanged();
-    TLineObject::Load(stream);
-    SetObjClass(KObjClass);
-}
-
-void TDimAidLine::LoadOld(TObjectStream &stream)
-{
-    ExtentChanged();
-    TLineObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
 

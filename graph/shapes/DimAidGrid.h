@@ -7,11 +7,12 @@
 // Records: the guide line's is the line's; the grid's is the rectangle's, int32 GridDeltaX,
 // int32 GridDeltaY. A spacing below 1 draws no inner lines.
 #include "graph/shapes/LineObject.h"
+#include "graph/shapes/OwnClassShape.h"
 #include "graph/shapes/RectangleObject.h"
 
 #include <vector>
 
-class TDimAidLine : public TLineObject {
+class TDimAidLine : public TOwnClassShape<TDimAidLine, TLineObject> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -20,8 +21,6 @@ public:
 
     TDimAidLine() { SetObjClass(KObjClass); }
     TDimAidLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
-    void Load(TObjectStream &stream) override;
-    void LoadOld(TObjectStream &stream) override;
 };
 
 // The offsets of grid lines over a side of the given signed size: 0, delta, 2 delta, ... while

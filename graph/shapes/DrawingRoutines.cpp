@@ -85,13 +85,25 @@ QPoint ObliqueProjection(double x, double y, double z)
 
 qint32 SpanCentre(qint32 a, qint32 b) { return RoundChecked((double(a) + double(b)) / 2.0); }
 
+QPainterPath BezierChainPath(const QPoint *points, int count)
+{
+    QPainterPath path(points[0]);
+    for (int i = 1; i + 2 < count; i += 3)
+        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    return path;
+}
+
+void BezierStroke(TDrawDevice &device, const QPoint *points, int count)
+{
+    QPainter &painter = device.Painter();
+    painter.strokePath(BezierChainPath(points, count), painter.pen());
+}
+
 void BezierStrokeAndFill(TDrawDevice &device, const QPoint *points, int count)
 {
     if (!points || count < 1)
         return;
-    QPainterPath path(points[0]);
-    for (int i = 1; i + 2 < count; i += 3)
-        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    QPainterPath path = BezierChainPath(points, count);
     path.closeSubpath();
     device.Painter().drawPath(path);
 }

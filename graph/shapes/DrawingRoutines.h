@@ -1,7 +1,11 @@
 #pragma once
 // Small routines the shapes, blocks, zones and label styles share: the zoom-dependent search and
-// snap distances, folding an angle into one turn, the oblique projection, the centre of a span and
-// the closed Bezier path. Integer results that do not fit in 32 bits raise ERangeError.
+// snap distances, folding an angle into one turn, the oblique projection, the centre of a span,
+// the Bezier paths and the pen that draws a filled shape's rim. Integer results that do not fit in
+// 32 bits raise ERangeError.
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QPoint>
 #include <QtGlobal>
 
@@ -32,3 +36,25 @@ qint32 SpanCentre(qint32 a, qint32 b);
 // The cubic Bezier chain through the points (1 + 3 k of them), closed by a straight edge back to
 // the first point, stroked with the device's pen and filled with its brush.
 void BezierStrokeAndFill(TDrawDevice &device, const QPoint *points, int count);
+// The open cubic Bezier chain through the points (1 + 3 k of them).
+QPainterPath BezierChainPath(const QPoint *points, int count);
+// Strokes the open chain with the device's pen.
+void BezierStroke(TDrawDevice &device, const QPoint *points, int count);
+
+// The pen takes the brush colour for the time of a fill (the rim of a filled shape).
+class TPenAsBrush {
+public:
+    explicit TPenAsBrush(QPainter &painter) : FPainter(painter), FPen(painter.pen())
+    {
+        QPen pen = FPen;
+        pen.setColor(painter.brush().color());
+        painter.setPen(pen);
+    }
+    ~TPenAsBrush() { FPainter.setPen(FPen); }
+    TPenAsBrush(const TPenAsBrush &) = delete;
+    TPenAsBrush &operator=(const TPenAsBrush &) = delete;
+
+private:
+    QPainter &FPainter;
+    QPen FPen;
+};

@@ -7,7 +7,6 @@
 #include "graph/shapes/DrawingRoutines.h"
 #include "lib/streams/ObjectStream.h"
 
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -80,15 +79,10 @@ void EllipseBezier(TDrawDevice &device, int n, bool filled, double c, double s, 
                    double cy)
 {
     const QPolygon points = EllipseBezierPoints(n, c, s, rx, ry, cx, cy);
-    QPainter &painter = device.Painter();
-    if (filled) {
+    if (filled)
         BezierStrokeAndFill(device, points.constData(), int(points.size()));
-        return;
-    }
-    QPainterPath path(points[0]);
-    for (int i = 1; i + 2 < points.size(); i += 3)
-        path.cubicTo(points[i], points[i + 1], points[i + 2]);
-    painter.strokePath(path, painter.pen());
+    else
+        BezierStroke(device, points.constData(), int(points.size()));
 }
 
 void DrawBoxArc(TDrawDevice &device, const QRect &box, const QPoint &start, const QPoint &end, bool pie)
@@ -237,7 +231,5 @@ QString TEllipseObject::GetBaseHint() const
 {
     if (!GetLayer())
         return {};
-    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
-           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + QStringLiteral("  dX=") + MetresText(GetDX()) +
-           QStringLiteral("  dY=") + MetresText(-GetDY()) + LayerHintTail(*this);
+    return PositionOffsetHint(*this, GetDX(), -GetDY()) + LayerHintTail(*this);
 }

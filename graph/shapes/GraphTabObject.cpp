@@ -54,22 +54,8 @@ void DrawTabOnDC(QPainter &dc, QPainter *measure, TCustomDBTabData *table, qint3
 
 TGraphTabObject::TGraphTabObject() { SetObjClass(KObjClass); }
 
-TGraphTabObject::TGraphTabObject(qint32 x, qint32 y) : TRectangleObject(x, y + 10, x + 10, y)
+TGraphTabObject::TGraphTabObject(qint32 x, qint32 y) : TOwnClassShape(x, y + 10, x + 10, y)
 {
-    SetObjClass(KObjClass);
-}
-
-void TGraphTabObject::Load(TObjectStream &stream)
-{
-    ExtentChanged();
-    TRectangleObject::Load(stream);
-    SetObjClass(KObjClass);
-}
-
-void TGraphTabObject::LoadOld(TObjectStream &stream)
-{
-    ExtentChanged();
-    TRectangleObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
 

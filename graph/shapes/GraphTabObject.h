@@ -8,6 +8,7 @@
 // Records: TGraphTabObject the rectangle's; TTabLabelObject the label's, then int32 TabWidth,
 // int32 TabHeight.
 #include "graph/shapes/LabelObject.h"
+#include "graph/shapes/OwnClassShape.h"
 #include "graph/shapes/RectangleObject.h"
 
 class QPainter;
@@ -19,7 +20,7 @@ class TCustomDBTabData;
 void DrawTabOnDC(QPainter &dc, QPainter *measure, TCustomDBTabData *table, qint32 &height, qint32 &width,
                  qint32 top, qint32 left);
 
-class TGraphTabObject : public TRectangleObject {
+class TGraphTabObject : public TOwnClassShape<TGraphTabObject, TRectangleObject> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -30,8 +31,6 @@ public:
     // A 10 x 10 rectangle from (x, y + 10) to (x + 10, y).
     TGraphTabObject(qint32 x, qint32 y);
 
-    void Load(TObjectStream &stream) override;
-    void LoadOld(TObjectStream &stream) override;
     // The table to paint; none here.
     virtual TCustomDBTabData *GetTabData() const { return nullptr; }
     // The table at the object's position when it is readable on the screen (its painted size

@@ -934,22 +934,25 @@ TTextLabelObject::TTextLabelObject(qint32 x1, qint32 y1, qint32 x2, qint32 y2) :
     SetObjClass(KObjClass);
 }
 
+void TTextLabelObject::ReadText(TObjectStream &stream)
+{
+    SplitIdAndText(stream.ReadString(), FIdStr, FText);
+    SetWidth(GlobalDrawConfig().GetMinLabelLen());
+    SetObjClass(KObjClass);
+}
+
 void TTextLabelObject::Load(TObjectStream &stream)
 {
     ExtentChanged();
     TLabelObject::Load(stream);
-    SplitIdAndText(stream.ReadString(), FIdStr, FText);
-    SetWidth(GlobalDrawConfig().GetMinLabelLen());
-    SetObjClass(KObjClass);
+    ReadText(stream);
 }
 
 void TTextLabelObject::LoadOld(TObjectStream &stream)
 {
     ExtentChanged();
     TLabelObject::LoadOld(stream);
-    SplitIdAndText(stream.ReadString(), FIdStr, FText);
-    SetWidth(GlobalDrawConfig().GetMinLabelLen());
-    SetObjClass(KObjClass);
+    ReadText(stream);
 }
 
 void TTextLabelObject::Store(TObjectStream &stream)

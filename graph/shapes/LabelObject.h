@@ -252,6 +252,9 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // The text of both record forms; the width becomes the least label length.
+    void ReadText(TObjectStream &stream);
+
     QString FText;
     QString FIdStr;
 };

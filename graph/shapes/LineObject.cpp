@@ -65,10 +65,8 @@ void TLineObject::CheckStoredEnd() const
         CheckedStoredCoordinate(end);
 }
 
-void TLineObject::Load(TObjectStream &stream)
+void TLineObject::ReadOffsets(TObjectStream &stream)
 {
-    ExtentChanged();
-    TGraphObject::Load(stream);
     FDX = stream.ReadInteger();
     FDY = stream.ReadInteger();
     CheckStoredEnd();
@@ -78,17 +76,18 @@ void TLineObject::Load(TObjectStream &stream)
     GeometryChanged();
 }
 
+void TLineObject::Load(TObjectStream &stream)
+{
+    ExtentChanged();
+    TGraphObject::Load(stream);
+    ReadOffsets(stream);
+}
+
 void TLineObject::LoadOld(TObjectStream &stream)
 {
     ExtentChanged();
     TGraphObject::LoadOld(stream);
-    FDX = stream.ReadInteger();
-    FDY = stream.ReadInteger();
-    CheckStoredEnd();
-    if (FDX == 0 && FDY == 0)
-        FDX = 1;
-    SetObjClass(KObjClass);
-    GeometryChanged();
+    ReadOffsets(stream);
 }
 
 void TLineObject::Store(TObjectStream &stream)
@@ -334,11 +333,7 @@ bool TLineObject::IntersectsRect(const QRect &rect, bool withLabels) const
     if (TGraphObject::IntersectsRect(rect, withLabels))
         return true;
     const QRect box = rect.normalized();
-    if (!BoxesOverlap(GetX(), GetY(), GetEndX(), GetEndY(), box.left(), box.top(), box.right(), box.bottom()))
-        return false;
-    if (FDX == 0 || FDY == 0 || box.contains(GetX(), GetY()) || box.contains(GetEndX(), GetEndY()))
-        return true;
-    return SegmentCrossesRect(GetX(), GetY(), FDX, FDY, box.left(), box.top(), box.right(), box.bottom());
+    return SegmentMeetsBox(QPoint(GetX(), GetY()), QPoint(GetEndX(), GetEndY()), box);
 }
 
 bool TLineObject::HitRect(const QRect &rect) const
@@ -434,8 +429,6 @@ QString TLineObject::GetBaseHint() const
 {
     if (!GetLayer())
         return {};
-    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
-           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + QStringLiteral("  dX=") + MetresText(GetDX()) +
-           QStringLiteral("  dY=") + MetresText(-double(GetDY())) + QStringLiteral("  L=") + MetresText(GetLengthReal()) +
+    return PositionOffsetHint(*this, GetDX(), -double(GetDY())) + QStringLiteral("  L=") + MetresText(GetLengthReal()) +
            LayerHintTail(*this);
 }

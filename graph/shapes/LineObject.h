@@ -105,6 +105,9 @@ protected:
     void ReplaceAttached();
 
 private:
+    // DX and DY of both record forms.
+    void ReadOffsets(TObjectStream &stream);
+
     qint32 FDX = 0;
     qint32 FDY = 0;
     double FSlope = 0;

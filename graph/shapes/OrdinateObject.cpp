@@ -96,8 +96,7 @@ void TOrdinateObject::UpdateValue()
 
 QString TOrdinateObject::GetBaseHint() const
 {
-    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
-           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY()));
+    return PositionHint(*this);
 }
 
 void TOrdinateObject::Select()
@@ -214,17 +213,13 @@ TOrdinate0Object::TOrdinate0Object(qint32 x, qint32 y) : TOrdinateObject(x, y) {
 
 void TOrdinate0Object::Load(TObjectStream &stream)
 {
-    ExtentChanged();
-    TGraphObject::Load(stream);
-    ReadFields(stream);
+    TOrdinateObject::Load(stream);
     SetObjClass(KObjClass);
 }
 
 void TOrdinate0Object::LoadOld(TObjectStream &stream)
 {
-    ExtentChanged();
-    TGraphObject::LoadOld(stream);
-    ReadFields(stream);
+    TOrdinateObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
 

@@ -4,22 +4,9 @@
 
 ZRG_STREAM_CLASS(TPictureInPicture, TRectangleObject, TPictureInPicture::KCode)
 
-TPictureInPicture::TPictureInPicture(qint32 x1, qint32 y1, qint32 x2, qint32 y2) : TRectangleObject(x1, y1, x2, y2)
+TPictureInPicture::TPictureInPicture(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+    : TOwnClassShape(x1, y1, x2, y2)
 {
-    SetObjClass(KObjClass);
-}
-
-void TPictureInPicture::Load(TObjectStream &stream)
-{
-    ExtentChanged();
-    TRectangleObject::Load(stream);
-    SetObjClass(KObjClass);
-}
-
-void TPictureInPicture::LoadOld(TObjectStream &stream)
-{
-    ExtentChanged();
-    TRectangleObject::LoadOld(stream);
     SetObjClass(KObjClass);
 }
 

@@ -14,21 +14,7 @@
 
 ZRG_STREAM_CLASS(TPointObject, TGraphObject, TPointObject::KCode)
 
-TPointObject::TPointObject(qint32 x, qint32 y) : TGraphObject(x, y) { SetObjClass(KObjClass); }
-
-void TPointObject::Load(TObjectStream &stream)
-{
-    ExtentChanged();
-    TGraphObject::Load(stream);
-    SetObjClass(KObjClass);
-}
-
-void TPointObject::LoadOld(TObjectStream &stream)
-{
-    ExtentChanged();
-    TGraphObject::LoadOld(stream);
-    SetObjClass(KObjClass);
-}
+TPointObject::TPointObject(qint32 x, qint32 y) : TOwnClassShape(x, y) { SetObjClass(KObjClass); }
 
 void TPointObject::MirrorH(qint32 x)
 {
@@ -93,8 +79,7 @@ QString TPointObject::GetBaseHint() const
 {
     if (!GetLayer())
         return {};
-    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
-           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + LayerHintTail(*this);
+    return PositionHint(*this) + LayerHintTail(*this);
 }
 
 bool TPointObject::ChangeBlockTyp(qint32 value)

@@ -1,9 +1,9 @@
 #pragma once
 // A point on a drawing (class code 1), drawn as a cross of one drawing unit. Its record is the
 // drawing object's record and nothing more.
-#include "graph/objects/GraphObject.h"
+#include "graph/shapes/OwnClassShape.h"
 
-class TPointObject : public TGraphObject {
+class TPointObject : public TOwnClassShape<TPointObject, TGraphObject> {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -12,8 +12,6 @@ public:
 
     explicit TPointObject(qint32 x = 0, qint32 y = 0);
 
-    void Load(TObjectStream &stream) override;
-    void LoadOld(TObjectStream &stream) override;
     // X := 2x - X, respectively Y := 2y - Y, after the labels.
     void MirrorH(qint32 x) override;
     void MirrorV(qint32 y) override;

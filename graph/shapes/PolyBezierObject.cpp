@@ -10,11 +10,11 @@
 #include "graph/geometry/DrawingPrimitives.h"
 #include "graph/objects/Selector.h"
 #include "graph/objects/UpdateRegion.h"
+#include "graph/shapes/DrawingRoutines.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -233,17 +233,11 @@ void TPolyBezierObject::DrawPoints(TDrawDevice &device, const std::vector<QPoint
 {
     if (points.size() < 4)
         return;
-    QPainterPath path(points.front());
-    for (size_t i = 0; i + 3 < points.size(); i += 3)
-        path.cubicTo(points[i + 1], points[i + 2], points[i + 3]);
+    const QPainterPath path = BezierChainPath(points.data(), int(points.size()));
     QPainter &painter = device.Painter();
     if (GetFilled() && GetDrawState() != stMoving) {
-        const QPen pen = painter.pen();
-        QPen rim = pen;
-        rim.setColor(painter.brush().color());
-        painter.setPen(rim);
+        TPenAsBrush rim(painter);
         painter.drawPath(path);
-        painter.setPen(pen);
     }
     painter.strokePath(path, painter.pen());
 }

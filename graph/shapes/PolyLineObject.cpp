@@ -119,7 +119,7 @@ QPoint TPolyLineObject::GetHandle(qint32 index) const
         RaiseIndexOutOfRange();
     if (index % 2 == 0)
         return FPoints[size_t(index / 2)];
-    const QPoint a = FPoints[size_t((index - 1) / 2)], b = FPoints[size_t((index + 1) / 2)];
+    const QPoint a = GetPoint((index - 1) / 2), b = GetPoint((index + 1) / 2);
     return QPoint(RoundReal((double(a.x()) + b.x()) / 2), RoundReal((double(a.y()) + b.y()) / 2));
 }
 
@@ -242,39 +242,41 @@ double TPolyLineObject::GetEdgeAngle(qint32 index) const
 
 // ------------------------------------------------------------------------------------ drawing
 
+void TPolyLineObject::DrawFilledArea(TDrawDevice &device, const std::vector<QPoint> &points) const
+{
+    if (GetFilled() && GetDrawState() != stMoving) {
+        TPenAsBrush rim(device.Painter());
+        DrawPolygon(device, points.data(), int(points.size()) - 1);
+    }
+}
+
 void TPolyLineObject::DrawPoints(TDrawDevice &device, const std::vector<QPoint> &points) const
 {
     if (points.empty())
         return;
-    const int last = int(points.size()) - 1;
-    if (GetFilled() && GetDrawState() != stMoving) {
-        QPainter &painter = device.Painter();
-        const QPen pen = painter.pen();
-        QPen rim = pen;
-        rim.setColor(painter.brush().color());
-        painter.setPen(rim);
-        DrawPolygon(device, points.data(), last);
-        painter.setPen(pen);
-    }
-    DrawPolyline(device, points.data(), last);
+    DrawFilledArea(device, points);
+    DrawPolyline(device, points.data(), int(points.size()) - 1);
 }
 
 void TPolyLineObject::Draw(TDrawDevice &device, double) const { DrawPoints(device, AbsolutePoints()); }
 
-void TPolyLineObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, double c, double n, qint32 y0)
+std::vector<QPoint> TPolyLineObject::TransformedPoints(qint32 x0, qint32 y0, double c, double n) const
 {
     std::vector<QPoint> points = AbsolutePoints();
     for (QPoint &p : points)
         p = RotatePoint(p.x(), p.y(), c, n) + QPoint(x0, y0);
-    DrawPoints(device, points);
+    return points;
+}
+
+void TPolyLineObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, double c, double n, qint32 y0)
+{
+    DrawPoints(device, TransformedPoints(x0, y0, c, n));
 }
 
 void TPolyLineObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
 {
     ExtentChanged();
-    std::vector<QPoint> points = AbsolutePoints();
-    for (QPoint &p : points)
-        p = RotatePoint(p.x(), p.y(), c, n) + QPoint(x0, y0);
+    const std::vector<QPoint> points = TransformedPoints(x0, y0, c, n);
     TGraphObject::TransformPosition(x0, y0, c, n);
     const QPoint origin(GetX(), GetY());
     for (size_t i = 0; i < points.size(); ++i)
@@ -335,15 +337,9 @@ bool TPolyLineObject::IntersectsRect(const QRect &rect, bool withLabels) const
     const std::vector<QPoint> points = AbsolutePoints();
     if (points.size() == 1)
         return box.contains(points.front());
-    for (size_t i = 1; i < points.size(); ++i) {
-        const QPoint a = points[i - 1], b = points[i];
-        if (!BoxesOverlap(a.x(), a.y(), b.x(), b.y(), box.left(), box.top(), box.right(), box.bottom()))
-            continue;
-        if (a.x() == b.x() || a.y() == b.y() || box.contains(a) || box.contains(b))
+    for (size_t i = 1; i < points.size(); ++i)
+        if (SegmentMeetsBox(points[i - 1], points[i], box))
             return true;
-        if (SegmentCrossesRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y(), box.left(), box.top(), box.right(), box.bottom()))
-            return true;
-    }
     return false;
 }
 
@@ -367,14 +363,19 @@ void TPolyLineObject::AddToUpdateRegion(TUpdateRegion &region) const
 
 // ------------------------------------------------------------------------------------ grips
 
-void TPolyLineObject::CreateGrips(TVectPicture &picture)
+void TPolyLineObject::CreateVertexGrips(TVectPicture &picture)
 {
-    if ((GetObjOptions() & goInserting) || (GetObjClass() != KObjClass && GetObjClass() != KFilledObjClass))
-        return;
     for (qint32 i = 0; i < GetPointCount(); ++i) {
         const QPoint p = GetGripPosition(i + 1);
         picture.SetGrip(i + 1, new TSelector(this, UndefReal, 0, i + 1, p.x(), p.y()));
     }
+}
+
+void TPolyLineObject::CreateGrips(TVectPicture &picture)
+{
+    if ((GetObjOptions() & goInserting) || (GetObjClass() != KObjClass && GetObjClass() != KFilledObjClass))
+        return;
+    CreateVertexGrips(picture);
 }
 
 void TPolyLineObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32 dx, qint32 dy, qint32 y)
@@ -422,15 +423,17 @@ void TPolyLineObject::SnapToVertex(QPoint &p, bool strict, double scale, TGraphO
 
 // ------------------------------------------------------------------------------------ cut and glue
 
-bool TPolyLineObject::HasGlueVertexAt(const QPoint &p) const
+bool TPolyLineObject::HasVertexNear(const QPoint &p, size_t first, size_t skipLast) const
 {
     const std::vector<QPoint> points = AbsolutePoints();
     const qint32 limit = GlobalDrawConfig().GetMaxGluDist();
-    for (size_t i = 1; i + 1 < points.size(); ++i)
+    for (size_t i = first; i + skipLast < points.size(); ++i)
         if (PointDistance(p.x(), p.y(), points[i].x(), points[i].y()) <= limit)
             return true;
     return false;
 }
+
+bool TPolyLineObject::HasGlueVertexAt(const QPoint &p) const { return HasVertexNear(p, 1, 1); }
 
 bool TPolyLineObject::CutAt(const QPoint &p)
 {
@@ -459,12 +462,14 @@ bool TPolyLineObject::CutAt(const QPoint &p)
     return true;
 }
 
-bool TPolyLineObject::GlueAt(const QPoint &p)
+bool TPolyLineObject::GlueAt(const QPoint &p) { return GlueNearestVertex(p, 1, 1); }
+
+bool TPolyLineObject::GlueNearestVertex(const QPoint &p, size_t first, size_t skipLast)
 {
     const std::vector<QPoint> points = AbsolutePoints();
     const qint32 limit = GlobalDrawConfig().GetMaxGluDist() + 1;
     qint32 index = -1, best = limit;
-    for (size_t i = 1; i + 1 < points.size(); ++i) {
+    for (size_t i = first; i + skipLast < points.size(); ++i) {
         const qint32 d = PointDistance(p.x(), p.y(), points[i].x(), points[i].y());
         if (d < best) {
             best = d;

@@ -38,7 +38,8 @@ public:
     const std::vector<QPoint> &Points() const { return FPoints; }
     // The absolute vertices.
     std::vector<QPoint> AbsolutePoints() const;
-    // 2n - 1 handles: even ones the vertices, odd ones the midpoints of the segments.
+    // 2n - 1 handles: even ones the vertices, odd ones the midpoints of the segments (their ends
+    // through GetPoint).
     virtual qint32 GetHandleCount() const { return 2 * GetPointCount() - 1; }
     virtual QPoint GetHandle(qint32 index) const;
     // 1 .. n the absolute vertex I - 1, else the position.
@@ -103,6 +104,16 @@ protected:
     TVectPicture *PictureOfObject() const;
     // Draws the absolute points as the class does (the chain here).
     virtual void DrawPoints(TDrawDevice &device, const std::vector<QPoint> &points) const;
+    // The area of the points in the brush colour, while filled and not moving.
+    void DrawFilledArea(TDrawDevice &device, const std::vector<QPoint> &points) const;
+    // The absolute vertices turned by (c, n) and moved by (x0, y0).
+    std::vector<QPoint> TransformedPoints(qint32 x0, qint32 y0, double c, double n) const;
+    // One grip per vertex (kind 0, index i + 1).
+    void CreateVertexGrips(TVectPicture &picture);
+    // Vertices from first up to the last but skipLast take part.
+    bool HasVertexNear(const QPoint &p, size_t first, size_t skipLast) const;
+    // Removes the nearest of those vertices within MaxGluDist, recording the undo step.
+    bool GlueNearestVertex(const QPoint &p, size_t first, size_t skipLast);
     std::vector<QPoint> FPoints;
 };
 

@@ -67,16 +67,6 @@ void TPolygonObject::SetPoint(qint32 index, const QPoint &point)
     FPoints[size_t(index)] = point;
 }
 
-QPoint TPolygonObject::GetHandle(qint32 index) const
-{
-    if (index < 0 || index >= GetHandleCount())
-        RaiseIndexOutOfRange();
-    if (index % 2 == 0)
-        return FPoints[size_t(index / 2)];
-    const QPoint a = GetPoint((index - 1) / 2), b = GetPoint((index + 1) / 2);
-    return QPoint(RoundReal((double(a.x()) + b.x()) / 2), RoundReal((double(a.y()) + b.y()) / 2));
-}
-
 QPoint TPolygonObject::GetInnerPoint() const
 {
     const TPolyLoop2D loop = ToPolyLoop2D(FPoints);
@@ -155,14 +145,7 @@ void TPolygonObject::DrawPolygonPoints(TDrawDevice &device, const std::vector<QP
     QPainter &painter = device.Painter();
     const int n = int(given.size());
     const bool moving = GetDrawState() == stMoving;
-    if (GetFilled() && !moving) {
-        const QPen pen = painter.pen();
-        QPen rim = pen;
-        rim.setColor(painter.brush().color());
-        painter.setPen(rim);
-        DrawPolygon(device, given.data(), n - 1);
-        painter.setPen(pen);
-    }
+    DrawFilledArea(device, given);
     if (n == 2) {
         DrawPolyline(device, given.data(), 1);
     } else if (GetFilled()) {
@@ -188,20 +171,13 @@ void TPolygonObject::Draw(TDrawDevice &device, double) const { DrawPolygonPoints
 
 void TPolygonObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, double c, double n, qint32 y0)
 {
-    std::vector<QPoint> points = AbsolutePoints();
-    for (QPoint &p : points)
-        p = RotatePoint(p.x(), p.y(), c, n) + QPoint(x0, y0);
-    DrawPolygonPoints(device, points, false);
+    DrawPolygonPoints(device, TransformedPoints(x0, y0, c, n), false);
 }
 
 void TPolygonObject::CreateGrips(TVectPicture &picture)
 {
-    if (GetObjOptions() & goInserting)
-        return;
-    for (qint32 i = 0; i < GetPointCount(); ++i) {
-        const QPoint p = GetGripPosition(i + 1);
-        picture.SetGrip(i + 1, new TSelector(this, UndefReal, 0, i + 1, p.x(), p.y()));
-    }
+    if (!(GetObjOptions() & goInserting))
+        CreateVertexGrips(picture);
 }
 
 bool TPolygonObject::IntersectsRect(const QRect &rect, bool withLabels) const
@@ -209,13 +185,8 @@ bool TPolygonObject::IntersectsRect(const QRect &rect, bool withLabels) const
     if (TPolyLineObject::IntersectsRect(rect, withLabels))
         return true;
     const QRect box = rect.normalized();
-    const QPoint a = GetAbsPoint(GetPointCount() - 1), b(GetX(), GetY());
-    if (GetPointCount() > 1 && BoxesOverlap(a.x(), a.y(), b.x(), b.y(), box.left(), box.top(), box.right(), box.bottom())) {
-        if (a.x() == b.x() || a.y() == b.y() || box.contains(a) || box.contains(b))
-            return true;
-        if (SegmentCrossesRect(a.x(), a.y(), b.x() - a.x(), b.y() - a.y(), box.left(), box.top(), box.right(), box.bottom()))
-            return true;
-    }
+    if (GetPointCount() > 1 && SegmentMeetsBox(GetAbsPoint(GetPointCount() - 1), QPoint(GetX(), GetY()), box))
+        return true;
     return GetVisible() && (IsAtPoint(rect.left(), rect.top()) || IsAtPoint(rect.right(), rect.bottom()));
 }
 
@@ -230,17 +201,7 @@ qint32 TPolygonObject::DistanceTo(qint32 x, qint32 y) const
 
 // ------------------------------------------------------------------------------------ cut and glue
 
-bool TPolygonObject::HasGlueVertexAt(const QPoint &p) const
-{
-    if (GetPointCount() < 4)
-        return false;
-    const std::vector<QPoint> points = AbsolutePoints();
-    const qint32 limit = GlobalDrawConfig().GetMaxGluDist();
-    for (const QPoint &q : points)
-        if (PointDistance(p.x(), p.y(), q.x(), q.y()) <= limit)
-            return true;
-    return false;
-}
+bool TPolygonObject::HasGlueVertexAt(const QPoint &p) const { return GetPointCount() >= 4 && HasVertexNear(p, 0, 0); }
 
 bool TPolygonObject::CutAt(const QPoint &p)
 {
@@ -257,29 +218,7 @@ bool TPolygonObject::CutAt(const QPoint &p)
     return cut;
 }
 
-bool TPolygonObject::GlueAt(const QPoint &p)
-{
-    const std::vector<QPoint> points = AbsolutePoints();
-    const qint32 limit = GlobalDrawConfig().GetMaxGluDist() + 1;
-    qint32 index = -1, best = limit;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const qint32 d = PointDistance(p.x(), p.y(), points[i].x(), points[i].y());
-        if (d < best) {
-            best = d;
-            index = qint32(i);
-            if (d == 0)
-                break;
-        }
-    }
-    if (index < 0)
-        return false;
-    if (TVectPicture *picture = PictureOfObject(); picture && picture->CanRecordUndo()) {
-        const QPoint offset = FPoints[size_t(index)];
-        picture->Undo()->Add(std::make_unique<TUndoGlueObject>(this, offset.y(), offset.x(), index));
-    }
-    DeletePoint(index, false);
-    return true;
-}
+bool TPolygonObject::GlueAt(const QPoint &p) { return GlueNearestVertex(p, 0, 0); }
 
 // ------------------------------------------------------------------------------------ splitting
 

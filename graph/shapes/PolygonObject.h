@@ -26,7 +26,6 @@ public:
     qint32 GetEdgeCount() const { return GetPointCount(); }
     // 2n handles: even ones the vertices, odd ones the edge midpoints (the last the closing edge's).
     qint32 GetHandleCount() const override { return 2 * GetPointCount(); }
-    QPoint GetHandle(qint32 index) const override;
     virtual qint32 GetHatchStyle() const { return 4; }
     // Neither filled nor shown as an area.
     bool IsOutlineOnly() const { return !GetFilled() && !GetVisible(); }

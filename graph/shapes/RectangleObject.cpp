@@ -113,24 +113,22 @@ QPolygon TRectangleObject::Corners() const
     return QPolygon({QPoint(x, y), QPoint(x2, y), QPoint(x2, y2), QPoint(x, y2), QPoint(x, y)});
 }
 
-void TRectangleObject::Draw(TDrawDevice &device, double) const
+void TRectangleObject::DrawCorners(TDrawDevice &device, const QPolygon &corners) const
 {
-    const QPolygon corners = Corners();
     if (GetFilled())
         DrawPolygon(device, corners.constData(), 3);
     else
         DrawPolyline(device, corners.constData(), 4);
 }
 
+void TRectangleObject::Draw(TDrawDevice &device, double) const { DrawCorners(device, Corners()); }
+
 void TRectangleObject::DrawTransformed(TDrawDevice &device, qint32 x0, double, double c, double n, qint32 y0)
 {
     QPolygon corners = Corners();
     for (QPoint &p : corners)
         p = RotatePoint(p.x(), p.y(), c, n) + QPoint(x0, y0);
-    if (GetFilled())
-        DrawPolygon(device, corners.constData(), 3);
-    else
-        DrawPolyline(device, corners.constData(), 4);
+    DrawCorners(device, corners);
 }
 
 void TRectangleObject::CreateGrips(TVectPicture &picture)
@@ -260,7 +258,5 @@ QString TRectangleObject::GetBaseHint() const
 {
     if (!GetLayer())
         return {};
-    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
-           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + QStringLiteral("  dX=") + MetresText(GetDX()) +
-           QStringLiteral("  dY=") + MetresText(-double(GetDY())) + LayerHintTail(*this);
+    return PositionOffsetHint(*this, GetDX(), -double(GetDY())) + LayerHintTail(*this);
 }

@@ -54,5 +54,8 @@ public:
     QString GetBaseHint() const override;
 
 private:
+    // The closed outline, the position first.
     QPolygon Corners() const;
+    // The outline, or the area when filled.
+    void DrawCorners(TDrawDevice &device, const QPolygon &corners) const;
 };

@@ -15,14 +15,19 @@ ZRG_STREAM_CLASS(TTriangleObject, TLineObject, TTriangleObject::KCode)
 
 TTriangleObject::TTriangleObject(qint32 x, qint32 y) : TLineObject(x, y, x, y) { SetObjClass(KObjClass); }
 
-void TTriangleObject::Load(TObjectStream &stream)
+void TTriangleObject::ReadThirdVertex(TObjectStream &stream)
 {
-    ExtentChanged();
-    TLineObject::Load(stream);
     FDX3 = stream.ReadInteger();
     FDY3 = stream.ReadInteger();
     CheckedStoredCoordinate(qint64(GetX()) + FDX3);
     CheckedStoredCoordinate(qint64(GetY()) + FDY3);
+}
+
+void TTriangleObject::Load(TObjectStream &stream)
+{
+    ExtentChanged();
+    TLineObject::Load(stream);
+    ReadThirdVertex(stream);
     TGraphObject::SetFilled(stream.ReadBoolean());
     SetObjClass(GetFilled() ? KFilledObjClass : KObjClass);
 }
@@ -31,10 +36,7 @@ void TTriangleObject::LoadOld(TObjectStream &stream)
 {
     ExtentChanged();
     TLineObject::LoadOld(stream);
-    FDX3 = stream.ReadInteger();
-    FDY3 = stream.ReadInteger();
-    CheckedStoredCoordinate(qint64(GetX()) + FDX3);
-    CheckedStoredCoordinate(qint64(GetY()) + FDY3);
+    ReadThirdVertex(stream);
     TGraphObject::SetFilled(true);
     SetObjClass(KFilledObjClass);
 }

@@ -61,6 +61,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    // DX3 and DY3 of both record forms.
+    void ReadThirdVertex(TObjectStream &stream);
     void DrawCorners(TDrawDevice &device, const QPoint (&corners)[3]) const;
 
     qint32 FDX3 = 10;

@@ -5,6 +5,7 @@
 #include "lib/streams/StreamRegistry.h"
 #include "graph/objects/UpdateRegion.h"
 #include "TestBox.h"
+#include "TestDrawView.h"
 #include "TestSupport.h"
 
 namespace {
@@ -175,18 +176,9 @@ TEST_F(TGroupOnPictureTest, EditableOnlyWhenEveryMemberIs)
 }
 
 // A window that notes the objects it is asked to repaint.
-class TNotingView : public TDrawView {
+class TNotingView : public TTestDrawView {
 public:
     std::vector<TGraphObject *> Repainted;
-    bool IsShowing() const override { return true; }
-    bool PaintingEnabled() const override { return true; }
-    QSize PixelSize() const override { return QSize(200, 100); }
-    double ScaleX() const override { return 1; }
-    double ScaleY() const override { return 1; }
-    QPoint ScrollPosition() const override { return {}; }
-    QPoint ScrollUnit() const override { return QPoint(1, 1); }
-    void InvalidatePixels(const QRect &, bool) override {}
-    void RepaintNow() override {}
     void RepaintObject(TGraphObject *object) override { Repainted.push_back(object); }
     bool Noted(const TGraphObject *object) const
     {

@@ -67,6 +67,12 @@ TEST(DrawingGeometryTest, RectangleTests)
     EXPECT_TRUE(SegmentCrossesRect(-5, 5, 20, 0, 0, 0, 10, 10));
     EXPECT_FALSE(SegmentCrossesRect(-5, 5, 4, 0, 0, 0, 10, 10));
     EXPECT_FALSE(SegmentCrossesRect(-5, 20, 20, 0, 0, 0, 10, 10));
+    const QRect box(QPoint(0, 0), QPoint(10, 10));
+    EXPECT_TRUE(SegmentMeetsBox(QPoint(-5, 5), QPoint(20, 5), box));
+    EXPECT_TRUE(SegmentMeetsBox(QPoint(5, 5), QPoint(30, 40), box));
+    EXPECT_TRUE(SegmentMeetsBox(QPoint(-5, 8), QPoint(8, -5), box));
+    EXPECT_FALSE(SegmentMeetsBox(QPoint(-5, 20), QPoint(20, 20), box));
+    EXPECT_FALSE(SegmentMeetsBox(QPoint(-5, 3), QPoint(3, -5), box));
 }
 
 TEST(DrawingGeometryTest, DirectionsAndClassCodes)

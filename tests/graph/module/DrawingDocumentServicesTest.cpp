@@ -18,6 +18,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "TestBox.h"
+#include "TestDrawView.h"
 #include "TestSupport.h"
 
 #include <QImage>
@@ -60,21 +61,12 @@ QStringList NamesOfLayers(const TVectPicture &picture)
 }
 
 // A window that records what the drawing asks of it.
-class TRecordingView : public TDrawView {
+class TRecordingView : public TTestDrawView {
 public:
     explicit TRecordingView(bool showing = true) : Showing(showing) {}
     bool Showing;
     double ZoomedMargin = -1;
     bool IsShowing() const override { return Showing; }
-    bool PaintingEnabled() const override { return true; }
-    QSize PixelSize() const override { return QSize(200, 100); }
-    double ScaleX() const override { return 1; }
-    double ScaleY() const override { return 1; }
-    QPoint ScrollPosition() const override { return {}; }
-    QPoint ScrollUnit() const override { return QPoint(1, 1); }
-    void InvalidatePixels(const QRect &, bool) override {}
-    void RepaintNow() override {}
-    void RepaintObject(TGraphObject *) override {}
     void ZoomToExtents(double margin) override { ZoomedMargin = margin; }
 };
 

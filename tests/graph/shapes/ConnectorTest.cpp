@@ -8,6 +8,7 @@
 #include "TestBox.h"
 #include "TestSupport.h"
 
+#include <array>
 #include <QImage>
 #include <QPainter>
 
@@ -57,6 +58,26 @@ ZRG_STREAM_CLASS(TTestJoint, TGraphObject, TTestJoint::KCode)
 
 struct ConnectorTest : ::testing::Test {
     static void SetUpTestSuite() { RegisterStreamClass<TTestJoint>(); }
+    // Three connectors 10 units apart with Ids 1 to 3 on the drawing's connector layer.
+    static std::array<TConnector *, 3> ThreeConnectors(TVectPicture &picture)
+    {
+        std::array<TConnector *, 3> connectors{};
+        for (qint32 i = 0; i < 3; ++i) {
+            connectors[size_t(i)] = new TConnector(i * 10, 0);
+            connectors[size_t(i)]->SetId(i + 1);
+            picture.AddConnector(connectors[size_t(i)]);
+        }
+        return connectors;
+    }
+    // A joint on the layer, attached to the connector.
+    static TTestJoint *JointAt(TLayer &layer, TConnector *connector)
+    {
+        auto *joint = new TTestJoint();
+        layer.AddObject(joint);
+        connector->AttachChild(joint);
+        joint->Place = connector;
+        return joint;
+    }
 };
 
 TEST_F(ConnectorTest, RequiredCountDependsOnTheKind)
@@ -194,18 +215,9 @@ TEST_F(ConnectorTest, LoadingDropsConnectorsThatHoldOneObjectAtMost)
     // connector 2 one and connector 3 none: the other objects store no connector.
     TVectPicture source;
     TLayer *layer = BoxLayer(source, QStringLiteral("A"), 0);
-    TConnector *connectors[3];
-    for (qint32 i = 0; i < 3; ++i) {
-        connectors[i] = new TConnector(i * 10, 0);
-        connectors[i]->SetId(i + 1);
-        source.AddConnector(connectors[i]);
-    }
-    for (qint32 i : {0, 0, 1, 1, 2, 2}) {
-        auto *joint = new TTestJoint();
-        layer->AddObject(joint);
-        connectors[i]->AttachChild(joint);
-        joint->Place = connectors[i];
-    }
+    const auto connectors = ThreeConnectors(source);
+    for (size_t i : {0, 0, 1, 1, 2, 2})
+        JointAt(*layer, connectors[i]);
     for (qint32 i : {3, 4, 5})
         static_cast<TTestJoint *>(layer->At(i))->Place = nullptr;
     TObjectStream out;
@@ -231,20 +243,10 @@ TEST_F(ConnectorTest, StoringFreesConnectorsThatHoldOneObjectAtMostFirst)
 {
     TVectPicture source;
     TLayer *layer = BoxLayer(source, QStringLiteral("A"), 0);
-    TConnector *connectors[3];
-    for (qint32 i = 0; i < 3; ++i) {
-        connectors[i] = new TConnector(i * 10, 0);
-        connectors[i]->SetId(i + 1);
-        source.AddConnector(connectors[i]);
-    }
+    const auto connectors = ThreeConnectors(source);
     std::vector<TTestJoint *> joints;
-    for (qint32 i : {0, 0, 1}) {
-        auto *joint = new TTestJoint();
-        layer->AddObject(joint);
-        connectors[i]->AttachChild(joint);
-        joint->Place = connectors[i];
-        joints.push_back(joint);
-    }
+    for (size_t i : {0, 0, 1})
+        joints.push_back(JointAt(*layer, connectors[i]));
     TObjectStream out;
     source.StoreToStream(out);
     ASSERT_EQ(source.ConnectorLayer()->Count(), 1);

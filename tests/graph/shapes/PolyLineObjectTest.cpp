@@ -8,6 +8,7 @@
 #include "graph/shapes/PolyBezierObject.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "ShapeEditFixture.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -75,16 +76,7 @@ bool PaintsSomething(TGraphObject &object)
     return false;
 }
 
-struct TPolyLineEditTest : ::testing::Test {
-    TDrawToolStateScope Tools;
-    TVectPicture Picture;
-    TLayer *Layer = BoxLayer(Picture, QStringLiteral("A"), 0x0000FF);
-    template <class T> T *Put(std::unique_ptr<T> object)
-    {
-        Layer->AddObject(object.get());
-        return object.release();
-    }
-};
+struct TPolyLineEditTest : TShapeEditTest {};
 
 } // namespace
 

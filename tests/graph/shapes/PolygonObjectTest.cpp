@@ -7,6 +7,7 @@
 #include "graph/shapes/TriangleObject.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "ShapeEditFixture.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -32,16 +33,7 @@ template <class T> std::unique_ptr<T> RoundTrip(T &object)
     return std::unique_ptr<T>(dynamic_cast<T *>(in->ReadObject()));
 }
 
-struct TPolygonEditTest : ::testing::Test {
-    TDrawToolStateScope Tools;
-    TVectPicture Picture;
-    TLayer *Layer = BoxLayer(Picture, QStringLiteral("A"), 0x0000FF);
-    template <class T> T *Put(std::unique_ptr<T> object)
-    {
-        Layer->AddObject(object.get());
-        return object.release();
-    }
-};
+struct TPolygonEditTest : TShapeEditTest {};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "graph/document/VectPicture.h"
 #include "lib/streams/ObjectStream.h"
 #include "TestBox.h"
+#include "TestDrawView.h"
 #include "TestSupport.h"
 
 #include <QImage>
@@ -32,18 +33,9 @@ void WriteHead(TObjectStream &s, bool old)
 }
 
 // A window that counts the objects it repaints.
-class TRepaintCounter : public TDrawView {
+class TRepaintCounter : public TTestDrawView {
 public:
     int Repaints = 0;
-    bool IsShowing() const override { return true; }
-    bool PaintingEnabled() const override { return true; }
-    QSize PixelSize() const override { return QSize(200, 100); }
-    double ScaleX() const override { return 1; }
-    double ScaleY() const override { return 1; }
-    QPoint ScrollPosition() const override { return {}; }
-    QPoint ScrollUnit() const override { return QPoint(1, 1); }
-    void InvalidatePixels(const QRect &, bool) override {}
-    void RepaintNow() override {}
     void RepaintObject(TGraphObject *) override { ++Repaints; }
 };
 

@@ -11,6 +11,7 @@
 #include "lib/items/UndoBase.h"
 #include <QTimer>
 #include "lib/streams/StreamErrors.h"
+#include "TestDrawView.h"
 #include "TestSupport.h"
 
 namespace {
@@ -281,20 +282,12 @@ TEST(VectPictureTest, ResetKeepsTheObjectsThatFreeAllFrees)
 }
 
 // A window that counts its repaints.
-class TCountingView : public TDrawView {
+class TCountingView : public TTestDrawView {
 public:
     bool Painting = true;
     int Repaints = 0;
-    bool IsShowing() const override { return true; }
     bool PaintingEnabled() const override { return Painting; }
-    QSize PixelSize() const override { return QSize(200, 100); }
-    double ScaleX() const override { return 1; }
-    double ScaleY() const override { return 1; }
-    QPoint ScrollPosition() const override { return {}; }
-    QPoint ScrollUnit() const override { return QPoint(1, 1); }
-    void InvalidatePixels(const QRect &, bool) override {}
     void RepaintNow() override { ++Repaints; }
-    void RepaintObject(TGraphObject *) override {}
 };
 
 TEST(VectPictureTest, TimersLiveWhileWindowsShowTheDrawing)
