@@ -6,6 +6,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/messages/CheckFailure.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatInsulItem.h"
 #include "project/parts/PartFields.h"
@@ -45,8 +46,7 @@ QString WholeMm(double metres) { return QString::number(qint64(std::llround(metr
 TPropertyFloatField *FloatField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                 const char *property, int decimals, double min, double max)
 {
-    auto *field = NewPartField<TPropertyFloatField>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
+    auto *field = NewPropertyPartField<TPropertyFloatField>(owner, record, name, caption, property);
     field->SetNumFp(decimals);
     field->SetMinValue(min);
     field->SetMaxValue(max);
@@ -56,8 +56,7 @@ TPropertyFloatField *FloatField(QObject *owner, TQXDBRecord *record, const char 
 TPropertyStringField *StringField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                   const char *property, int length)
 {
-    auto *field = NewPartField<TPropertyStringField>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
+    auto *field = NewPropertyPartField<TPropertyStringField>(owner, record, name, caption, property);
     field->SetMaxLength(length);
     return field;
 }
@@ -65,16 +64,13 @@ TPropertyStringField *StringField(QObject *owner, TQXDBRecord *record, const cha
 TPropertyBooleanField *BoolField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                  const char *property)
 {
-    auto *field = NewPartField<TPropertyBooleanField>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
+    return NewPropertyPartField<TPropertyBooleanField>(owner, record, name, caption, property);
 }
 
 TPropertyIntegerField *IntField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                 const char *property, qint32 min, qint32 max)
 {
-    auto *field = NewPartField<TPropertyIntegerField>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
+    auto *field = NewPropertyPartField<TPropertyIntegerField>(owner, record, name, caption, property);
     field->SetMinValue(min);
     field->SetMaxValue(max);
     return field;
@@ -265,10 +261,7 @@ bool TDM_CatInsulations::CheckThickness(const QString &displaySymbol, bool show,
     TCheckResult &check = LastCheckResult();
     auto fail = [&](qint32 number, const QVariantList &args) {
         check.SetMessage(vkString, number, args);
-        check.Failed = true;
-        if (show)
-            ReportCheckResult();
-        return false;
+        return FailCheckResult(show);
     };
     if (IsBlankText(displaySymbol))
         return fail(TextNoSymbol, {});

@@ -14,7 +14,10 @@
 
 #include <cmath>
 
-TDM_CustomDatSettingsItem::TDM_CustomDatSettingsItem(QObject *owner) : TDM_CustomDatItem(owner) {}
+TDM_CustomDatSettingsItem::TDM_CustomDatSettingsItem(QObject *owner) : TDM_CustomDatRecordsItem(owner)
+{
+    FPostEditsOnStore = true;
+}
 
 TDM_CustomDatSettingsItem::~TDM_CustomDatSettingsItem() = default;
 
@@ -25,45 +28,6 @@ QList<TQXDBRecord *> TDM_CustomDatSettingsItem::PartRecords() const
         if (record)
             records.append(record);
     return records;
-}
-
-void TDM_CustomDatSettingsItem::LoadPart(TObjectStream &stream)
-{
-    for (TQXDBRecord *record : PartRecords())
-        record->LoadFieldValues(stream);
-    LoadOwnPart(stream);
-}
-
-void TDM_CustomDatSettingsItem::StorePart(TObjectStream &stream)
-{
-    const QList<TQXDBRecord *> records = PartRecords();
-    for (TQXDBRecord *record : records)
-        record->PostControlEdits();
-    for (TQXDBRecord *record : records)
-        record->StoreFieldValues(stream);
-    StoreOwnPart(stream);
-}
-
-void TDM_CustomDatSettingsItem::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
-
-void TDM_CustomDatSettingsItem::ClearData(quint8 flag)
-{
-    TDM_CustomDatItem::ClearData(flag);
-    for (TQXDBRecord *record : PartRecords())
-        record->ClearFields(true, false);
-}
-
-void TDM_CustomDatSettingsItem::RecalculateFormulas()
-{
-    TDM_CustomDatItem::RecalculateFormulas();
-    for (TQXDBRecord *record : PartRecords())
-        record->RecalculateFormulas();
-}
-
-void TDM_CustomDatSettingsItem::RefreshFields()
-{
-    for (TQXDBRecord *record : PartRecords())
-        record->FireChangeEventsAndRefresh();
 }
 
 void TDM_CustomDatSettingsItem::AllowEmptySettings()

@@ -2,10 +2,9 @@
 // The base of the project's settings parts (radiators, underfloor heating, heat sources, pipes,
 // valves): records built in code, R_CalcData, R_DefData and, where the part has one, R_DrawData.
 // Pass 1 holds the records' field-value lists in that order, then what the part adds
-// (StoreOwnPart); the result pass the result values of R_CalcData.
-#include "project/document/CustomDatItem.h"
-
-#include <QList>
+// (StoreOwnPart); the result pass the result values of R_CalcData. Edits still in the controls
+// are taken over before storing.
+#include "project/parts/RecordsPart.h"
 
 class TCatLookUp;
 class TCustomLookUp;
@@ -14,21 +13,11 @@ class TDataLookUpField;
 class TEventStringField;
 class TQXDBRecord;
 
-class TDM_CustomDatSettingsItem : public TDM_CustomDatItem {
+class TDM_CustomDatSettingsItem : public TDM_CustomDatRecordsItem {
     Q_OBJECT
 public:
     explicit TDM_CustomDatSettingsItem(QObject *owner = nullptr);
     ~TDM_CustomDatSettingsItem() override;
-
-    // The records' values, then LoadOwnPart.
-    void LoadPart(TObjectStream &stream) override;
-    // Every record's open edits posted, the records' values, then StoreOwnPart.
-    void StorePart(TObjectStream &stream) override;
-    void StoreResultPart(TObjectStream &stream) override;
-    // Every field of the records back to its default.
-    void ClearData(quint8 flag) override;
-    void RecalculateFormulas() override;
-    void RefreshFields() override;
 
     TQXDBRecord *R_CalcData = nullptr;
     TQXDBRecord *R_DefData = nullptr;
@@ -43,10 +32,7 @@ public:
 
 protected:
     // The records made, in stream order.
-    QList<TQXDBRecord *> PartRecords() const;
-    // What the part keeps after its records in pass 1.
-    virtual void LoadOwnPart(TObjectStream &) {}
-    virtual void StoreOwnPart(TObjectStream &) {}
+    QList<TQXDBRecord *> PartRecords() const override;
     // Empty settings are allowed: no field of the records is required (the root module asks for
     // the values a heating system needs).
     void AllowEmptySettings();

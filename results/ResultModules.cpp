@@ -56,28 +56,21 @@ TDM_CustomResProject *DM_ResProject() { return GResProject.data(); }
 TDM_CustomResProject::TDM_CustomResProject(QObject *owner) : TDM_CustomResItem(owner)
 {
     setObjectName(QStringLiteral("DM_ResProject"));
-    R_Data = NewPartRecord(this, "R_Data");
-    PF_CalcCounter = NewPartField<TDataIntegerField>(this, R_Data, "PF_CalcCounter", QString());
+    CreateProjectRecord(this);
     PF_CalcCounter->SetVisible(false);
     PF_CalcCounter->SetReadOnly(true);
-    PF_ProjectName1 = NewPartField<TDataStringField>(this, R_Data, "PF_ProjectName1", QStringLiteral("Projektbezeichnung"));
-    PF_ProjectName2 = NewPartField<TDataStringField>(this, R_Data, "PF_ProjectName2", QString());
     for (TDataStringField *name : {PF_ProjectName1, PF_ProjectName2}) {
         name->SetHint(ProjectNameHint());
         name->SetMaxLength(50);
         name->SetReadOnly(true);
     }
-    PF_CreationDateTime = NewPartField<TDataFloatField>(this, R_Data, "PF_CreationDateTime",
-                                                        QStringLiteral("Erstellungsdatum und Uhrzeit"));
     PF_CreationDateTime->SetHint(QStringLiteral("Erstellungsdatum und Uhrzeit des Projekts."));
     PF_CreationDateTime->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
         text = CreationDateTimeText();
         useDefaultProc = false;
     };
-    PF_DataFileName = NewPartField<TDataStringField>(this, R_Data, "PF_DataFileName", QStringLiteral("Datendatei"));
     PF_DataFileName->SetHint(QStringLiteral("Name der Datei mit Berechnungsdaten"));
     PF_DataFileName->SetReadOnly(true);
-    PF_CalcDataTime = NewPartField<TDataFloatField>(this, R_Data, "PF_CalcDataTime", QStringLiteral("Datum der Berechnung"));
     PF_CalcDataTime->SetReadOnly(true);
     FinishPartRecord(R_Data);
     GResProject = this;
@@ -97,13 +90,6 @@ void TDM_CustomResProject::LoadResultData(TObjectStream &stream) { R_Data->LoadF
 
 void TDM_CustomResProject::CopyFromProject()
 {
-    TDM_CustomDatProject *project = DM_DatProject();
-    if (!project)
-        return;
-    PF_CalcCounter->SetAsInteger(project->PF_CalcCounter->GetAsInteger());
-    PF_ProjectName1->SetAsString(project->PF_ProjectName1->GetAsString());
-    PF_ProjectName2->SetAsString(project->PF_ProjectName2->GetAsString());
-    PF_CreationDateTime->SetAsFloat(project->PF_CreationDateTime->GetAsFloat());
-    PF_DataFileName->SetAsString(project->PF_DataFileName->GetAsString());
-    PF_CalcDataTime->SetAsFloat(project->PF_CalcDataTime->GetAsFloat());
+    if (TDM_CustomDatProject *project = DM_DatProject())
+        CopyProjectValues(*project);
 }

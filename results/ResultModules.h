@@ -3,14 +3,12 @@
 // (material sets, producers, the results' project record, printouts) with its hooks for a
 // material collection, clearing, the results part of the results file and view settings; and the
 // results' project record, whose calculation counter tells whether the results are current.
+#include "project/parts/SimpleProjectParts.h"
+
 #include <QObject>
 
 class TObjectStream;
 class TReport;
-class TQXDBRecord;
-class TDataFloatField;
-class TDataIntegerField;
-class TDataStringField;
 
 class TDM_CustomResItem : public QObject {
     Q_OBJECT
@@ -35,7 +33,7 @@ public:
     virtual void StoreViewSettings(TObjectStream &stream);
 };
 
-class TDM_CustomResProject : public TDM_CustomResItem {
+class TDM_CustomResProject : public TDM_CustomResItem, public TProjectRecordFields {
     Q_OBJECT
 public:
     explicit TDM_CustomResProject(QObject *owner = nullptr);
@@ -48,14 +46,6 @@ public:
     QString CreationDateTimeText();
     // Takes counter, names, creation and calculation times and file name of the project record.
     void CopyFromProject();
-
-    TQXDBRecord *R_Data = nullptr;
-    TDataIntegerField *PF_CalcCounter = nullptr;
-    TDataStringField *PF_ProjectName1 = nullptr;
-    TDataStringField *PF_ProjectName2 = nullptr;
-    TDataFloatField *PF_CreationDateTime = nullptr;
-    TDataStringField *PF_DataFileName = nullptr;
-    TDataFloatField *PF_CalcDataTime = nullptr;
 };
 
 // The results' project record of the run (none before it is made or after it is gone).

@@ -1,6 +1,9 @@
 #include "project/items/RoomEntriesTable.h"
 
+#include "project/parts/PartFields.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 TRoomEntriesTable::TRoomEntriesTable(TRoomEntryKind kind, QObject *owner) : TDBTabData(owner), FKind(kind)
 {
@@ -77,4 +80,16 @@ bool TRoomEntriesTable::CheckCell(qint32 row, qint32 col, const QString &cellUpc
     if (row >= 0 && IsSettingsField(CellField(row, col)))
         return true;
     return TDBTabData::CheckCell(row, col, cellUpcase, cell);
+}
+
+TQXDBRecord *NewReceiversRoomRecord(QObject *module, TCustomQXDBRecord *itemRecord, TRoomEntriesTable *table,
+                                    TPropertyBooleanField *&needSelection)
+{
+    auto *record = new TQXDBRecord(module);
+    record->setObjectName(QStringLiteral("R_Data_Room"));
+    record->OnFLinkObject = [itemRecord](TCustomQXDBRecord *sender) { itemRecord->LinkObjectF(sender->LinkedObject()); };
+    table->SetQXDBRecord(record);
+    needSelection = NewPropertyPartField<TPropertyBooleanField>(module, record, "PF_NeedSelection",
+                                                                QStringLiteral("Auslegen"), "D_NeedSelection");
+    return record;
 }

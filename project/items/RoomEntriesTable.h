@@ -8,11 +8,17 @@
 // Room receivers take some values from the design settings whatever is typed into them (their
 // supply temperature and cooling): the columns of those fields are read-only in every row, and a
 // text typed or pasted into them is not stored.
+//
+// Also the room record the table shows, which radiators and coils make alike.
 #include "project/items/ProjectItemServices.h"
 #include "tables/DBTabData.h"
 
 #include <QList>
 #include <QPointer>
+
+class TCustomQXDBRecord;
+class TPropertyBooleanField;
+class TQXDBRecord;
 
 class TRoomEntriesTable : public TDBTabData {
     Q_OBJECT
@@ -33,3 +39,9 @@ private:
     TRoomEntryKind FKind;
     QList<QPointer<TCustomQXField>> FSettingsFields;
 };
+
+// The room record of a receivers' module, "R_Data_Room", shown by the table: the item it links is
+// linked into the module's item record too. Its first field is the item's selection switch
+// "Auslegen" (PF_NeedSelection, the item's D_NeedSelection).
+TQXDBRecord *NewReceiversRoomRecord(QObject *module, TCustomQXDBRecord *itemRecord, TRoomEntriesTable *table,
+                                    TPropertyBooleanField *&needSelection);

@@ -60,26 +60,41 @@ QString StoredDateTimeText(double value)
 
 TDM_CustomDatProject *DM_DatProject() { return GProject.data(); }
 
-TDM_CustomDatProject::TDM_CustomDatProject(QObject *owner) : TDM_CustomDatItem(owner)
+void TProjectRecordFields::CreateProjectRecord(QObject *module)
+{
+    R_Data = NewPartRecord(module, "R_Data");
+    PF_CalcCounter = NewPartField<TDataIntegerField>(module, R_Data, "PF_CalcCounter", QString());
+    PF_ProjectName1 = NewPartField<TDataStringField>(module, R_Data, "PF_ProjectName1", QStringLiteral("Projektbezeichnung"));
+    PF_ProjectName2 = NewPartField<TDataStringField>(module, R_Data, "PF_ProjectName2", QString());
+    PF_CreationDateTime = NewPartField<TDataFloatField>(module, R_Data, "PF_CreationDateTime",
+                                                        QStringLiteral("Erstellungsdatum und Uhrzeit"));
+    PF_DataFileName = NewPartField<TDataStringField>(module, R_Data, "PF_DataFileName", QStringLiteral("Datendatei"));
+    PF_CalcDataTime = NewPartField<TDataFloatField>(module, R_Data, "PF_CalcDataTime", QStringLiteral("Datum der Berechnung"));
+}
+
+void TProjectRecordFields::CopyProjectValues(const TProjectRecordFields &other)
+{
+    PF_CalcCounter->SetAsInteger(other.PF_CalcCounter->GetAsInteger());
+    PF_ProjectName1->SetAsString(other.PF_ProjectName1->GetAsString());
+    PF_ProjectName2->SetAsString(other.PF_ProjectName2->GetAsString());
+    PF_CreationDateTime->SetAsFloat(other.PF_CreationDateTime->GetAsFloat());
+    PF_DataFileName->SetAsString(other.PF_DataFileName->GetAsString());
+    PF_CalcDataTime->SetAsFloat(other.PF_CalcDataTime->GetAsFloat());
+}
+
+TDM_CustomDatProject::TDM_CustomDatProject(QObject *owner) : TDM_CustomDatRecordsItem(owner)
 {
     setObjectName(QStringLiteral("DM_DatProject"));
-    R_Data = NewPartRecord(this, "R_Data");
-    PF_CalcCounter = NewPartField<TDataIntegerField>(this, R_Data, "PF_CalcCounter", QString());
-    PF_ProjectName1 = NewPartField<TDataStringField>(this, R_Data, "PF_ProjectName1", QStringLiteral("Projektbezeichnung"));
+    CreateProjectRecord(this);
     PF_ProjectName1->SetMaxLength(50);
     PF_ProjectName1->OnChange = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
-    PF_ProjectName2 = NewPartField<TDataStringField>(this, R_Data, "PF_ProjectName2", QString());
     PF_ProjectName2->SetMaxLength(50);
-    PF_CreationDateTime = NewPartField<TDataFloatField>(this, R_Data, "PF_CreationDateTime",
-                                                        QStringLiteral("Erstellungsdatum und Uhrzeit"));
     PF_CreationDateTime->SetReadOnly(true);
     PF_CreationDateTime->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
         text = StoredDateTimeText(PF_CreationDateTime->GetAsFloat());
         useDefaultProc = false;
     };
-    PF_DataFileName = NewPartField<TDataStringField>(this, R_Data, "PF_DataFileName", QStringLiteral("Datendatei"));
     PF_DataFileName->OnChange = [this](TCustomQXField *) { SetCurrentProjectFileName(PF_DataFileName->GetAsString()); };
-    PF_CalcDataTime = NewPartField<TDataFloatField>(this, R_Data, "PF_CalcDataTime", QStringLiteral("Datum der Berechnung"));
     FinishPartRecord(R_Data);
     GProject = this;
 }
@@ -89,34 +104,21 @@ TDM_CustomDatProject::~TDM_CustomDatProject() = default;
 void TDM_CustomDatProject::LoadPart(TObjectStream &stream)
 {
     const QString fileName = PF_DataFileName->GetAsString();
-    R_Data->LoadFieldValues(stream);
+    TDM_CustomDatRecordsItem::LoadPart(stream);
     PF_DataFileName->SetAsString(fileName);
 }
 
-void TDM_CustomDatProject::StorePart(TObjectStream &stream) { R_Data->StoreFieldValues(stream); }
-
-void TDM_CustomDatProject::StoreResultPart(TObjectStream &stream) { R_Data->StoreResultFieldValues(stream); }
-
 void TDM_CustomDatProject::ClearData(quint8 flag)
 {
-    TDM_CustomDatItem::ClearData(flag);
-    R_Data->ClearFields(true, false);
+    TDM_CustomDatRecordsItem::ClearData(flag);
     PF_CreationDateTime->SetAsFloat(DateTimeToStoredReal(QDateTime::currentDateTime()));
 }
-
-void TDM_CustomDatProject::RecalculateFormulas()
-{
-    TDM_CustomDatItem::RecalculateFormulas();
-    R_Data->RecalculateFormulas();
-}
-
-void TDM_CustomDatProject::RefreshFields() { R_Data->FireChangeEventsAndRefresh(); }
 
 // ------------------------------------------------------------------ designer
 
 TDM_CustomDatDesigner *DM_DatDesigner() { return GDesigner.data(); }
 
-TDM_CustomDatDesigner::TDM_CustomDatDesigner(QObject *owner) : TDM_CustomDatItem(owner)
+TDM_CustomDatDesigner::TDM_CustomDatDesigner(QObject *owner) : TDM_CustomDatRecordsItem(owner)
 {
     setObjectName(QStringLiteral("DM_DatDesigner"));
     R_Data = NewPartRecord(this, "R_Data");
@@ -128,26 +130,6 @@ TDM_CustomDatDesigner::TDM_CustomDatDesigner(QObject *owner) : TDM_CustomDatItem
 }
 
 TDM_CustomDatDesigner::~TDM_CustomDatDesigner() = default;
-
-void TDM_CustomDatDesigner::LoadPart(TObjectStream &stream) { R_Data->LoadFieldValues(stream); }
-
-void TDM_CustomDatDesigner::StorePart(TObjectStream &stream) { R_Data->StoreFieldValues(stream); }
-
-void TDM_CustomDatDesigner::StoreResultPart(TObjectStream &stream) { R_Data->StoreResultFieldValues(stream); }
-
-void TDM_CustomDatDesigner::ClearData(quint8 flag)
-{
-    TDM_CustomDatItem::ClearData(flag);
-    R_Data->ClearFields(true, false);
-}
-
-void TDM_CustomDatDesigner::RecalculateFormulas()
-{
-    TDM_CustomDatItem::RecalculateFormulas();
-    R_Data->RecalculateFormulas();
-}
-
-void TDM_CustomDatDesigner::RefreshFields() { R_Data->FireChangeEventsAndRefresh(); }
 
 // ------------------------------------------------------------------ standards
 

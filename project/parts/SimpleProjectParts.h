@@ -5,6 +5,7 @@
 // design part keeps the base's empty lists). The project record's file-name field is put back after
 // every load and, when it changes, sets the program-wide current-file name.
 #include "project/document/CustomDatItem.h"
+#include "project/parts/RecordsPart.h"
 
 #include <QDateTime>
 
@@ -28,21 +29,8 @@ QString StoredDateTimeText(double value);
 
 // ------------------------------------------------------------------ project
 
-class TDM_CustomDatProject : public TDM_CustomDatItem {
-    Q_OBJECT
-public:
-    explicit TDM_CustomDatProject(QObject *owner = nullptr);
-    ~TDM_CustomDatProject() override;
-
-    // The record's values; the file name the record held before reading is put back afterwards.
-    void LoadPart(TObjectStream &stream) override;
-    void StorePart(TObjectStream &stream) override;
-    void StoreResultPart(TObjectStream &stream) override;
-    // The fields to their defaults, then the creation time is now.
-    void ClearData(quint8 flag) override;
-    void RecalculateFormulas() override;
-    void RefreshFields() override;
-
+// The project record's fields, which the results keep a copy of.
+struct TProjectRecordFields {
     TQXDBRecord *R_Data = nullptr;
     TDataIntegerField *PF_CalcCounter = nullptr;
     TDataStringField *PF_ProjectName1 = nullptr;
@@ -50,6 +38,27 @@ public:
     TDataFloatField *PF_CreationDateTime = nullptr;
     TDataStringField *PF_DataFileName = nullptr;
     TDataFloatField *PF_CalcDataTime = nullptr;
+
+    // R_Data of the module and its fields with their names and captions, in stream order; the
+    // record is not finished.
+    void CreateProjectRecord(QObject *module);
+    // Every field's value taken from the same field of other.
+    void CopyProjectValues(const TProjectRecordFields &other);
+};
+
+class TDM_CustomDatProject : public TDM_CustomDatRecordsItem, public TProjectRecordFields {
+    Q_OBJECT
+public:
+    explicit TDM_CustomDatProject(QObject *owner = nullptr);
+    ~TDM_CustomDatProject() override;
+
+    // The record's values; the file name the record held before reading is put back afterwards.
+    void LoadPart(TObjectStream &stream) override;
+    // The fields to their defaults, then the creation time is now.
+    void ClearData(quint8 flag) override;
+
+protected:
+    QList<TQXDBRecord *> PartRecords() const override { return {R_Data}; }
 };
 
 class TDM_DatProject : public TDM_CustomDatProject {
@@ -63,21 +72,17 @@ TDM_CustomDatProject *DM_DatProject();
 
 // ------------------------------------------------------------------ designer
 
-class TDM_CustomDatDesigner : public TDM_CustomDatItem {
+class TDM_CustomDatDesigner : public TDM_CustomDatRecordsItem {
     Q_OBJECT
 public:
     explicit TDM_CustomDatDesigner(QObject *owner = nullptr);
     ~TDM_CustomDatDesigner() override;
 
-    void LoadPart(TObjectStream &stream) override;
-    void StorePart(TObjectStream &stream) override;
-    void StoreResultPart(TObjectStream &stream) override;
-    void ClearData(quint8 flag) override;
-    void RecalculateFormulas() override;
-    void RefreshFields() override;
-
     TQXDBRecord *R_Data = nullptr;
     TDataStringField *PF_Designer = nullptr;
+
+protected:
+    QList<TQXDBRecord *> PartRecords() const override { return {R_Data}; }
 };
 
 class TDM_DatDesigner : public TDM_CustomDatDesigner {

@@ -1,6 +1,7 @@
 #include "rooms/families/CatRadiatorFamilies.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/ModuleClassHooks.h"
 #include "catalogue/ModuleCatalogueNames.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
@@ -18,20 +19,13 @@
 #include "tables/DBTabData.h"
 
 #include <QPointer>
-#include "lib/system/LiveInstances.h"
 
 ZRG_STREAM_CLASS(TCatRadiatorFamilyItem, TCatFamilyItem, 643)
 
-namespace {
-TLiveInstancesOf<TDM_CatRadiatorFamilies> &CurrentModule()
+TDM_CatRadiatorFamilies *DM_CatRadiatorFamilies()
 {
-    static TLiveInstancesOf<TDM_CatRadiatorFamilies> module;
-    return module;
+    return LiveInstancesOf<TDM_CatRadiatorFamilies>().Current();
 }
-
-} // namespace
-
-TDM_CatRadiatorFamilies *DM_CatRadiatorFamilies() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatRadiatorFamiliesVerInfo()
 {
@@ -64,8 +58,7 @@ TCustomCat *TCatRadiatorFamilyItem::GetMembersCat() const
 
 std::function<void(TDM_CatRadiatorFamilies &)> &TDM_CatRadiatorFamilies::FormsInstaller()
 {
-    static std::function<void(TDM_CatRadiatorFamilies &)> installer;
-    return installer;
+    return FormsInstallerOf<TDM_CatRadiatorFamilies>();
 }
 
 TDM_CatRadiatorFamilies::TDM_CatRadiatorFamilies(QObject *owner) : TDM_CatCustomWithBloAndPic(owner)
@@ -174,19 +167,14 @@ TDM_CatRadiatorFamilies::TDM_CatRadiatorFamilies(QObject *owner) : TDM_CatCustom
 
     Cat()->OnItemSelChange = [this](QObject *, TCatItem *item, bool) { CatItemSelChange(item); };
 
-    ChooseCompanionFileNames();
-    CurrentModule().Add(this);
-    DataModuleCreate();
-    LoadBlocksCat();
-    if (FormsInstaller())
-        FormsInstaller()(*this);
+    FinishBlocksModule(*this);
 }
 
 TDM_CatRadiatorFamilies::~TDM_CatRadiatorFamilies()
 {
     R_Items->LinkObjectSilently(nullptr);
     R_FamilyCatItem->LinkObjectSilently(nullptr);
-    CurrentModule().Remove(this);
+    LiveInstancesOf<TDM_CatRadiatorFamilies>().Remove(this);
 }
 
 TFileVerInfo &TDM_CatRadiatorFamilies::GetFileVerInfo() const { return CatRadiatorFamiliesVerInfo(); }

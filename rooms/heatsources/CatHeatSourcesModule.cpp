@@ -34,18 +34,10 @@ void SetUpCat(TCustomCat *cat, const char *name, const QString &caption)
     cat->SetCaption(caption);
 }
 
-template <class F>
-F *NewItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
-}
-
 TPropertyFloatField *NewItemReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                  const char *property, const QString &units, double min, double max, int decimals)
 {
-    auto *field = NewItemField<TPropertyFloatField>(owner, record, name, caption, property);
+    auto *field = NewPropertyPartField<TPropertyFloatField>(owner, record, name, caption, property);
     field->SetUnitsText(units);
     field->SetMinValue(min);
     field->SetMaxValue(max);
@@ -56,7 +48,7 @@ TPropertyFloatField *NewItemReal(QObject *owner, TQXDBRecord *record, const char
 TPropertyIntegerField *NewItemInteger(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                       const char *property, const QString &units, qint32 min, qint32 max)
 {
-    auto *field = NewItemField<TPropertyIntegerField>(owner, record, name, caption, property);
+    auto *field = NewPropertyPartField<TPropertyIntegerField>(owner, record, name, caption, property);
     field->SetUnitsText(units);
     field->SetMinValue(min);
     field->SetMaxValue(max);
@@ -137,7 +129,7 @@ TDM_CatHeatSourcesCO::TDM_CatHeatSourcesCO(QObject *owner)
     R_SeriesCatItem = NewPartRecord(this, "R_SeriesCatItem");
     CreateItemFields(R_SeriesCatItem, true);
     R_Series = NewPartRecord(this, "R_Series");
-    NewItemField<TPropertyStringField>(this, R_Series, "PF_Symbol", QStringLiteral("Symbol"), "Symbol");
+    NewPropertyPartField<TPropertyStringField>(this, R_Series, "PF_Symbol", QStringLiteral("Symbol"), "Symbol");
     FinishPartRecord(R_Series);
 
     ChooseFileNames();
@@ -154,16 +146,16 @@ void TDM_CatHeatSourcesCO::CreateItemFields(TQXDBRecord *record, bool readOnly)
 {
     record->BeginLoading();
     const auto string = [&](const char *name, const QString &caption, const char *property) {
-        return NewItemField<TPropertyStringField>(this, record, name, caption, property);
+        return NewPropertyPartField<TPropertyStringField>(this, record, name, caption, property);
     };
     const auto flag = [&](const char *name, const QString &caption, const char *property) {
-        return NewItemField<TPropertyBooleanField>(this, record, name, caption, property);
+        return NewPropertyPartField<TPropertyBooleanField>(this, record, name, caption, property);
     };
     string("PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol");
     string("PF_CatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
     string("PF_Description", QStringLiteral("Beschreibung"), "Description");
     string("PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    auto *typ = NewItemField<TPropertyLookUpField>(this, record, "PF_Typ", QStringLiteral("Typ"), "Typ");
+    auto *typ = NewPropertyPartField<TPropertyLookUpField>(this, record, "PF_Typ", QStringLiteral("Typ"), "Typ");
     typ->SetLookUp(LUp_Types);
     const QString flow = QStringLiteral("dm!+3!-/s");
     NewItemReal(this, record, "PF_Qnmin", QStringLiteral("Q!-n,min"), "Qnmin", flow, 0.001, 99, 3);

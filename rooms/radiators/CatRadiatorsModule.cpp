@@ -10,6 +10,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/messages/CheckFailure.h"
 #include "lib/text/TextHelpers.h"
 #include "catalogue/lists/CatColors.h"
 #include "catalogue/items/SeriesItems.h"
@@ -62,22 +63,6 @@ TLiveInstancesOf<TDM_CatRadiators> &CurrentModule()
 {
     static TLiveInstancesOf<TDM_CatRadiators> module;
     return module;
-}
-
-TLookUp *AddLookUp(QObject *owner, const char *name)
-{
-    auto *lookUp = new TLookUp(owner);
-    lookUp->setObjectName(QString::fromLatin1(name));
-    return lookUp;
-}
-
-TSubLookUp *AddSubLookUp(QObject *owner, const char *name, TCustomLookUp *of, std::initializer_list<qint32> ids)
-{
-    auto *sub = new TSubLookUp(owner);
-    sub->setObjectName(QString::fromLatin1(name));
-    sub->SetLookUp(of);
-    sub->IncludeIds(ids);
-    return sub;
 }
 
 void SetUpCat(TCustomCat *cat, const char *name, const QString &caption, quint8 id, const QString &fileName = {})
@@ -177,7 +162,7 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
         cat->SetViewCatDlg(CatDztDlg);
     }
 
-    LUp_Types = AddLookUp(this, "LUp_Types");
+    LUp_Types = NewPartLookUp(this, "LUp_Types", {});
     const struct {
         qint32 Id;
         const char *Caption;
@@ -213,24 +198,24 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     Cat()->SetItemsTypeLookUp(LUp_Types);
     IndCat()->SetItemsTypeLookUp(LUp_Types);
 
-    LUp_ConnTypes = AddLookUp(this, "LUp_ConnTypes");
+    LUp_ConnTypes = NewPartLookUp(this, "LUp_ConnTypes", {});
     LUp_ConnTypes->AddNewItem(QStringLiteral("Standard"), QString(), UndefInt);
     for (int v = 0; v < KConnVariantCount; ++v)
         LUp_ConnTypes->AddNewItem(ConnVariantCode(v), ConnVariantCode(v), v,
                                   QStringLiteral("@RADPIC:%1 Anschlussvarianten des Heizkörpers.").arg(ConnVariantCode(v)));
-    LUp_ConnPriority = AddLookUp(this, "LUp_ConnPriority");
+    LUp_ConnPriority = NewPartLookUp(this, "LUp_ConnPriority", {});
     for (quint8 v : ConnVariantPriority())
         LUp_ConnPriority->AddNewItem(ConnVariantCode(v), ConnVariantCode(v), v);
-    LUp_Beta2Def = AddLookUp(this, "LUp_Beta2Def");
+    LUp_Beta2Def = NewPartLookUp(this, "LUp_Beta2Def", {});
     LUp_Beta2Def->AddNewItem(QStringLiteral("Standard"), QString(), UndefInt);
     LUp_Beta2Def->AddNewItem(QStringLiteral("An Außenwand"), QStringLiteral("1.00"), 0);
     LUp_Beta2Def->AddNewItem(QStringLiteral("An Innenwand"), QStringLiteral("1.10"), 1);
     LUp_Beta2Def->AddNewItem(QStringLiteral("Unter Raumdecke"), QStringLiteral("1.10"), 2);
-    LUp_TVCheck = AddLookUp(this, "LUp_TVCheck");
+    LUp_TVCheck = NewPartLookUp(this, "LUp_TVCheck", {});
     LUp_TVCheck->AddNewItem(QStringLiteral("Standard"), QString(), UndefInt);
     LUp_TVCheck->AddNewItem(QStringLiteral("Ja"), QStringLiteral("T"), 1);
     LUp_TVCheck->AddNewItem(QStringLiteral("Nein"), QStringLiteral("N"), 0);
-    LUp_NL = AddLookUp(this, "LUp_NL");
+    LUp_NL = NewPartLookUp(this, "LUp_NL", {});
     const auto numbers = [this](const char *name, double from, double to, double step, quint8 decimals) {
         auto *lookUp = new TNumLookUp(this);
         lookUp->setObjectName(QString::fromLatin1(name));
@@ -248,11 +233,11 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     LUp_Qpr = numbers("LUp_Qpr", 5, 100, 5, 0);
     LUp_dT = numbers("LUp_dT", 5, 100, 5, 0);
     LUp_Beta1Pipe = numbers("LUp_Beta1Pipe", 0.05, 0.95, 0.05, 2);
-    SLUp_All = AddSubLookUp(this, "SLUp_All", LUp_Types,
+    SLUp_All = NewPartSubLookUp(this, "SLUp_All", LUp_Types,
                             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, 20, 21, 22, 23, 24});
-    SLUp_LeftConnTypes = AddSubLookUp(this, "SLUp_LeftConnTypes", LUp_ConnTypes,
+    SLUp_LeftConnTypes = NewPartSubLookUp(this, "SLUp_LeftConnTypes", LUp_ConnTypes,
                                       {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15});
-    SLUp_RightConnTypes = AddSubLookUp(this, "SLUp_RightConnTypes", LUp_ConnTypes,
+    SLUp_RightConnTypes = NewPartSubLookUp(this, "SLUp_RightConnTypes", LUp_ConnTypes,
                                        {7, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
     for (TCatLookUp **lookUp : {&CatLUp_All1, &CatLUp_All2}) {
         *lookUp = new TCatLookUp(this);
@@ -277,7 +262,7 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
                  {&SLUp_RuryOzebrH, &CatLUp_RuryOzebrH, "RuryOzebrH", {7, 8, 9, 10}},
                  {&SLUp_Scienne, &CatLUp_Scienne, "Scienne", {22}}};
     for (const auto &k : kinds) {
-        *k.Sub = AddSubLookUp(this, ("SLUp_" + QByteArray(k.Name)).constData(), LUp_Types, k.Ids);
+        *k.Sub = NewPartSubLookUp(this, ("SLUp_" + QByteArray(k.Name)).constData(), LUp_Types, k.Ids);
         *k.Cat = new TCatLookUp(this);
         (*k.Cat)->setObjectName(QStringLiteral("CatLUp_") + QLatin1String(k.Name));
         (*k.Cat)->SetCat(IndCat());
@@ -288,8 +273,8 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     LUp_All->setObjectName(QStringLiteral("LUp_All"));
     LUp_All->SetCat(IndCat());
     LUp_All->SetLookUpGroup(LUpG_AllSelections());
-    SLUp_TVCheck = AddSubLookUp(this, "SLUp_TVCheck", LUp_TVCheck, {0, 1});
-    LUp_Beta2 = AddSubLookUp(this, "LUp_Beta2", LUp_Beta2Def, {0, 1, 2});
+    SLUp_TVCheck = NewPartSubLookUp(this, "SLUp_TVCheck", LUp_TVCheck, {0, 1});
+    LUp_Beta2 = NewPartSubLookUp(this, "LUp_Beta2", LUp_Beta2Def, {0, 1, 2});
     const struct {
         TSubLookUp **Sub;
         const char *Name;
@@ -303,7 +288,7 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
                      {&SLUp_ConnDZTSetVKLeft, "SLUp_ConnDZTSetVKLeft", {6, 8, 15}},
                      {&SLUp_ConnDZTSetVKRight, "SLUp_ConnDZTSetVKRight", {7, 16, 17}}};
     for (const auto &v : valveSets)
-        *v.Sub = AddSubLookUp(this, v.Name, LUp_ConnTypes, v.Ids);
+        *v.Sub = NewPartSubLookUp(this, v.Name, LUp_ConnTypes, v.Ids);
 
     // The built-in valves follow the valve catalogue module.
     if (TCustomLookUp *valveTypes = RadiatorValveTypesLookUp()) {
@@ -480,26 +465,20 @@ bool TDM_CatRadiators::CheckRadiatorSymbol(const QString &symbol, TCatItem *&ite
 {
     item = nullptr;
     TCheckResult &check = LastCheckResult();
-    auto fail = [&] {
-        check.Failed = true;
-        if (report)
-            ReportCheckResult();
-        return false;
-    };
     if (IsBlankText(symbol)) {
         if (!required) {
             ClearCheckResult();
             return true;
         }
         check.SetMessage(vkString, qint32(TextFieldRequired), {});
-        return fail();
+        return FailCheckResult(report);
     }
     if (!FindRadiatorByDisplaySymbol(symbol, item)) {
         check.SetCode(ckNoCatalogueItem);
         check.ValueKind = vkString;
         check.ValueText = symbol.trimmed().toUpper();
         check.CatalogueName = Cat()->GetCaption();
-        return fail();
+        return FailCheckResult(report);
     }
     ClearCheckResult();
     return true;
@@ -514,10 +493,7 @@ bool TDM_CatRadiators::CheckRadiatorSize(const QString &symbol, bool report, dou
     TCheckResult &check = LastCheckResult();
     auto fail = [&](qint64 number, const QVariantList &args) {
         check.SetMessage(vkFloat, qint32(number), args);
-        check.Failed = true;
-        if (report)
-            ReportCheckResult();
-        return false;
+        return FailCheckResult(report);
     };
     if (item && item->GetIsSeries() && size > 0)
         return fail(TextSeriesHasNoSize, {symbol.trimmed()});

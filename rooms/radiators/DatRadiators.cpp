@@ -3,6 +3,7 @@
 #include "catalogue/modules/CatDataModule.h"
 #include "catalogue/catalogues/CustomCat.h"
 #include "controls/VisualServices.h"
+#include "lib/messages/CheckFailure.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -657,16 +658,7 @@ void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField
 
 void TDM_CustomDatRadiators::CreateRoomRecord()
 {
-    R_Data_Room = new TQXDBRecord(this);
-    R_Data_Room->setObjectName(QStringLiteral("R_Data_Room"));
-    R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
-    TD_RadInRoom->SetQXDBRecord(R_Data_Room);
-
-    PF_NeedSelection = new TPropertyBooleanField(this);
-    PF_NeedSelection->setObjectName(QStringLiteral("PF_NeedSelection"));
-    PF_NeedSelection->SetCaption(QStringLiteral("Auslegen"));
-    PF_NeedSelection->SetRecord(R_Data_Room);
-    PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
+    R_Data_Room = NewReceiversRoomRecord(this, R_Item, TD_RadInRoom, PF_NeedSelection);
     PF_NeedSelection_EXT = NewNeedSelectionExtField(this, R_Data_Room);
     // The column shows its whole caption.
     PF_NeedSelection_EXT->SetTabDisplayLength(8);
@@ -763,11 +755,8 @@ double TDM_CustomDatRadiators::Deficit(const TDatRadiatorCustom &radiator)
 
 quint8 TDM_CustomDatRadiators::Refuse(qint32 number, const QVariantList &args, bool showErrMsg)
 {
-    TCheckResult &check = LastCheckResult();
-    check.SetMessage(vkString, number, args);
-    check.Failed = true;
-    if (showErrMsg)
-        ReportCheckResult();
+    LastCheckResult().SetMessage(vkString, number, args);
+    FailCheckResult(showErrMsg);
     return ckCustomMessage;
 }
 

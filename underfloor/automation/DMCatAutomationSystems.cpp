@@ -1,6 +1,7 @@
 #include "underfloor/automation/DMCatAutomationSystems.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/ModuleClassHooks.h"
 #include "catalogue/ModuleCatalogueNames.h"
 #include "lib/streams/FileVerInfo.h"
 #include "project/parts/PartFields.h"
@@ -15,18 +16,11 @@
 #include "underfloor/UFCatalogueFields.h"
 
 #include <QPointer>
-#include "lib/system/LiveInstances.h"
 
-namespace {
-TLiveInstancesOf<TDM_CatAutomationSystems> &CurrentModule()
+TDM_CatAutomationSystems *DM_CatAutomationSystems()
 {
-    static TLiveInstancesOf<TDM_CatAutomationSystems> module;
-    return module;
+    return LiveInstancesOf<TDM_CatAutomationSystems>().Current();
 }
-
-} // namespace
-
-TDM_CatAutomationSystems *DM_CatAutomationSystems() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatAutomationSystemsVerInfo()
 {
@@ -36,8 +30,7 @@ TFileVerInfo &CatAutomationSystemsVerInfo()
 
 std::function<void(TDM_CatAutomationSystems &)> &TDM_CatAutomationSystems::FormsInstaller()
 {
-    static std::function<void(TDM_CatAutomationSystems &)> installer;
-    return installer;
+    return FormsInstallerOf<TDM_CatAutomationSystems>();
 }
 
 TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCustomWithBloAndPic(owner)
@@ -94,18 +87,13 @@ TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCust
     };
     TD_Slots->SetQXDBRecord(R_Slot);
 
-    ChooseCompanionFileNames();
-    CurrentModule().Add(this);
-    DataModuleCreate();
-    LoadBlocksCat();
-    if (FormsInstaller())
-        FormsInstaller()(*this);
+    FinishBlocksModule(*this);
 }
 
 TDM_CatAutomationSystems::~TDM_CatAutomationSystems()
 {
     R_Slot->LinkObjectSilently(nullptr);
-    CurrentModule().Remove(this);
+    LiveInstancesOf<TDM_CatAutomationSystems>().Remove(this);
 }
 
 TFileVerInfo &TDM_CatAutomationSystems::GetFileVerInfo() const { return CatAutomationSystemsVerInfo(); }

@@ -1,6 +1,7 @@
 #include "underfloor/automation/DMCatAutomationSystemsElements.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/modules/ModuleClassHooks.h"
 #include "catalogue/ModuleCatalogueNames.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
@@ -17,17 +18,11 @@
 #include "underfloor/UFCatalogueFields.h"
 
 #include <QPointer>
-#include "lib/system/LiveInstances.h"
 
-namespace {
-TLiveInstancesOf<TDM_CatAutomationSystemsElements> &CurrentModule()
+TDM_CatAutomationSystemsElements *DM_CatAutomationSystemsElements()
 {
-    static TLiveInstancesOf<TDM_CatAutomationSystemsElements> module;
-    return module;
+    return LiveInstancesOf<TDM_CatAutomationSystemsElements>().Current();
 }
-} // namespace
-
-TDM_CatAutomationSystemsElements *DM_CatAutomationSystemsElements() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatAutomationSystemsElementsVerInfo()
 {
@@ -37,8 +32,7 @@ TFileVerInfo &CatAutomationSystemsElementsVerInfo()
 
 std::function<void(TDM_CatAutomationSystemsElements &)> &TDM_CatAutomationSystemsElements::FormsInstaller()
 {
-    static std::function<void(TDM_CatAutomationSystemsElements &)> installer;
-    return installer;
+    return FormsInstallerOf<TDM_CatAutomationSystemsElements>();
 }
 
 TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owner) : TDM_CatCustomWithBloAndPic(owner)
@@ -150,18 +144,13 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
     TD_DatWielkoscListwyItem->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = DeleteBarSize(row); };
     TD_DatWielkoscListwyItem->SetQXDBRecord(R_WielkoscListwy);
 
-    ChooseCompanionFileNames();
-    CurrentModule().Add(this);
-    DataModuleCreate();
-    LoadBlocksCat();
-    if (FormsInstaller())
-        FormsInstaller()(*this);
+    FinishBlocksModule(*this);
 }
 
 TDM_CatAutomationSystemsElements::~TDM_CatAutomationSystemsElements()
 {
     R_WielkoscListwy->LinkObjectSilently(nullptr);
-    CurrentModule().Remove(this);
+    LiveInstancesOf<TDM_CatAutomationSystemsElements>().Remove(this);
 }
 
 TFileVerInfo &TDM_CatAutomationSystemsElements::GetFileVerInfo() const { return CatAutomationSystemsElementsVerInfo(); }

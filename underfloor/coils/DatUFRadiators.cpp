@@ -3,6 +3,7 @@
 #include "catalogue/catalogues/CustomCat.h"
 #include "catalogue/variables/VarCat.h"
 #include "controls/VisualServices.h"
+#include "lib/messages/CheckFailure.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -152,15 +153,22 @@ TDatUFRadiatorCustom *TDM_CustomDatUFRadiators::CurrentCoil() const
     return dynamic_cast<TDatUFRadiatorCustom *>(R_Item->LinkedObject());
 }
 
+TCatUFRadiatorItem *TDM_CustomDatUFRadiators::CurrentConstructionOrMessage(TDatUFRadiatorCustom *&coil) const
+{
+    coil = CurrentCoil();
+    TCatUFRadiatorItem *construction = coil ? coil->GetConstructionItem() : nullptr;
+    if (!construction)
+        ErrorBox(KTextNoConstruction);
+    return construction;
+}
+
 bool TDM_CustomDatUFRadiators::PF_DTPullDown(QObject *control, const std::function<void(const QString &)> &setText,
                                              const QString &text)
 {
-    TDatUFRadiatorCustom *coil = CurrentCoil();
-    TCatUFRadiatorItem *construction = coil ? coil->GetConstructionItem() : nullptr;
-    if (!construction) {
-        ErrorBox(KTextNoConstruction);
+    TDatUFRadiatorCustom *coil = nullptr;
+    TCatUFRadiatorItem *construction = CurrentConstructionOrMessage(coil);
+    if (!construction)
         return false;
-    }
     construction->GetUFRadSystem()->PullDownSpacings(control, coil->GetDnPrim(), 0, 0, text, true, setText);
     return true;
 }
@@ -168,12 +176,10 @@ bool TDM_CustomDatUFRadiators::PF_DTPullDown(QObject *control, const std::functi
 bool TDM_CustomDatUFRadiators::PF_DDNPullDown(QObject *control, const std::function<void(const QString &)> &setText,
                                               const QString &text)
 {
-    TDatUFRadiatorCustom *coil = CurrentCoil();
-    TCatUFRadiatorItem *construction = coil ? coil->GetConstructionItem() : nullptr;
-    if (!construction) {
-        ErrorBox(KTextNoConstruction);
+    TDatUFRadiatorCustom *coil = nullptr;
+    TCatUFRadiatorItem *construction = CurrentConstructionOrMessage(coil);
+    if (!construction)
         return false;
-    }
     construction->GetUFRadSystem()->PullDownDn(control, true, 0, 0, text, setText);
     return true;
 }
@@ -730,14 +736,7 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
 
 void TDM_CustomDatUFRadiators::CreateRoomRecord()
 {
-    R_Data_Room = new TQXDBRecord(this);
-    R_Data_Room->setObjectName(QStringLiteral("R_Data_Room"));
-    R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
-    TD_RadInRoom->SetQXDBRecord(R_Data_Room);
-
-    PF_NeedSelection = new TPropertyBooleanField(this);
-    NameField(PF_NeedSelection, "PF_NeedSelection", QStringLiteral("Auslegen"), R_Data_Room);
-    PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
+    R_Data_Room = NewReceiversRoomRecord(this, R_Item, TD_RadInRoom, PF_NeedSelection);
     PF_NeedSelection->SetTabCaption(QStringLiteral("Ausl"));
     PF_NeedSelection->SetVisible(false);
     PF_NeedSelection->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
@@ -804,11 +803,8 @@ void TDM_CustomDatUFRadiators::StandardDataGetTabCellStyle(TCustomQXField *field
 
 quint8 TDM_CustomDatUFRadiators::Refuse(qint32 number, const QVariantList &args, bool showErrMsg)
 {
-    TCheckResult &check = LastCheckResult();
-    check.SetMessage(vkString, number, args);
-    check.Failed = true;
-    if (showErrMsg)
-        ReportCheckResult();
+    LastCheckResult().SetMessage(vkString, number, args);
+    FailCheckResult(showErrMsg);
     return ckCustomMessage;
 }
 

@@ -15,6 +15,7 @@
 class QPainter;
 class QPixmap;
 class QRect;
+class TCatUFRadiatorItem;
 class TCustomCat;
 class TDatUFRadiatorCustom;
 class TEventFloatField;
@@ -51,6 +52,8 @@ public:
 
     // The coil R_Item shows; none when it shows none.
     TDatUFRadiatorCustom *CurrentCoil() const;
+    // The construction of the current coil (also set); none, after the message, without one.
+    TCatUFRadiatorItem *CurrentConstructionOrMessage(TDatUFRadiatorCustom *&coil) const;
     // Required less delivered output, W; undefined when either is.
     static double Deficit(const TDatUFRadiatorCustom &coil);
 

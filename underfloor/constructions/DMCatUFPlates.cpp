@@ -26,8 +26,7 @@ TLiveInstancesOf<TDM_CatUFPlates> &CurrentModule()
 TPropertyStringField *StringField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                   const char *property, int length)
 {
-    auto *field = NewPartField<TPropertyStringField>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
+    auto *field = NewPropertyPartField<TPropertyStringField>(owner, record, name, caption, property);
     field->SetMaxLength(length);
     return field;
 }
@@ -35,8 +34,7 @@ TPropertyStringField *StringField(QObject *owner, TQXDBRecord *record, const cha
 TPropertyFloatField *FloatField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                 const char *property, const QString &units, int decimals)
 {
-    auto *field = NewPartField<TPropertyFloatField>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
+    auto *field = NewPropertyPartField<TPropertyFloatField>(owner, record, name, caption, property);
     field->SetUnits(units);
     field->SetNumFp(decimals);
     return field;

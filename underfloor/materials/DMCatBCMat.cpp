@@ -4,6 +4,7 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/messages/CheckFailure.h"
 #include "lib/text/TextHelpers.h"
 #include "project/document/DMDat.h"
 #include "project/document/RootModuleSeam.h"
@@ -32,8 +33,7 @@ const QString KCrLf = QStringLiteral("\r\n");
 TPropertyFloatField *LayerValue(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                 const char *property, const QString &units, int decimals)
 {
-    auto *field = NewPartField<TPropertyFloatField>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
+    auto *field = NewPropertyPartField<TPropertyFloatField>(owner, record, name, caption, property);
     field->SetUnits(units);
     field->SetNumFp(decimals);
     field->SetCalculated(true);
@@ -492,12 +492,6 @@ void TDM_CatBCMat::PopupMaterialSelectList(QObject *control, const QStringList &
 bool TDM_CatBCMat::CheckLayerSymbol(const QString &text, bool required, bool report)
 {
     TCheckResult &check = LastCheckResult();
-    auto fail = [&] {
-        check.Failed = true;
-        if (report)
-            ReportCheckResult();
-        return false;
-    };
     if (IsBlankText(text)) {
         if (!required) {
             ClearCheckResult();
@@ -506,7 +500,7 @@ bool TDM_CatBCMat::CheckLayerSymbol(const QString &text, bool required, bool rep
         check.SetCode(ckMissing);
         check.ValueKind = vkString;
         check.FieldName = QStringLiteral("Symbol");
-        return fail();
+        return FailCheckResult(report);
     }
     if (TCatBCMatItem0 *material = FindMaterial(text)) {
         LUp_UsedMat->AddCatItem(material);
@@ -518,7 +512,7 @@ bool TDM_CatBCMat::CheckLayerSymbol(const QString &text, bool required, bool rep
     check.ValueText = text.trimmed();
     check.CatalogueName = LoadNumberedText(TextMaterialsCatalogue);
     check.FieldName = QStringLiteral("Symbol");
-    return fail();
+    return FailCheckResult(report);
 }
 
 TStreamableObject *TDM_CatBCMat::GetCurrentLayer() const { return R_MatLayer->LinkedObject(); }

@@ -50,8 +50,7 @@ template <class F>
 F *Bound(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property,
          const char *units = nullptr)
 {
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
+    auto *field = NewPropertyPartField<F>(owner, record, name, caption, property);
     if (units)
         field->SetUnits(QString::fromUtf8(units));
     return field;

@@ -1,6 +1,7 @@
 #include "valves/runs/DatPipes.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "lib/messages/CheckFailure.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/Symbols.h"
@@ -468,11 +469,8 @@ void TDM_CustomDatPipes::CreateItemFields()
 
 quint8 TDM_CustomDatPipes::Refuse(qint32 number, const QVariantList &args, bool showErrMsg)
 {
-    TCheckResult &check = LastCheckResult();
-    check.SetMessage(vkString, number, args);
-    check.Failed = true;
-    if (showErrMsg)
-        ReportCheckResult();
+    LastCheckResult().SetMessage(vkString, number, args);
+    FailCheckResult(showErrMsg);
     return ckCustomMessage;
 }
 
