@@ -24,6 +24,16 @@ private:
 };
 } // namespace
 
+void AddOptionTreeFields(TReportMemTable &table)
+{
+    table.AddField(QStringLiteral("ID"), TMemFieldType::Int32);
+    table.AddField(QStringLiteral("ID_PARENT"), TMemFieldType::Int32);
+    table.AddField(QStringLiteral("NAME"), TMemFieldType::Text);
+    table.AddField(QStringLiteral("VALUE"), TMemFieldType::Boolean);
+    table.AddField(QStringLiteral("PARAM_ID"), TMemFieldType::Int32);
+    table.AddField(QStringLiteral("FIND_TEXT"), TMemFieldType::Text);
+}
+
 void TItemViewFormat::BindParamsTable(TReportMemTable *table)
 {
     if (!table || !table->HasField(QStringLiteral("VALUE"))) {
