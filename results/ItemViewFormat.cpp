@@ -26,12 +26,11 @@ private:
 
 void AddOptionTreeFields(TReportMemTable &table)
 {
-    table.AddField(QStringLiteral("ID"), TMemFieldType::Int32);
-    table.AddField(QStringLiteral("ID_PARENT"), TMemFieldType::Int32);
-    table.AddField(QStringLiteral("NAME"), TMemFieldType::Text);
-    table.AddField(QStringLiteral("VALUE"), TMemFieldType::Boolean);
-    table.AddField(QStringLiteral("PARAM_ID"), TMemFieldType::Int32);
-    table.AddField(QStringLiteral("FIND_TEXT"), TMemFieldType::Text);
+    using F = TMemFieldType;
+    const std::pair<const char *, F> fields[] = {{"ID", F::Int32},    {"ID_PARENT", F::Int32}, {"NAME", F::Text},
+                                                 {"VALUE", F::Boolean}, {"PARAM_ID", F::Int32}, {"FIND_TEXT", F::Text}};
+    for (const auto &[name, type] : fields)
+        table.AddField(QString::fromLatin1(name), type);
 }
 
 void TItemViewFormat::BindParamsTable(TReportMemTable *table)
