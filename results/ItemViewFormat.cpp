@@ -24,6 +24,15 @@ private:
 };
 } // namespace
 
+void AddOptionTreeFields(TReportMemTable &table)
+{
+    using F = TMemFieldType;
+    const std::pair<const char *, F> fields[] = {{"ID", F::Int32},    {"ID_PARENT", F::Int32}, {"NAME", F::Text},
+                                                 {"VALUE", F::Boolean}, {"PARAM_ID", F::Int32}, {"FIND_TEXT", F::Text}};
+    for (const auto &[name, type] : fields)
+        table.AddField(QString::fromLatin1(name), type);
+}
+
 void TItemViewFormat::BindParamsTable(TReportMemTable *table)
 {
     if (!table || !table->HasField(QStringLiteral("VALUE"))) {

@@ -32,3 +32,7 @@ protected:
 private:
     QPointer<TReportMemTable> FParamsTable;
 };
+
+// The columns of a printout's option tree (the table a view format binds): ID, ID_PARENT, NAME,
+// VALUE, PARAM_ID and FIND_TEXT, the text a row's section is found by in the preview.
+void AddOptionTreeFields(TReportMemTable &table);

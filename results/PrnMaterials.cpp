@@ -4,6 +4,7 @@
 #include "project/building/CustomDatBuilding.h"
 #include "project/parts/SimpleProjectParts.h"
 #include "records/fields/StringFields.h"
+#include "results/ItemViewFormat.h"
 #include "results/ReportMemTable.h"
 #include "rooms/groups/DatRoomGroup.h"
 #include "rooms/room/DatRoomsZRG.h"
@@ -87,13 +88,8 @@ TDM_PrnMaterials::TDM_PrnMaterials(QObject *owner) : QObject(owner)
                                    {"GRUPA_NAZWA", F::Text},
                                    {"GRUPA_FIND_TEXT", F::Text},
                                    {"WIDOCZNY", F::Boolean}});
-    mdParamsTree = NewTable(this, "mdParamsTree",
-                            {{"ID", F::Int32},
-                             {"ID_PARENT", F::Int32},
-                             {"NAME", F::Text},
-                             {"VALUE", F::Boolean},
-                             {"PARAM_ID", F::Int32},
-                             {"FIND_TEXT", F::Text}});
+    mdParamsTree = NewTable(this, "mdParamsTree", {});
+    AddOptionTreeFields(*mdParamsTree);
     mdParametry = NewTable(this, "mdParametry", {{"UKRYJ_CENY", F::Boolean}});
     const TColumns element = {{"ID", F::Int32},
                                                                         {"ID_GRUPA_POMIESZCZEN", F::Int32},

@@ -41,8 +41,6 @@
 #include "underfloor/constructions/CatUFRadiatorItem.h"
 #include "underfloor/systems/DatUFRadSystem.h"
 
-#include <QDir>
-#include <QFile>
 #include <QScopeGuard>
 #include <map>
 
@@ -51,15 +49,28 @@ QPointer<TDM_PrnZRGResults> GModule;
 
 using F = TMemFieldType;
 
-TReportMemTable *NewTable(QObject *owner, const char *name, const QString &dataSet,
-                          std::initializer_list<std::pair<const char *, F>> fields)
+using TFields = std::initializer_list<std::pair<const char *, F>>;
+
+void AddFields(TReportMemTable *table, TFields fields)
+{
+    for (const auto &[field, type] : fields)
+        table->AddField(QString::fromLatin1(field), type);
+}
+
+TReportMemTable *NewTable(QObject *owner, const char *name, const QString &dataSet, TFields fields)
 {
     // The data-set name is the table's name.
     Q_UNUSED(name);
     auto *table = new TReportMemTable(dataSet, owner);
-    for (const auto &[field, type] : fields)
-        table->AddField(QString::fromLatin1(field), type);
+    AddFields(table, fields);
     return table;
+}
+
+// The columns of the five results every level of the building tree shows (SetResults).
+void AddResultFields(TReportMemTable *table)
+{
+    AddFields(table, {{"PF_R_A", F::Real}, {"PF_R_V", F::Real}, {"PF_R_QHLc", F::Real}, {"PF_R_QA", F::Real},
+                      {"PF_R_QV", F::Real}});
 }
 
 // The rows of the option tree: ID, parent (0 none), text number, find text.
@@ -211,6 +222,25 @@ qint32 DefaultPipelinesSystem()
 
 QString GroupSymbol(const TDatRoomGroup *group) { return group ? group->GetDisplaySymbol() : QString(); }
 
+// A row per linked receiver of the room with a result display symbol: its symbol, the room and the
+// room group, and what Fill writes.
+template <class TReceiver, class TFill>
+void AppendReceiverRows(TReportMemTable *table, const TDatRoomZRG &room, qint32 count,
+                        TReceiver *(TDatRoomZRG::*receiver)(qint32) const, TFill fill)
+{
+    for (qint32 i = 0; i < count; ++i) {
+        const TReceiver *item = (room.*receiver)(i);
+        if (!item || item->GetR_DisplaySymbol().trimmed().isEmpty())
+            continue;
+        table->Append();
+        table->SetValue(QStringLiteral("Symbol"), item->GetR_DisplaySymbol());
+        table->SetValue(QStringLiteral("Room"), room.GetDisplaySymbol());
+        table->SetValue(QStringLiteral("PF_RoomGroup_Symbol"), GroupSymbol(room.GetRoomGroup()));
+        fill(*item);
+        table->Post();
+    }
+}
+
 // Case-blind display-symbol order of the constructions, each once.
 struct TDisplaySymbolLess {
     bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
@@ -230,13 +260,9 @@ TDM_PrnZRGResults::TDM_PrnZRGResults(QObject *owner) : TDM_CustomDatItem(owner)
                           {"PF_Address", F::Text},
                           {"PF_Designer", F::Text},
                           {"PF_ZRG_Tsr_Trr_Convect", F::Text},
-                          {"PF_ZRG_Tsr_Trr_Floor", F::Text},
-                          {"PF_R_A", F::Real},
-                          {"PF_R_V", F::Real},
-                          {"PF_R_QHLc", F::Real},
-                          {"PF_R_QA", F::Real},
-                          {"PF_R_QV", F::Real},
-                          {"PF_LiczbaPomieszczen", F::Int32},
+                          {"PF_ZRG_Tsr_Trr_Floor", F::Text}});
+    AddResultFields(mdBudynek);
+    AddFields(mdBudynek, {{"PF_LiczbaPomieszczen", F::Int32},
                           {"PipesSystem", F::Text},
                           {"HasMainFold", F::Boolean},
                           {"PipeSystemSymbol", F::Text},
@@ -244,13 +270,9 @@ TDM_PrnZRGResults::TDM_PrnZRGResults(QObject *owner) : TDM_CustomDatItem(owner)
     mdFloor = NewTable(this, "mdFloor", QStringLiteral("Floor"),
                        {{"PF_StoreyTyp", F::Text},
                         {"PF_Description", F::Text},
-                        {"PF_Symbol", F::Text},
-                        {"PF_R_A", F::Real},
-                        {"PF_R_V", F::Real},
-                        {"PF_R_QHLc", F::Real},
-                        {"PF_R_QA", F::Real},
-                        {"PF_R_QV", F::Real},
-                        {"PF_LiczbaPomieszczen", F::Int32}});
+                        {"PF_Symbol", F::Text}});
+    AddResultFields(mdFloor);
+    AddFields(mdFloor, {{"PF_LiczbaPomieszczen", F::Int32}});
     mdRoomGroup = NewTable(this, "mdRoomGroup", QStringLiteral("RoomGroup"),
                            {{"HasUFRadiators", F::Boolean},
                             {"PF_UFManifofdDisplaySymbol", F::Text},
@@ -275,14 +297,9 @@ TDM_PrnZRGResults::TDM_PrnZRGResults(QObject *owner) : TDM_CustomDatItem(owner)
                             {"PF_SkrzynkaSymbolConv", F::Text},
                             {"PF_SkrzynkaOpisConv", F::Text},
                             {"PF_Description", F::Text},
-                            {"PF_Symbol", F::Text},
-                            {"PF_R_A", F::Real},
-                            {"PF_R_V", F::Real},
-                            {"PF_R_QHLc", F::Real},
-                            {"PF_R_QA", F::Real},
-                            {"PF_R_QV", F::Real},
-                            {"PF_Floor_Symbol", F::Text},
-                            {"PF_LiczbaPomieszczen", F::Int32}});
+                            {"PF_Symbol", F::Text}});
+    AddResultFields(mdRoomGroup);
+    AddFields(mdRoomGroup, {{"PF_Floor_Symbol", F::Text}, {"PF_LiczbaPomieszczen", F::Int32}});
     mdPomieszczenia = NewTable(this, "mdPomieszczenia", QStringLiteral("Pomieszczenia"),
                                {{"PF_Room", F::Text},
                                 {"PF_RoomType", F::Text},
@@ -385,13 +402,8 @@ TDM_PrnZRGResults::TDM_PrnZRGResults(QObject *owner) : TDM_CustomDatItem(owner)
     mdParametry = new TReportMemTable(QStringLiteral("Parametry"), this);
     for (const auto &[id, flag] : ParamFlags())
         mdParametry->AddField(QString::fromLatin1(flag), F::Boolean);
-    mdParamsTree = NewTable(this, "mdParamsTree", QStringLiteral("ParamsTree"),
-                            {{"ID", F::Int32},
-                             {"ID_PARENT", F::Int32},
-                             {"NAME", F::Text},
-                             {"VALUE", F::Boolean},
-                             {"PARAM_ID", F::Int32},
-                             {"FIND_TEXT", F::Text}});
+    mdParamsTree = NewTable(this, "mdParamsTree", QStringLiteral("ParamsTree"), {});
+    AddOptionTreeFields(*mdParamsTree);
     BuildOptionTree();
     FOptionFormat = new TItemViewFormat(this, KFormatKind);
     FOptionFormat->BindParamsTable(mdParamsTree);
@@ -620,13 +632,7 @@ bool TDM_PrnZRGResults::FillResultsPrintout()
     TReport *report = Report.data();
     bool loaded = false;
     if (report) {
-        QFile file(QDir(ReportsFolder()).filePath(QString::fromLatin1(KTemplateName) + QStringLiteral(".json")));
-        if (file.open(QIODevice::ReadOnly))
-            try {
-                report->LoadFromText(file.readAll());
-                loaded = true;
-            } catch (const Exception &) {
-            }
+        loaded = report->LoadFromFileQuietly(QString::fromLatin1(KTemplateName));
         if (!loaded)
             report->Clear();
     }
@@ -739,48 +745,35 @@ bool TDM_PrnZRGResults::FillResultsPrintout()
                     t->SetValue(QStringLiteral("TermFloorOpis"), thermostat->GetD_Description());
                 }
             t->Post();
-            if (hasRadiators)
-                for (qint32 r = 0; r < room->RadiatorLinkCount(); ++r) {
-                    const TDatRadItemZRG *radiator = room->Radiator(r);
-                    if (!radiator || radiator->GetR_DisplaySymbol().trimmed().isEmpty())
-                        continue;
-                    auto *rt = mdConvectRadiator;
-                    rt->Append();
-                    rt->SetValue(QStringLiteral("Symbol"), radiator->GetR_DisplaySymbol());
-                    rt->SetValue(QStringLiteral("CatNumber"), radiator->GetR_CatSymbol());
-                    SetDefined(rt, "L", radiator->GetR_L());
-                    SetDefined(rt, "H", radiator->GetR_H());
-                    SetDefined(rt, "G", radiator->GetR_G());
-                    rt->SetValue(QStringLiteral("Room"), room->GetDisplaySymbol());
-                    if (!IsUndefinedReal(radiator->GetR_Q()))
-                        rt->SetValue(QStringLiteral("Q_R"), RealToVariant(radiator->GetR_Qr()));
-                    rt->SetValue(QStringLiteral("DN"), radiator->GetR_DnStrPrim());
-                    rt->SetValue(QStringLiteral("PF_RoomGroup_Symbol"), GroupSymbol(roomGroup));
-                    rt->Post();
-                }
-            if (hasCoils)
-                for (qint32 c = 0; c < room->CoilLinkCount(); ++c) {
-                    const TDatUFRadItemZRG *coil = room->Coil(c);
-                    if (!coil || coil->GetR_DisplaySymbol().trimmed().isEmpty())
-                        continue;
-                    auto *ct = mdHeatFloor;
-                    ct->Append();
-                    ct->SetValue(QStringLiteral("Symbol"), coil->GetR_DisplaySymbol());
-                    ct->SetValue(QStringLiteral("Room"), room->GetDisplaySymbol());
-                    ct->SetValue(QStringLiteral("Discreption"), coil->GetR_Description());
-                    SetDefined(ct, "A", coil->GetR_A());
-                    SetDefined(ct, "L", coil->GetR_LCoilPipe());
-                    SetDefined(ct, "A_p", coil->GetR_Ap());
-                    SetDefined(ct, "T", coil->GetR_T());
-                    SetDefined(ct, "T_p", coil->GetR_Tp());
-                    SetDefined(ct, "v", coil->GetR_QlvminPrim());
-                    SetDefined(ct, "Q_floor", coil->GetR_Qr());
-                    ct->SetValue(QStringLiteral("D_n"), coil->GetR_DnStrPrim());
-                    ct->SetValue(QStringLiteral("PF_RoomGroup_Symbol"), GroupSymbol(roomGroup));
-                    ct->Post();
-                    if (TCatUFRadiatorItem *construction = coil->GetConstructionItem())
+            if (hasRadiators) {
+                auto *rt = mdConvectRadiator;
+                AppendReceiverRows(rt, *room, room->RadiatorLinkCount(), &TDatRoomZRG::Radiator,
+                                   [&](const TDatRadItemZRG &radiator) {
+                                       rt->SetValue(QStringLiteral("CatNumber"), radiator.GetR_CatSymbol());
+                                       SetDefined(rt, "L", radiator.GetR_L());
+                                       SetDefined(rt, "H", radiator.GetR_H());
+                                       SetDefined(rt, "G", radiator.GetR_G());
+                                       if (!IsUndefinedReal(radiator.GetR_Q()))
+                                           rt->SetValue(QStringLiteral("Q_R"), RealToVariant(radiator.GetR_Qr()));
+                                       rt->SetValue(QStringLiteral("DN"), radiator.GetR_DnStrPrim());
+                                   });
+            }
+            if (hasCoils) {
+                auto *ct = mdHeatFloor;
+                AppendReceiverRows(ct, *room, room->CoilLinkCount(), &TDatRoomZRG::Coil, [&](const TDatUFRadItemZRG &coil) {
+                    ct->SetValue(QStringLiteral("Discreption"), coil.GetR_Description());
+                    SetDefined(ct, "A", coil.GetR_A());
+                    SetDefined(ct, "L", coil.GetR_LCoilPipe());
+                    SetDefined(ct, "A_p", coil.GetR_Ap());
+                    SetDefined(ct, "T", coil.GetR_T());
+                    SetDefined(ct, "T_p", coil.GetR_Tp());
+                    SetDefined(ct, "v", coil.GetR_QlvminPrim());
+                    SetDefined(ct, "Q_floor", coil.GetR_Qr());
+                    ct->SetValue(QStringLiteral("D_n"), coil.GetR_DnStrPrim());
+                    if (TCatUFRadiatorItem *construction = coil.GetConstructionItem())
                         constructions.emplace(construction->GetDisplaySymbol(), construction);
-                }
+                });
+            }
         }
     }
     FillMaterials();

@@ -1,5 +1,6 @@
 #include "results/Report.h"
 
+#include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/SafeSaving.h"
 #include "results/ReportMemTable.h"
@@ -41,6 +42,19 @@ void TReport::LoadFromText(const QByteArray &text)
 {
     FTemplate = ReadReportTemplate(text);
     FPages.Clear();
+}
+
+bool TReport::LoadFromFileQuietly(const QString &name)
+{
+    QFile file(QDir(ReportsFolder()).filePath(name + QStringLiteral(".json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        LoadFromText(file.readAll());
+    } catch (const Exception &) {
+        return false;
+    }
+    return true;
 }
 
 void TReport::Clear()

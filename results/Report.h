@@ -33,6 +33,9 @@ public:
     bool LoadFromFile(const QString &name);
     // Raises EReportTemplate on a damaged text.
     void LoadFromText(const QByteArray &text);
+    // Reads "<name>.json" of the reports folder as LoadFromText does, whole and without a size
+    // limit; false, nothing shown and the report unchanged when it is missing or damaged.
+    bool LoadFromFileQuietly(const QString &name);
     const TReportTemplate &Template() const { return FTemplate; }
     // Removes the template, the prepared pages and the data sets.
     void Clear();

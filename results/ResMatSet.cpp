@@ -4,7 +4,6 @@
 #include "controls/VisualServices.h"
 #include "records/fields/QXFieldCore.h"
 #include "lib/collections/Compare.h"
-#include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextLayout.h"
@@ -26,8 +25,6 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QSet>
-#include <QDir>
-#include <QFile>
 
 namespace {
 QPointer<TDM_CustomResMatSets> GSets;
@@ -221,15 +218,7 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
 
 bool TDM_CustomResMatSet::PreparePrintoutFrom(TReport *report, qint32 occurrenceType, const QString &templateName)
 {
-    QFile file(QDir(ReportsFolder()).filePath(templateName + QStringLiteral(".json")));
-    bool loaded = file.open(QIODevice::ReadOnly);
-    if (loaded)
-        try {
-            report->LoadFromText(file.readAll());
-        } catch (const Exception &) {
-            loaded = false;
-        }
-    if (!loaded) {
+    if (!report->LoadFromFileQuietly(templateName)) {
         ShowMessageBox(QStringLiteral("Brak wzorca wydruku!"), QString(), 0x10);
         return false;
     }
@@ -449,31 +438,54 @@ void TDM_CustomResMatSet::ClearResultData()
     }
 }
 
-void TDM_CustomResMatSet::StoreResultData(TObjectStream &stream)
+qint32 CompareCatSymbolAndRemarks(const TCustomMatSubItem &a, const TCustomMatSubItem &b)
 {
-    Cat_Mat->StoreToStream(stream);
-    ResMatItems->StoreItems(stream);
+    const qint32 result = CompareTextLocale(a.GetCatSymbol(), b.GetCatSymbol());
+    return result != 0 ? result : CompareTextLocale(a.GetRemarks(), b.GetRemarks());
 }
+
+void StoreCatalogueAndRows(TMatCat &cat, TMatItems &rows, TObjectStream &stream)
+{
+    cat.StoreToStream(stream);
+    rows.StoreItems(stream);
+}
+
+void LoadCatalogueAndRows(TMatCat &cat, TMatItems &rows, TObjectStream &stream)
+{
+    cat.LoadFromStream(stream);
+    cat.RefreshIndex();
+    rows.LoadItems(stream);
+}
+
+void StoreCompareKeys(TCustomDBTabData &rows, TCustomDBTabData &subRows, TObjectStream &stream)
+{
+    rows.StoreCompareKey(stream);
+    subRows.StoreCompareKey(stream);
+}
+
+void LoadCompareKeys(TCustomDBTabData &rows, TCustomDBTabData &subRows, TObjectStream &stream)
+{
+    rows.LoadCompareKey(stream);
+    subRows.LoadCompareKey(stream);
+}
+
+void TDM_CustomResMatSet::StoreResultData(TObjectStream &stream) { StoreCatalogueAndRows(*Cat_Mat, *ResMatItems, stream); }
 
 void TDM_CustomResMatSet::LoadResultData(TObjectStream &stream)
 {
-    Cat_Mat->LoadFromStream(stream);
-    Cat_Mat->RefreshIndex();
-    ResMatItems->LoadItems(stream);
+    LoadCatalogueAndRows(*Cat_Mat, *ResMatItems, stream);
     ResMatItems->UpdateLineCount();
     UpdateUsedTypes();
 }
 
 void TDM_CustomResMatSet::LoadViewSettings(TObjectStream &stream)
 {
-    TD_ResMatItems->LoadCompareKey(stream);
-    TD_ResMatSubItems->LoadCompareKey(stream);
+    LoadCompareKeys(*TD_ResMatItems, *TD_ResMatSubItems, stream);
 }
 
 void TDM_CustomResMatSet::StoreViewSettings(TObjectStream &stream)
 {
-    TD_ResMatItems->StoreCompareKey(stream);
-    TD_ResMatSubItems->StoreCompareKey(stream);
+    StoreCompareKeys(*TD_ResMatItems, *TD_ResMatSubItems, stream);
 }
 
 void TResMatItemsTabData::FormatChanged(quint8 kind)

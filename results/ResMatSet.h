@@ -5,6 +5,7 @@
 // While a collection runs rows compare by display symbol and sub-rows by symbol, without key
 // history; afterwards the tables sort by the user's keys. Concrete sets add columns and bind the
 // six events of ResMatItems. TDM_CustomResMatSets runs one collection over all registered sets.
+#include "results/MatInstItemReads.h"
 #include "results/ResultModules.h"
 #include "tables/DBTabData.h"
 
@@ -184,6 +185,44 @@ void ForwardCatalogueHandlers(TCustomCat &target, TCustomCat *source, bool docum
 // Every records group of the module that still names members of "DM_CustomResMatSet" names the
 // module's own instead (nothing when the module has that very name).
 void RenameResultGroups(QObject *module, const QString &oldName);
+
+// Binds the events of a set's row list to the static handlers of the set's class: the new row and
+// sub-row and the two comparisons (BindRowListHandlers), and the two counts (BindCountHandlers).
+template <class TSet, class TList> void BindRowListHandlers(TList &items)
+{
+    items.OnGetNewMatItem = TSet::ResMatItemsGetNewMatItem;
+    items.OnGetNewMatSubItem = TSet::ResMatItemsGetNewMatSubItem;
+    items.OnCompareInstItemAndSubItem = TSet::ResMatItemsCompareInstItemAndSubItem;
+    items.OnCompareMatItemSubItems = TSet::ResMatItemsCompareMatItemSubItems;
+}
+template <class TSet, class TList> void BindCountHandlers(TList &items)
+{
+    items.OnIncMatItem = TSet::ResMatItemsIncMatItem;
+    items.OnIncMatSubItem = TSet::ResMatItemsIncMatSubItem;
+}
+
+// The count events of a set whose rows and sub-rows count every offered item once
+// (CountOnRow, CountOnSubRow).
+template <class TRow, class TSub, class TList> void BindCountOnceHandlers(TList &items)
+{
+    items.OnIncMatItem = [](TMatItems *, TLinesItem *inst, TCustomMatItem *row) {
+        CountOnRow(TMatInstItemReads(inst), *static_cast<TRow *>(row));
+    };
+    items.OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *sub) {
+        CountOnSubRow(TMatInstItemReads(inst), *static_cast<TSub *>(sub));
+    };
+}
+
+// Sub-rows that are alike so far: by order number, then by remarks.
+qint32 CompareCatSymbolAndRemarks(const TCustomMatSubItem &a, const TCustomMatSubItem &b);
+
+// The results part of a set: the material catalogue, then the rows (loading rebuilds the
+// catalogue's index before the rows are read).
+void StoreCatalogueAndRows(TMatCat &cat, TMatItems &rows, TObjectStream &stream);
+void LoadCatalogueAndRows(TMatCat &cat, TMatItems &rows, TObjectStream &stream);
+// The view settings of a set: the compare key of its row table, then of its sub-row table.
+void StoreCompareKeys(TCustomDBTabData &rows, TCustomDBTabData &subRows, TObjectStream &stream);
+void LoadCompareKeys(TCustomDBTabData &rows, TCustomDBTabData &subRows, TObjectStream &stream);
 
 class TDM_CustomResMatSets : public QObject {
     Q_OBJECT

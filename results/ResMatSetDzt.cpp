@@ -195,9 +195,7 @@ void TDM_ResMatSetDZTorFittingsCommon::ResMatItemsCompareMatItemSubItems(TMatIte
     if (result == 0)
         result = CompareInt(a->FDN, b->FDN);
     if (result == 0)
-        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-    if (result == 0)
-        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
+        result = CompareCatSymbolAndRemarks(*a, *b);
 }
 
 void TDM_ResMatSetDZTorFittingsCommon::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)

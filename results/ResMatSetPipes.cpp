@@ -12,12 +12,8 @@
 
 TDM_ResMatSetPipes::TDM_ResMatSetPipes(QObject *owner) : TDM_CustomResMatSet(owner, QStringLiteral("DM_ResMatSetPipes"))
 {
-    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
-    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
-    ResMatItems->OnCompareInstItemAndSubItem = ResMatItemsCompareInstItemAndSubItem;
-    ResMatItems->OnCompareMatItemSubItems = ResMatItemsCompareMatItemSubItems;
-    ResMatItems->OnIncMatItem = ResMatItemsIncMatItem;
-    ResMatItems->OnIncMatSubItem = ResMatItemsIncMatSubItem;
+    BindRowListHandlers<TDM_ResMatSetPipes>(*ResMatItems);
+    BindCountHandlers<TDM_ResMatSetPipes>(*ResMatItems);
     for (const char *name : {"PFL_MSymbol2", "PF_MSymbol2"})
         findChild<TCustomQXField *>(QString::fromLatin1(name))
             ->SetHint(QStringLiteral("Katalogbezeichnung der Rohre."));
@@ -122,9 +118,7 @@ void TDM_ResMatSetPipes::ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomM
 {
     result = CompareInt(static_cast<TMatPipeSubItem *>(a)->FDN, static_cast<TMatPipeSubItem *>(b)->FDN);
     if (result == 0)
-        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-    if (result == 0)
-        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
+        result = CompareCatSymbolAndRemarks(*a, *b);
 }
 
 void TDM_ResMatSetPipes::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)

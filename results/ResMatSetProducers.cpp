@@ -5,7 +5,6 @@
 #include "catalogue/producers/ProducerLinks.h"
 #include "controls/VisualServices.h"
 #include "lib/collections/Compare.h"
-#include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
@@ -24,8 +23,6 @@
 #include "results/ResMatSet.h"
 #include "tables/DBTabData.h"
 
-#include <QDir>
-#include <QFile>
 
 namespace {
 constexpr qint64 KNoTemplateText = 68496;
@@ -412,28 +409,23 @@ void TDM_ResMatSetProducers::ClearResultData()
 
 void TDM_ResMatSetProducers::StoreResultData(TObjectStream &stream)
 {
-    Cat_Mat->StoreToStream(stream);
-    ResMatItems->StoreItems(stream);
+    StoreCatalogueAndRows(*Cat_Mat, *ResMatItems, stream);
 }
 
 void TDM_ResMatSetProducers::LoadResultData(TObjectStream &stream)
 {
-    Cat_Mat->LoadFromStream(stream);
-    Cat_Mat->RefreshIndex();
-    ResMatItems->LoadItems(stream);
+    LoadCatalogueAndRows(*Cat_Mat, *ResMatItems, stream);
     ResMatItems->RegisterItemsAsSubItems();
 }
 
 void TDM_ResMatSetProducers::LoadViewSettings(TObjectStream &stream)
 {
-    TD_ResMatItems->LoadCompareKey(stream);
-    TD_ResMatSubItems->LoadCompareKey(stream);
+    LoadCompareKeys(*TD_ResMatItems, *TD_ResMatSubItems, stream);
 }
 
 void TDM_ResMatSetProducers::StoreViewSettings(TObjectStream &stream)
 {
-    TD_ResMatItems->StoreCompareKey(stream);
-    TD_ResMatSubItems->StoreCompareKey(stream);
+    StoreCompareKeys(*TD_ResMatItems, *TD_ResMatSubItems, stream);
 }
 
 void TDM_ResMatSetProducers::RebuildSortTitles()
@@ -519,15 +511,7 @@ QString TDM_ResMatSetProducers::CurrentDescriptionLine() const { return FCurrent
 
 bool TDM_ResMatSetProducers::PreparePrintout(TReport *report, qint32)
 {
-    QFile file(QDir(ReportsFolder()).filePath(QStringLiteral("PrintoutProducers.json")));
-    bool loaded = file.open(QIODevice::ReadOnly);
-    if (loaded)
-        try {
-            report->LoadFromText(file.readAll());
-        } catch (const Exception &) {
-            loaded = false;
-        }
-    if (!loaded) {
+    if (!report->LoadFromFileQuietly(QStringLiteral("PrintoutProducers"))) {
         ShowMessageBox(LoadNumberedText(KNoTemplateText), QString(), 0x10);
         return false;
     }

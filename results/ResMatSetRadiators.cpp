@@ -62,12 +62,8 @@ TDM_ResMatSetRadiators::TDM_ResMatSetRadiators(QObject *owner)
     : TDM_CustomResMatSet(owner, QStringLiteral("DM_ResMatSetRadiators"))
 {
     Cat_Mat->SetCaption(QStringLiteral("Katalog der im Projekt verwendeten Heizkörper"));
-    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
-    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
-    ResMatItems->OnCompareInstItemAndSubItem = ResMatItemsCompareInstItemAndSubItem;
-    ResMatItems->OnCompareMatItemSubItems = ResMatItemsCompareMatItemSubItems;
-    ResMatItems->OnIncMatItem = ResMatItemsIncMatItem;
-    ResMatItems->OnIncMatSubItem = ResMatItemsIncMatSubItem;
+    BindRowListHandlers<TDM_ResMatSetRadiators>(*ResMatItems);
+    BindCountOnceHandlers<TMatRadiatorItem, TMatRadiatorSubItem>(*ResMatItems);
     TD_ResMatItems->SetCaption(QStringLiteral("!BMaterial- Heizkörper"));
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Heizkörper - Sammeltabelle"));
     using K = TMatColumnKind;
@@ -216,17 +212,5 @@ void TDM_ResMatSetRadiators::ResMatItemsCompareMatItemSubItems(TMatItems *, TCus
     if (result == 0)
         result = CompareInt(a->GetConnByte(), b->GetConnByte());
     if (result == 0)
-        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-    if (result == 0)
-        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
-}
-
-void TDM_ResMatSetRadiators::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
-{
-    CountOnRow(TMatInstItemReads(inst), *static_cast<TMatRadiatorItem *>(matItem));
-}
-
-void TDM_ResMatSetRadiators::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
-{
-    CountOnSubRow(TMatInstItemReads(inst), *static_cast<TMatRadiatorSubItem *>(matSub));
+        result = CompareCatSymbolAndRemarks(*a, *b);
 }

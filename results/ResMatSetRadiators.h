@@ -25,8 +25,6 @@ public:
     static void ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result);
     static void ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub, qint32 &result);
     static void ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *matA, TCustomMatSubItem *matB, qint32 &result);
-    static void ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem);
-    static void ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub);
 
     QString GetParamsTreeName() override { return QStringLiteral("Grzejniki"); }
     // "Rep_ResMatSetRadiators".

@@ -221,12 +221,8 @@ TDM_ResMatSetUFRadiators::TDM_ResMatSetUFRadiators(QObject *owner)
     TD_ResMatItems->SetReadOnly(true);
     TD_ResMatSubItems->SetReadOnly(true);
 
-    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
-    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
-    ResMatItems->OnCompareInstItemAndSubItem = ResMatItemsCompareInstItemAndSubItem;
-    ResMatItems->OnCompareMatItemSubItems = ResMatItemsCompareMatItemSubItems;
-    ResMatItems->OnIncMatItem = ResMatItemsIncMatItem;
-    ResMatItems->OnIncMatSubItem = ResMatItemsIncMatSubItem;
+    BindRowListHandlers<TDM_ResMatSetUFRadiators>(*ResMatItems);
+    BindCountOnceHandlers<TMatUFRadiatorItem, TMatUFRadiatorSubItem>(*ResMatItems);
 
     // The result tables.
     auto named = [this](auto *object, const char *name) {
@@ -571,17 +567,5 @@ void TDM_ResMatSetUFRadiators::ResMatItemsCompareMatItemSubItems(TMatItems *, TC
 {
     result = CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
     if (result == 0)
-        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-    if (result == 0)
-        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
-}
-
-void TDM_ResMatSetUFRadiators::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
-{
-    CountOnRow(TMatInstItemReads(inst), *static_cast<TMatUFRadiatorItem *>(matItem));
-}
-
-void TDM_ResMatSetUFRadiators::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
-{
-    CountOnSubRow(TMatInstItemReads(inst), *static_cast<TMatUFRadiatorSubItem *>(matSub));
+        result = CompareCatSymbolAndRemarks(*a, *b);
 }

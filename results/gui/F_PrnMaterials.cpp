@@ -107,7 +107,7 @@ QAction *TF_PrnMaterials::MakeAction(const char *name, const QString &caption, c
 }
 
 TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
-    : TCustomResForm(nullptr), FEngine(engine), FTables(tables)
+    : TReportPageForm(nullptr, engine), FTables(tables)
 {
     FCreating = true;
     setObjectName(QStringLiteral("F_PrnMaterials"));
@@ -144,13 +144,7 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
     dbtUstawienia->header()->resizeSection(1, 24);
     left->addWidget(dxBarDockControl1);
     left->addWidget(dbtUstawienia, 1);
-    pnlDock = new QWidget(cxS_Left);
-    pnlDock->setObjectName(QStringLiteral("pnlDock"));
-    auto *dock = new QVBoxLayout(pnlDock);
-    dock->setContentsMargins(0, 0, 0, 0);
-    cxS_Left->addWidget(P_Left);
-    cxS_Left->addWidget(pnlDock);
-    cxS_Left->setStretchFactor(1, 1);
+    AddPreviewDock();
 
     act_SelectAll = MakeAction("act_SelectAll", QStringLiteral("Alle markieren"), {});
     act_SelectAll->setStatusTip(QStringLiteral("Markiert alle Elemente der Baumstruktur."));
@@ -199,23 +193,7 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
     connect(act_ColumnAutoWidth, &QAction::toggled, this, [this](bool on) {
         dbtUstawienia->header()->setSectionResizeMode(0, on ? QHeaderView::Stretch : QHeaderView::Interactive);
     });
-    connect(act_FullExpand, &QAction::triggered, dbtUstawienia, &QTreeWidget::expandAll);
-    connect(act_FullCollapse, &QAction::triggered, dbtUstawienia, &QTreeWidget::collapseAll);
-    connect(act_FullExpandNode, &QAction::triggered, this, [this] {
-        if (QTreeWidgetItem *item = dbtUstawienia->currentItem())
-            dbtUstawienia->expandRecursively(dbtUstawienia->indexFromItem(item));
-    });
-    connect(act_FullCollapseNode, &QAction::triggered, this, [this] {
-        if (QTreeWidgetItem *item = dbtUstawienia->currentItem()) {
-            QList<QTreeWidgetItem *> items{item};
-            while (!items.isEmpty()) {
-                QTreeWidgetItem *next = items.takeLast();
-                next->setExpanded(false);
-                for (int i = 0; i < next->childCount(); ++i)
-                    items << next->child(i);
-            }
-        }
-    });
+    ConnectTreeActions();
     connect(act_ExportGAEB, &QAction::triggered, this, [this] { ExportGAEB(this); });
     connect(dbtUstawienia, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
         if (!FFilling && column == 1)
@@ -223,16 +201,7 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
     });
     connect(dbtUstawienia, &QTreeWidget::currentItemChanged, this, [this] { dbtUstawieniaFocusedNodeChanged(); });
 
-    pgrProgress = new QProgressDialog(this);
-    pgrProgress->setObjectName(QStringLiteral("pgrProgress"));
-    pgrProgress->setWindowTitle(QStringLiteral("Materialzusammenstellung"));
-    pgrProgress->setAutoClose(false);
-    pgrProgress->setAutoReset(false);
-    pgrProgress->setMinimumDuration(0);
-    pgrProgress->reset();
-    pgrProgress->hide();
-    if (TReport *report = FEngine ? FEngine->Report() : nullptr)
-        report->OnProgress = [this](int pass, int page, bool &cancel) { ReportProgress(pass, page, cancel); };
+    MakeProgress(QStringLiteral("Materialzusammenstellung"));
 
     if (TF_PrintPreviewKelvo *preview = FEngine ? FEngine->PreviewForm() : nullptr) {
         preview->HelpContext = KHelpContext;
@@ -246,14 +215,7 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
     FCreating = false;
 }
 
-TF_PrnMaterials::~TF_PrnMaterials()
-{
-    FormDestroy();
-    if (TReport *report = FEngine ? FEngine->Report() : nullptr)
-        report->OnProgress = nullptr;
-}
-
-TPrintEngine *TF_PrnMaterials::Engine() const { return FEngine.data(); }
+TF_PrnMaterials::~TF_PrnMaterials() { FormDestroy(); }
 
 void TF_PrnMaterials::FillTree()
 {
@@ -406,12 +368,7 @@ void TF_PrnMaterials::PrepareAndShow()
         FEngine->Prepared = prepared;
     }
     FinishProgress();
-    if (preview) {
-        if (preview->parentWidget() != pnlDock) {
-            preview->setParent(pnlDock);
-            pnlDock->layout()->addWidget(preview);
-        }
-        preview->show();
+    if (preview && DockPreview()) {
         if (!report->PreparedPages().IsEmpty())
             report->ShowPreparedReport();
         else
@@ -459,31 +416,6 @@ bool TF_PrnMaterials::PrepareReport()
 
 // ------------------------------------------------------------------ progress
 
-void TF_PrnMaterials::StartProgress(int maximum)
-{
-    FProgressActive = true;
-    FCancelled = false;
-    pgrProgress->reset();
-    pgrProgress->setRange(0, maximum);
-    pgrProgress->setValue(1);
-    pgrProgress->setLabelText(LoadNumberedText(KWaitText) + QStringLiteral("..."));
-}
-
-void TF_PrnMaterials::StepProgress()
-{
-    if (FProgressActive)
-        pgrProgress->setValue(std::min(pgrProgress->value() + 1, pgrProgress->maximum()));
-}
-
-void TF_PrnMaterials::FinishProgress()
-{
-    if (!FProgressActive)
-        return;
-    FProgressActive = false;
-    pgrProgress->reset();
-    pgrProgress->hide();
-}
-
 void TF_PrnMaterials::ReportProgressStart()
 {
     FPageCount = 0;
@@ -492,15 +424,8 @@ void TF_PrnMaterials::ReportProgressStart()
 
 void TF_PrnMaterials::ReportProgress(int pass, int page, bool &cancel)
 {
-    if (!FProgressActive)
+    if (!ProgressGoesOn(cancel))
         return;
-    if (FCancelled || pgrProgress->wasCanceled()) {
-        FCancelled = true;
-        cancel = true;
-        if (FEngine)
-            FEngine->Prepared = false;
-        return;
-    }
     if (pass == 1) {
         pgrProgress->setLabelText(LoadNumberedText(KPagePreparedText) + QLatin1Char(' ') + QString::number(page));
         ++FPageCount;
@@ -514,8 +439,6 @@ void TF_PrnMaterials::ReportProgress(int pass, int page, bool &cancel)
     pgrProgress->setLabelText(LoadNumberedText(KPageGeneratedText) + QLatin1Char(' ') + QString::number(page));
     StepProgress();
 }
-
-bool TF_PrnMaterials::CloseQuery() { return !FProgressActive; }
 
 void TF_PrnMaterials::SwitchView()
 {
@@ -533,13 +456,6 @@ void TF_PrnMaterials::ToggleMirrorMargins(bool checked)
         return;
     FEngine->Report()->MirrorMargins = checked;
     RefreshReport();
-}
-
-void TF_PrnMaterials::SetSidePanelsVisible(bool visible)
-{
-    cxS_Left->setVisible(visible);
-    P_Left->setVisible(visible);
-    pnlDock->setVisible(visible);
 }
 
 void TF_PrnMaterials::dbtUstawieniaFocusedNodeChanged()
@@ -588,18 +504,9 @@ void TF_PrnMaterials::FormDestroy()
     }
 }
 
-void TF_PrnMaterials::showEvent(QShowEvent *event)
-{
-    TCustomResForm::showEvent(event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
 bool TF_PrnMaterials::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && FShown)
         FormActivate();
-    return TCustomResForm::event(event);
+    return TReportPageForm::event(event);
 }

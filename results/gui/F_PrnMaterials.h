@@ -7,44 +7,27 @@
 //
 // Checking a room group checks the building too; the building row cannot be unchecked, so the
 // building always prints. Changes of the check marks only enable act_ApplyChanges.
-#include "controls/gui/forms/BarForm.h"
+#include "results/gui/ReportPageForm.h"
 
-#include <QPointer>
 #include <functional>
 
-class QAction;
-class QProgressDialog;
-class QSplitter;
 class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 class TDM_PrnMaterials;
-class TPrintEngine;
 
-class TF_PrnMaterials : public TCustomResForm {
+class TF_PrnMaterials : public TReportPageForm {
     Q_OBJECT
 public:
     static constexpr int KHelpContext = 50050;
-    static constexpr qint64 KWaitText = 69130;           // "Bitte warten"
-    static constexpr qint64 KPageGeneratedText = 68494;  // "Generierung der Seite"
-    static constexpr qint64 KPagePreparedText = 68495;   // "Die Seite wird vorbereitet"
     TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables);
     ~TF_PrnMaterials() override;
 
-    QWidget *P_Left = nullptr;
     QToolBar *dxBarDockControl1 = nullptr;
-    QTreeWidget *dbtUstawienia = nullptr;
-    QSplitter *cxS_Left = nullptr;
-    QWidget *pnlDock = nullptr;
-    // "Materialzusammenstellung": open while the report is prepared; a cancel stops the run and
-    // leaves the engine unprepared.
-    QProgressDialog *pgrProgress = nullptr;
+    // The progress window is "Materialzusammenstellung".
     QAction *act_SelectAll, *act_UnselectAll, *act_ApplyChanges, *act_SimpleReport, *act_MultiLine,
-        *act_ColumnAutoWidth, *act_FullExpand, *act_FullCollapse, *act_FullExpandNode, *act_FullCollapseNode,
-        *act_ExportGAEB;
+        *act_ColumnAutoWidth, *act_ExportGAEB;
 
     bool SimpleView() const { return FSimple; }
-    TPrintEngine *Engine() const;
 
     void PrepareAndShow();
     void ApplyTreeSelection();
@@ -52,18 +35,14 @@ public:
     void RefreshReport();
     void SetChangesPending(bool pending);
     void ToggleMirrorMargins(bool checked);
-    void SetSidePanelsVisible(bool visible) override;
     void SwitchView();
-    bool ProgressActive() const { return FProgressActive; }
     // The report's progress: a new run, and each finished page of pass 1 or 2.
     void ReportProgressStart();
-    void ReportProgress(int pass, int page, bool &cancel);
-    // Closing waits while the progress window is open.
-    bool CloseQuery() override;
+    void ReportProgress(int pass, int page, bool &cancel) override;
     // Reads the options tree into the tree list.
     void FillTree();
 
-    void FormShow();
+    void FormShow() override;
     void FormActivate();
     void FormDestroy();
     // A check mark of a tree row changed.
@@ -73,26 +52,17 @@ public:
     void dbtUstawieniaCustomDrawCell();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     QAction *MakeAction(const char *name, const QString &caption, const QString &hint);
     void SetTreeValue(qint32 id, bool value);
-    void StartProgress(int maximum);
-    void StepProgress();
-    void FinishProgress();
     // Prepares the report again under the progress window; false when cancelled.
     bool PrepareReport();
 
-    QPointer<TPrintEngine> FEngine;
     QPointer<TDM_PrnMaterials> FTables;
     bool FSimple = false;
     bool FActivating = false, FPreparing = false, FCreating = false, FFilling = false;
-    bool FShown = false;
-    bool FProgressActive = false, FCancelled = false;
-    int FPageCount = 0;
-    bool FFinalPass = false;
 };
 
 // ---- the materials page of the design window

@@ -39,8 +39,6 @@ constexpr int KValueColumn = 1;
 constexpr int KIdRole = Qt::UserRole;
 constexpr int KFindTextRole = Qt::UserRole + 1;
 
-QString WaitText() { return LoadNumberedText(TF_ResPrnZRG::KWaitText) + QStringLiteral("..."); }
-
 // With word wrap on, a row is as high as its caption needs in the width its indentation leaves
 // (the plain delegate measures the whole column and so cuts indented captions).
 class TWrappedCaptionDelegate : public QStyledItemDelegate {
@@ -74,7 +72,7 @@ QColor StyleQColor(const char *style)
 } // namespace
 
 TF_ResPrnZRG::TF_ResPrnZRG(QObject *owner, TPrintEngine *engine, TDM_PrnZRGResults *module)
-    : TCustomResForm(owner), FEngine(engine), FModule(module)
+    : TReportPageForm(owner, engine), FModule(module)
 {
     setObjectName(QStringLiteral("F_ResPrnZRG"));
     setWindowTitle(QStringLiteral("Ergebnisse"));
@@ -114,13 +112,7 @@ TF_ResPrnZRG::TF_ResPrnZRG(QObject *owner, TPrintEngine *engine, TDM_PrnZRGResul
     });
     dbtUstawienia->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(dbtUstawienia, 1);
-    pnlDock = new QWidget(cxS_Left);
-    pnlDock->setObjectName(QStringLiteral("pnlDock"));
-    auto *dock = new QVBoxLayout(pnlDock);
-    dock->setContentsMargins(0, 0, 0, 0);
-    cxS_Left->addWidget(P_Left);
-    cxS_Left->addWidget(pnlDock);
-    cxS_Left->setStretchFactor(1, 1);
+    AddPreviewDock();
     cxS_Left->setCollapsible(1, false);
     cxS_Left->setSizes({KMinPanelWidth, 600});
 
@@ -199,21 +191,7 @@ TF_ResPrnZRG::TF_ResPrnZRG(QObject *owner, TPrintEngine *engine, TDM_PrnZRGResul
     PopupMenuContainer->addSeparator();
     PopupMenuContainer->addActions({M_FullExpandNode, M_FullCollapseNode});
 
-    connect(act_FullExpand, &QAction::triggered, dbtUstawienia, &QTreeView::expandAll);
-    connect(act_FullCollapse, &QAction::triggered, dbtUstawienia, &QTreeView::collapseAll);
-    connect(act_FullExpandNode, &QAction::triggered, this, [this] {
-        if (QTreeWidgetItem *node = dbtUstawienia->currentItem())
-            dbtUstawienia->expandRecursively(dbtUstawienia->indexFromItem(node));
-    });
-    connect(act_FullCollapseNode, &QAction::triggered, this, [this] {
-        std::function<void(QTreeWidgetItem *)> collapse = [&](QTreeWidgetItem *node) {
-            for (int i = 0; i < node->childCount(); ++i)
-                collapse(node->child(i));
-            node->setExpanded(false);
-        };
-        if (QTreeWidgetItem *node = dbtUstawienia->currentItem())
-            collapse(node);
-    });
+    ConnectTreeActions();
     connect(act_MultiLine, &QAction::triggered, this, [this](bool on) {
         dbtUstawienia->setWordWrap(on);
         dbtUstawienia->doItemsLayout();
@@ -244,20 +222,7 @@ TF_ResPrnZRG::TF_ResPrnZRG(QObject *owner, TPrintEngine *engine, TDM_PrnZRGResul
             [this](const QPoint &pos) { PopupMenuContainer->popup(dbtUstawienia->viewport()->mapToGlobal(pos)); });
     connect(cxS_Left, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
 
-    pgrProgress = new QProgressDialog(this);
-    pgrProgress->setObjectName(QStringLiteral("pgrProgress"));
-    pgrProgress->setWindowTitle(QStringLiteral("Ergebnisse des Auswahlverfahrens"));
-    pgrProgress->setAutoClose(false);
-    pgrProgress->setAutoReset(false);
-    pgrProgress->setMinimumDuration(0);
-    pgrProgress->reset();
-    pgrProgress->hide();
-
-    if (TReport *report = FEngine ? FEngine->Report() : nullptr) {
-        report->OnProgress = [this](int pass, int page, bool &cancel) { ReportProgress(pass, page, cancel); };
-        FPageCount = 0;
-        FFinalPass = false;
-    }
+    MakeProgress(QStringLiteral("Ergebnisse des Auswahlverfahrens"));
     if (TF_PrintPreviewKelvo *preview = FEngine ? FEngine->PreviewForm() : nullptr) {
         preview->SetZoom(ReadSettingReal(KSection, KZoom, skUserVersion, 1.0));
         preview->HelpContext = KHelpContext;
@@ -281,8 +246,6 @@ TF_ResPrnZRG::~TF_ResPrnZRG()
         // Left as a hidden window it would outlive the window system with the module.
         FEngine->FreePreview();
     }
-    if (TReport *report = FEngine ? FEngine->Report() : nullptr)
-        report->OnProgress = nullptr;
 }
 
 QAction *TF_ResPrnZRG::NewAction(const char *name, const QString &caption, const QString &hint)
@@ -408,42 +371,12 @@ void TF_ResPrnZRG::MapOptions()
 
 // ------------------------------------------------------------------ the report
 
-void TF_ResPrnZRG::StartProgress(int maximum)
-{
-    FProgressActive = true;
-    FCancelled = false;
-    pgrProgress->reset();
-    pgrProgress->setRange(0, maximum);
-    pgrProgress->setValue(1);
-    pgrProgress->setLabelText(WaitText());
-}
-
-void TF_ResPrnZRG::StepProgress()
-{
-    if (FProgressActive)
-        pgrProgress->setValue(std::min(pgrProgress->value() + 1, pgrProgress->maximum()));
-}
-
-void TF_ResPrnZRG::FinishProgress()
-{
-    FProgressActive = false;
-    pgrProgress->reset();
-    pgrProgress->hide();
-}
-
 void TF_ResPrnZRG::ReportProgress(int pass, int page, bool &cancel)
 {
     if (OnPreparePage)
         OnPreparePage(pass, page);
-    if (!FProgressActive)
+    if (!ProgressGoesOn(cancel))
         return;
-    if (FCancelled || pgrProgress->wasCanceled()) {
-        FCancelled = true;
-        cancel = true;
-        if (FEngine)
-            FEngine->Prepared = false;
-        return;
-    }
     if (pass == 1) {
         FFinalPass = false;
         ++FPageCount;
@@ -468,7 +401,7 @@ void TF_ResPrnZRG::ShowReport()
     setUpdatesEnabled(false);
     auto done = qScopeGuard([this] {
         FinishProgress();
-        DockPreview();
+        ShowPreview();
         setUpdatesEnabled(true);
     });
     TReport *report = FEngine->Report();
@@ -512,17 +445,10 @@ void TF_ResPrnZRG::RefreshReport()
         preview->ReportPrepared();
 }
 
-void TF_ResPrnZRG::DockPreview()
+void TF_ResPrnZRG::ShowPreview()
 {
-    TF_PrintPreviewKelvo *preview = FEngine ? FEngine->PreviewForm() : nullptr;
-    if (!preview)
-        return;
-    if (preview->parentWidget() != pnlDock) {
-        preview->setParent(pnlDock);
-        pnlDock->layout()->addWidget(preview);
-    }
-    preview->show();
-    preview->ReportPrepared();
+    if (TF_PrintPreviewKelvo *preview = DockPreview())
+        preview->ReportPrepared();
 }
 
 // ------------------------------------------------------------------ window
@@ -537,15 +463,6 @@ void TF_ResPrnZRG::FormShow()
     ShowReport();
 }
 
-void TF_ResPrnZRG::showEvent(QShowEvent *event)
-{
-    TCustomResForm::showEvent(event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
 bool TF_ResPrnZRG::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && FShown && !FActivating) {
@@ -553,12 +470,12 @@ bool TF_ResPrnZRG::event(QEvent *event)
         auto done = qScopeGuard([this] { FActivating = false; });
         ShowReport();
     }
-    return TCustomResForm::event(event);
+    return TReportPageForm::event(event);
 }
 
 void TF_ResPrnZRG::resizeEvent(QResizeEvent *event)
 {
-    TCustomResForm::resizeEvent(event);
+    TReportPageForm::resizeEvent(event);
     P_LeftResize();
 }
 
@@ -577,15 +494,6 @@ void TF_ResPrnZRG::SplitterMoved()
         BindTree(true);
     P_LeftResize();
 }
-
-void TF_ResPrnZRG::SetSidePanelsVisible(bool visible)
-{
-    cxS_Left->setVisible(visible);
-    P_Left->setVisible(visible);
-    pnlDock->setVisible(visible);
-}
-
-bool TF_ResPrnZRG::CloseQuery() { return !FProgressActive; }
 
 // ------------------------------------------------------------------ the page
 
