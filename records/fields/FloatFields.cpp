@@ -523,13 +523,7 @@ QString TDataFloatField::GetFormula()
 
 void TDataFloatField::SetFormula(const QString &text)
 {
-    if (text == TwoLineFeeds || text == GetFormula())
-        return;
-    FFormula = text;
-    SetFormulaText(text);
-    if (!GetFormulaEnabled())
-        FFormula.clear();
-    UpdateControls();
+    TakeOwnFormula(FFormula, text, {});
 }
 
 double TDataFloatField::GetOwnAsFloat()

@@ -132,3 +132,14 @@ bool UpdateFieldFromFormula(TCustomQXField &field)
         return true;
     return numeric->SetValueFromFormula(numeric->GetFormula());
 }
+
+void TQXFormulaField::TakeOwnFormula(QString &formula, const QString &text, TControlUpdates update)
+{
+    if (text == TwoLineFeeds || text == GetFormula())
+        return;
+    formula = text;
+    SetFormulaText(text);
+    if (!GetFormulaEnabled())
+        formula.clear();
+    UpdateControls(update);
+}
