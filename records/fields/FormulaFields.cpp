@@ -1,4 +1,5 @@
 #include "records/fields/FormulaFields.h"
+#include "records/fields/OwnFormula.h"
 
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -133,13 +134,13 @@ bool UpdateFieldFromFormula(TCustomQXField &field)
     return numeric->SetValueFromFormula(numeric->GetFormula());
 }
 
-void TQXFormulaField::TakeOwnFormula(QString &formula, const QString &text, TControlUpdates update)
+void TakeOwnFormula(TQXFormulaField &field, QString &formula, const QString &text, TControlUpdates update)
 {
-    if (text == TwoLineFeeds || text == GetFormula())
+    if (text == TwoLineFeeds || text == field.GetFormula())
         return;
     formula = text;
-    SetFormulaText(text);
-    if (!GetFormulaEnabled())
+    field.SetFormulaText(text);
+    if (!field.GetFormulaEnabled())
         formula.clear();
-    UpdateControls(update);
+    field.UpdateControls(update);
 }

@@ -23,9 +23,6 @@ protected:
     // Switches formulas on or off without a refresh (the property-bound fields derive the switch,
     // writers of stored values switch it off for a moment).
     void SetFormulaEnabledQuietly(bool value) { FFormulaEnabled = value; }
-    // A new formula of a field that keeps its own (kept empty while formulas are off); the
-    // controls are refreshed with update. The two-line-feed text and the same formula do nothing.
-    void TakeOwnFormula(QString &formula, const QString &text, TControlUpdates update);
 
 private:
     bool FFormulaEnabled = false;

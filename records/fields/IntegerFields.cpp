@@ -1,4 +1,5 @@
 #include "records/fields/IntegerFields.h"
+#include "records/fields/OwnFormula.h"
 #include "lib/items/DatObject.h"
 
 #include "lib/settings/SettingsStore.h"
@@ -125,6 +126,12 @@ struct TWholeWidth<quint8>
                                       ReadSettingByte, WriteSettingByte>> {
     static constexpr const char *TypeName = "Byte";
 };
+
+// A value in another width: undefined stays undefined, others are cut to the narrower width.
+template <class To, class From> To ToWidth(From value)
+{
+    return value == TWholeWidth<From>::Undefined ? TWholeWidth<To>::Undefined : To(value);
+}
 
 QString SettingsSection(const QString &key, const QString &name)
 {
@@ -441,6 +448,36 @@ QString TCustomIntegerField::GetMaxValueText()
     return LimitText(FMinValue, FMaxValue, FMaxValue);
 }
 
+quint16 TCustomIntegerField::GetAsWord()
+{
+    return ToWidth<quint16>(GetAsInteger());
+}
+
+quint16 TCustomIntegerField::GetOwnAsWord()
+{
+    return ToWidth<quint16>(GetOwnAsInteger());
+}
+
+void TCustomIntegerField::SetAsWord(quint16 value)
+{
+    SetAsInteger(ToWidth<qint32>(value));
+}
+
+quint8 TCustomIntegerField::GetAsByte()
+{
+    return ToWidth<quint8>(GetAsInteger());
+}
+
+quint8 TCustomIntegerField::GetOwnAsByte()
+{
+    return ToWidth<quint8>(GetOwnAsInteger());
+}
+
+void TCustomIntegerField::SetAsByte(quint8 value)
+{
+    SetAsInteger(ToWidth<qint32>(value));
+}
+
 void TCustomIntegerField::Clear()
 {
     TQXIntegerField0::Clear();
@@ -548,7 +585,7 @@ void TEventIntegerField::SetOwnValueSilently(qint32 value)
 
 void TDataIntegerField::SetFormula(const QString &text)
 {
-    TakeOwnFormula(FFormula, text, TControlUpdate::cuNotify);
+    TakeOwnFormula(*this, FFormula, text, TControlUpdate::cuNotify);
 }
 
 qint32 TDataIntegerField::GetOwnAsInteger()
@@ -733,6 +770,51 @@ template <class T> void TUnsignedWholeField<T>::StoreValue(T value)
         TQXIntegerField0::SetAsByte(value);
 }
 
+template <class T> qint32 TUnsignedWholeField<T>::GetAsInteger()
+{
+    return ToWidth<qint32>(ShownValue());
+}
+
+template <class T> qint32 TUnsignedWholeField<T>::GetOwnAsInteger()
+{
+    return ToWidth<qint32>(OwnValue());
+}
+
+template <class T> void TUnsignedWholeField<T>::SetAsInteger(qint32 value)
+{
+    StoreValue(ToWidth<T>(value));
+}
+
+template <class T> quint16 TUnsignedWholeField<T>::GetAsWord()
+{
+    return ToWidth<quint16>(ShownValue());
+}
+
+template <class T> quint16 TUnsignedWholeField<T>::GetOwnAsWord()
+{
+    return ToWidth<quint16>(OwnValue());
+}
+
+template <class T> void TUnsignedWholeField<T>::SetAsWord(quint16 value)
+{
+    StoreValue(ToWidth<T>(value));
+}
+
+template <class T> quint8 TUnsignedWholeField<T>::GetAsByte()
+{
+    return ToWidth<quint8>(ShownValue());
+}
+
+template <class T> quint8 TUnsignedWholeField<T>::GetOwnAsByte()
+{
+    return ToWidth<quint8>(OwnValue());
+}
+
+template <class T> void TUnsignedWholeField<T>::SetAsByte(quint8 value)
+{
+    StoreValue(ToWidth<T>(value));
+}
+
 template <class T> void TUnsignedWholeField<T>::SetAsVariant(const QVariant &value)
 {
     SetUnsignedVariant<T>(value);
@@ -843,7 +925,7 @@ template class TPropertyUnsignedField<TCustomByteField>;
 
 void TDataByteField::SetFormula(const QString &text)
 {
-    TakeOwnFormula(FFormula, text, TControlUpdate::cuNotify);
+    TakeOwnFormula(*this, FFormula, text, TControlUpdate::cuNotify);
 }
 
 quint8 TDataByteField::ShownValue()

@@ -15,22 +15,6 @@ using TQXFieldGetFormulaEvent = std::function<void(TCustomQXField *sender, QStri
 using TQXFieldGetWordValue = std::function<void(TCustomQXField *sender, quint16 &value)>;
 using TQXFieldGetByteValue = std::function<void(TCustomQXField *sender, quint8 &value)>;
 
-// A whole number in another width: undefined (UndefInt, UndefWord, UndefByte) stays undefined,
-// others are cut to the narrower width.
-template <class T> constexpr T UndefinedWhole()
-{
-    if constexpr (std::is_same_v<T, qint32>)
-        return UndefInt;
-    else if constexpr (std::is_same_v<T, quint16>)
-        return UndefWord;
-    else
-        return UndefByte;
-}
-template <class To, class From> To WholeToWidth(From value)
-{
-    return value == UndefinedWhole<From>() ? UndefinedWhole<To>() : To(value);
-}
-
 // The common base of the whole-number fields; the descendants hold the value.
 class TQXIntegerField0 : public TQXNumericField {
     Q_OBJECT
@@ -131,12 +115,12 @@ public:
     double GetHighLimit() override { return FMaxValue; }
     QString GetMinValueText() override;
     QString GetMaxValueText() override;
-    quint16 GetAsWord() override { return WholeToWidth<quint16>(GetAsInteger()); }
-    quint16 GetOwnAsWord() override { return WholeToWidth<quint16>(GetOwnAsInteger()); }
-    void SetAsWord(quint16 value) override { SetAsInteger(WholeToWidth<qint32>(value)); }
-    quint8 GetAsByte() override { return WholeToWidth<quint8>(GetAsInteger()); }
-    quint8 GetOwnAsByte() override { return WholeToWidth<quint8>(GetOwnAsInteger()); }
-    void SetAsByte(quint8 value) override { SetAsInteger(WholeToWidth<qint32>(value)); }
+    quint16 GetAsWord() override;
+    quint16 GetOwnAsWord() override;
+    void SetAsWord(quint16 value) override;
+    quint8 GetAsByte() override;
+    quint8 GetOwnAsByte() override;
+    void SetAsByte(quint8 value) override;
     void ReapplyValue() override { SetAsInteger(GetAsInteger()); }
     void Clear() override;
     bool SetValueFromFormula(const QString &text) override;
@@ -238,16 +222,15 @@ public:
     virtual T GetDefaultValue() { return HandlerDefault(); }
 
     int GetDataKind() const override;
-    // Each width is read and written through the own width.
-    qint32 GetAsInteger() override { return WholeToWidth<qint32>(ShownValue()); }
-    qint32 GetOwnAsInteger() override { return WholeToWidth<qint32>(OwnValue()); }
-    void SetAsInteger(qint32 value) override { StoreValue(WholeToWidth<T>(value)); }
-    quint16 GetAsWord() override { return WholeToWidth<quint16>(ShownValue()); }
-    quint16 GetOwnAsWord() override { return WholeToWidth<quint16>(OwnValue()); }
-    void SetAsWord(quint16 value) override { StoreValue(WholeToWidth<T>(value)); }
-    quint8 GetAsByte() override { return WholeToWidth<quint8>(ShownValue()); }
-    quint8 GetOwnAsByte() override { return WholeToWidth<quint8>(OwnValue()); }
-    void SetAsByte(quint8 value) override { StoreValue(WholeToWidth<T>(value)); }
+    qint32 GetAsInteger() override;
+    qint32 GetOwnAsInteger() override;
+    void SetAsInteger(qint32 value) override;
+    quint16 GetAsWord() override;
+    quint16 GetOwnAsWord() override;
+    void SetAsWord(quint16 value) override;
+    quint8 GetAsByte() override;
+    quint8 GetOwnAsByte() override;
+    void SetAsByte(quint8 value) override;
     QVariant GetAsVariant() override { return ShownValue(); }
     QVariant GetOwnAsVariant() override { return OwnValue(); }
     void SetAsVariant(const QVariant &value) override;
