@@ -1,4 +1,5 @@
 #include "records/fields/FloatFields.h"
+#include "records/fields/OwnFormula.h"
 
 #include "lib/items/CastLikeLast.h"
 #include "lib/items/LinesItem.h"
@@ -523,13 +524,7 @@ QString TDataFloatField::GetFormula()
 
 void TDataFloatField::SetFormula(const QString &text)
 {
-    if (text == TwoLineFeeds || text == GetFormula())
-        return;
-    FFormula = text;
-    SetFormulaText(text);
-    if (!GetFormulaEnabled())
-        FFormula.clear();
-    UpdateControls();
+    TakeOwnFormula(*this, FFormula, text, {});
 }
 
 double TDataFloatField::GetOwnAsFloat()

@@ -1,4 +1,5 @@
 #include "records/fields/FormulaFields.h"
+#include "records/fields/OwnFormula.h"
 
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -131,4 +132,15 @@ bool UpdateFieldFromFormula(TCustomQXField &field)
     if (!numeric || !numeric->GetFormulaEnabled() || !numeric->FormulaAllowed())
         return true;
     return numeric->SetValueFromFormula(numeric->GetFormula());
+}
+
+void TakeOwnFormula(TQXFormulaField &field, QString &formula, const QString &text, TControlUpdates update)
+{
+    if (text == TwoLineFeeds || text == field.GetFormula())
+        return;
+    formula = text;
+    field.SetFormulaText(text);
+    if (!field.GetFormulaEnabled())
+        formula.clear();
+    field.UpdateControls(update);
 }

@@ -1,4 +1,5 @@
 #include "records/fields/IntegerFields.h"
+#include "records/fields/OwnFormula.h"
 #include "lib/items/DatObject.h"
 
 #include "lib/settings/SettingsStore.h"
@@ -16,8 +17,10 @@
 
 namespace {
 
-// Fitting of entry and catalogue texts: right and unjustified texts are padded on the left.
-QString FitEntryText(const QString &text, int width, TAlignmentEx alignment)
+// Fitting of a text to the width: left-justified texts are padded on the right, centred ones
+// centred; the others are padded on the left when padLeft (entry and catalogue texts), else kept
+// (digits).
+QString FitText(const QString &text, int width, TAlignmentEx alignment, bool padLeft)
 {
     switch (alignment) {
     case TAlignmentEx::taLeftJustify:
@@ -25,21 +28,18 @@ QString FitEntryText(const QString &text, int width, TAlignmentEx alignment)
     case TAlignmentEx::taCenter:
         return CenterText(text, width);
     default:
-        return PadTextLeft(text, width, true);
+        return padLeft ? PadTextLeft(text, width, true) : text;
     }
 }
 
-// Fitting of digits: only left-justified and centred texts change.
+QString FitEntryText(const QString &text, int width, TAlignmentEx alignment)
+{
+    return FitText(text, width, alignment, true);
+}
+
 QString FitNumberText(const QString &text, int width, TAlignmentEx alignment)
 {
-    switch (alignment) {
-    case TAlignmentEx::taLeftJustify:
-        return PadTextRight(text, width, true);
-    case TAlignmentEx::taCenter:
-        return CenterText(text, width);
-    default:
-        return text;
-    }
+    return FitText(text, width, alignment, false);
 }
 
 template <class T> T ReadUnsignedProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which,
@@ -51,100 +51,80 @@ template <class T> T ReadUnsignedProperty(TCustomQXField &field, const TProperty
     return value.isValid() && ok && number >= 0 && number <= qint64(undefined) ? T(number) : undefined;
 }
 
-// What differs between the whole-number widths: the undefined value, the stream tag, the access
-// through the field, the texts and the stores.
+// What differs between the whole-number widths: the undefined value, the stream tag, and the
+// functions that do for each width the access through the field, the texts, the streams and the
+// settings; TWidthOperations makes the operations from those functions.
 template <class T> struct TWholeWidth;
 
-template <> struct TWholeWidth<qint32> {
+template <class T, T (TCustomQXField::*GetF)(), T (TCustomQXField::*GetOwnF)(), void (TCustomQXField::*SetF)(T),
+          QString (*TextF)(T, int), bool (TFieldVariables::*VarTextF)(const QString &, T &),
+          bool (*TryTextF)(const QString &, T &), void (TObjectStream::*WriteF)(T),
+          void (TObjectXMLStream::*WriteXmlF)(const QString &, T),
+          T (*ReadSettingF)(const QString &, const QString &, quint8, T),
+          void (*WriteSettingF)(T, const QString &, const QString &, quint8)>
+struct TWidthOperations {
+    static T Get(TCustomQXField &field) { return (field.*GetF)(); }
+    static T GetOwn(TCustomQXField &field) { return (field.*GetOwnF)(); }
+    static void Set(TCustomQXField &field, T value) { (field.*SetF)(value); }
+    static QString Text(T value, int width) { return TextF(value, width); }
+    static bool FromText(TFieldVariables *varCat, const QString &text, T &value)
+    {
+        return varCat ? (varCat->*VarTextF)(text, value) : TryTextF(text, value);
+    }
+    static void Write(TObjectStream &stream, T value) { (stream.*WriteF)(value); }
+    static void WriteXml(TObjectXMLStream &stream, const QString &name, T value) { (stream.*WriteXmlF)(name, value); }
+    static T ReadSetting(const QString &section, quint8 kind, T fallback)
+    {
+        return ReadSettingF(section, QStringLiteral("V"), kind, fallback);
+    }
+    static void WriteSetting(T value, const QString &section, quint8 kind)
+    {
+        WriteSettingF(value, section, QStringLiteral("V"), kind);
+    }
+};
+
+template <>
+struct TWholeWidth<qint32>
+    : TWidthOperations<qint32, &TCustomQXField::GetAsInteger, &TCustomQXField::GetOwnAsInteger,
+                       &TCustomQXField::SetAsInteger, IntToText, &TFieldVariables::TextToInt, TryTextToInt,
+                       &TObjectStream::WriteInteger, &TObjectXMLStream::WriteIntegerXml, ReadSettingInt,
+                       WriteSettingInt> {
     static constexpr qint32 Undefined = UndefInt;
     static constexpr quint8 Tag = FieldValueTag::Integer;
-    static qint32 Get(TCustomQXField &field) { return field.GetAsInteger(); }
-    static qint32 GetOwn(TCustomQXField &field) { return field.GetOwnAsInteger(); }
-    static void Set(TCustomQXField &field, qint32 value) { field.SetAsInteger(value); }
-    static QString Text(qint32 value, int width) { return IntToText(value, width); }
-    static bool FromText(TFieldVariables *varCat, const QString &text, qint32 &value)
-    {
-        return varCat ? varCat->TextToInt(text, value) : TryTextToInt(text, value);
-    }
-    static void Write(TObjectStream &stream, qint32 value) { stream.WriteInteger(value); }
-    static void WriteXml(TObjectXMLStream &stream, const QString &name, qint32 value)
-    {
-        stream.WriteIntegerXml(name, value);
-    }
-    static qint32 ReadSetting(const QString &section, quint8 kind, qint32 fallback)
-    {
-        return ReadSettingInt(section, QStringLiteral("V"), kind, fallback);
-    }
-    static void WriteSetting(qint32 value, const QString &section, quint8 kind)
-    {
-        WriteSettingInt(value, section, QStringLiteral("V"), kind);
-    }
     static qint32 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
     {
         return binding.ReadInt(field, which);
     }
 };
 
-template <> struct TWholeWidth<quint16> {
-    static constexpr quint16 Undefined = UndefWord;
-    static constexpr quint8 Tag = FieldValueTag::Word;
-    static constexpr const char *TypeName = "Word";
-    static quint16 Get(TCustomQXField &field) { return field.GetAsWord(); }
-    static quint16 GetOwn(TCustomQXField &field) { return field.GetOwnAsWord(); }
-    static void Set(TCustomQXField &field, quint16 value) { field.SetAsWord(value); }
-    static QString Text(quint16 value, int width) { return WordToText(value, width); }
-    static bool FromText(TFieldVariables *varCat, const QString &text, quint16 &value)
+// The unsigned widths read a bound property as a number of their range, else undefined.
+template <class T, T UndefinedValue, quint8 TagValue, class Operations> struct TUnsignedWidth : Operations {
+    static constexpr T Undefined = UndefinedValue;
+    static constexpr quint8 Tag = TagValue;
+    static T ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
     {
-        return varCat ? varCat->TextToWord(text, value) : TryTextToWord(text, value);
-    }
-    static void Write(TObjectStream &stream, quint16 value) { stream.WriteWord(value); }
-    static void WriteXml(TObjectXMLStream &stream, const QString &name, quint16 value)
-    {
-        stream.WriteWordXml(name, value);
-    }
-    static quint16 ReadSetting(const QString &section, quint8 kind, quint16 fallback)
-    {
-        return ReadSettingWord(section, QStringLiteral("V"), kind, fallback);
-    }
-    static void WriteSetting(quint16 value, const QString &section, quint8 kind)
-    {
-        WriteSettingWord(value, section, QStringLiteral("V"), kind);
-    }
-    static quint16 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
-    {
-        return ReadUnsignedProperty<quint16>(field, binding, which, UndefWord);
+        return ReadUnsignedProperty<T>(field, binding, which, UndefinedValue);
     }
 };
 
-template <> struct TWholeWidth<quint8> {
-    static constexpr quint8 Undefined = UndefByte;
-    static constexpr quint8 Tag = FieldValueTag::Byte;
+template <>
+struct TWholeWidth<quint16>
+    : TUnsignedWidth<quint16, UndefWord, FieldValueTag::Word,
+                     TWidthOperations<quint16, &TCustomQXField::GetAsWord, &TCustomQXField::GetOwnAsWord,
+                                      &TCustomQXField::SetAsWord, WordToText, &TFieldVariables::TextToWord,
+                                      TryTextToWord, &TObjectStream::WriteWord, &TObjectXMLStream::WriteWordXml,
+                                      ReadSettingWord, WriteSettingWord>> {
+    static constexpr const char *TypeName = "Word";
+};
+
+template <>
+struct TWholeWidth<quint8>
+    : TUnsignedWidth<quint8, UndefByte, FieldValueTag::Byte,
+                     TWidthOperations<quint8, &TCustomQXField::GetAsByte, &TCustomQXField::GetOwnAsByte,
+                                      &TCustomQXField::SetAsByte, ByteToText, &TFieldVariables::TextToByte,
+                                      TryTextToByte, &TObjectStream::WriteByte, &TObjectXMLStream::WriteByteXml,
+                                      ReadSettingByte, WriteSettingByte>> {
     static constexpr const char *TypeName = "Byte";
-    static quint8 Get(TCustomQXField &field) { return field.GetAsByte(); }
-    static quint8 GetOwn(TCustomQXField &field) { return field.GetOwnAsByte(); }
-    static void Set(TCustomQXField &field, quint8 value) { field.SetAsByte(value); }
-    static QString Text(quint8 value, int width) { return ByteToText(value, width); }
-    static bool FromText(TFieldVariables *varCat, const QString &text, quint8 &value)
-    {
-        return varCat ? varCat->TextToByte(text, value) : TryTextToByte(text, value);
-    }
-    static void Write(TObjectStream &stream, quint8 value) { stream.WriteByte(value); }
-    static void WriteXml(TObjectXMLStream &stream, const QString &name, quint8 value)
-    {
-        stream.WriteByteXml(name, value);
-    }
-    static quint8 ReadSetting(const QString &section, quint8 kind, quint8 fallback)
-    {
-        return ReadSettingByte(section, QStringLiteral("V"), kind, fallback);
-    }
-    static void WriteSetting(quint8 value, const QString &section, quint8 kind)
-    {
-        WriteSettingByte(value, section, QStringLiteral("V"), kind);
-    }
-    static quint8 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
-    {
-        return ReadUnsignedProperty<quint8>(field, binding, which, UndefByte);
-    }
 };
 
 // A value in another width: undefined stays undefined, others are cut to the narrower width.
@@ -605,13 +585,7 @@ void TEventIntegerField::SetOwnValueSilently(qint32 value)
 
 void TDataIntegerField::SetFormula(const QString &text)
 {
-    if (text == GetFormula() || text == TwoLineFeeds)
-        return;
-    FFormula = text;
-    SetFormulaText(text);
-    if (!GetFormulaEnabled())
-        FFormula.clear();
-    UpdateControls(TControlUpdate::cuNotify);
+    TakeOwnFormula(*this, FFormula, text, TControlUpdate::cuNotify);
 }
 
 qint32 TDataIntegerField::GetOwnAsInteger()
@@ -951,13 +925,7 @@ template class TPropertyUnsignedField<TCustomByteField>;
 
 void TDataByteField::SetFormula(const QString &text)
 {
-    if (text == GetFormula() || text == TwoLineFeeds)
-        return;
-    FFormula = text;
-    SetFormulaText(text);
-    if (!GetFormulaEnabled())
-        FFormula.clear();
-    UpdateControls(TControlUpdate::cuNotify);
+    TakeOwnFormula(*this, FFormula, text, TControlUpdate::cuNotify);
 }
 
 quint8 TDataByteField::ShownValue()

@@ -340,6 +340,45 @@ bool TLookUpBoxSource::EntryEnabled(int index, bool boxEnabled) const
     return item ? boxEnabled && item->GetEnabled() : true;
 }
 
+// -------------------------------------------------------------------------------- TLookUpEntryBox
+
+template <class B> int TLookUpEntryBox<B>::GetPictureWidth() const
+{
+    if (this->PictureWidth() <= 0 && FLookUp)
+        return FLookUp->PictureWidth();
+    return B::GetPictureWidth();
+}
+
+template <class B> QString TLookUpEntryBox<B>::GetItemCaption(int index) const
+{
+    return EntryOr(
+        index, [](const TCustomLookUpItem &item) { return StripAmpersands(item.GetCaption()); },
+        [&] { return B::GetItemCaption(index); });
+}
+
+template <class B> QString TLookUpEntryBox<B>::GetItemHint(int index) const
+{
+    return EntryOr(
+        index, [](const TCustomLookUpItem &item) { return item.GetHint(); }, [&] { return B::GetItemHint(index); });
+}
+
+template <class B> QImage TLookUpEntryBox<B>::GetItemGlyph(int index) const
+{
+    return EntryOr(
+        index, [](const TCustomLookUpItem &item) { return GlyphImage(item.GetGlyph()); },
+        [&] { return B::GetItemGlyph(index); });
+}
+
+template <class B> TLookUpPicture TLookUpEntryBox<B>::GetItemPicture(int index) const
+{
+    return EntryOr(
+        index, [](const TCustomLookUpItem &item) { return item.GetPicture(); },
+        [&] { return B::GetItemPicture(index); });
+}
+
+template class TLookUpEntryBox<TCustomLookUpComboBox>;
+template class TLookUpEntryBox<TCustomLookUpListBox>;
+
 // ------------------------------------------------------------------------------- TLookUpComboBox0
 
 TLookUpComboBox0::~TLookUpComboBox0() = default;
@@ -350,43 +389,6 @@ void TLookUpComboBox0::SetLookUp(TCustomLookUp *value)
     TakeLookUp(this, value);
     RefillItems();
 }
-
-int TLookUpComboBox0::GetPictureWidth() const
-{
-    if (PictureWidth() <= 0 && FLookUp)
-        return FLookUp->PictureWidth();
-    return TCustomLookUpComboBox::GetPictureWidth();
-}
-
-QString TLookUpComboBox0::GetItemCaption(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? StripAmpersands(item->GetCaption()) : TCustomLookUpComboBox::GetItemCaption(index);
-}
-
-QString TLookUpComboBox0::GetItemHint(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? item->GetHint() : TCustomLookUpComboBox::GetItemHint(index);
-}
-
-QImage TLookUpComboBox0::GetItemGlyph(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? GlyphImage(item->GetGlyph()) : TCustomLookUpComboBox::GetItemGlyph(index);
-}
-
-TLookUpPicture TLookUpComboBox0::GetItemPicture(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    if (item)
-        return item->GetPicture();
-    return TCustomLookUpComboBox::GetItemPicture(index);
-}
-
-QString TLookUpComboBox0::GetItemIdStr(int index) const { return EntryIdStr(index); }
-qint32 TLookUpComboBox0::GetItemId(int index) const { return EntryId(index); }
-bool TLookUpComboBox0::IsItemEnabled(int index) const { return EntryEnabled(index, isEnabled()); }
 
 void TLookUpComboBox0::EditItems()
 {
@@ -565,41 +567,6 @@ void TLookUpListBox0::SetLookUp(TCustomLookUp *value)
     if (TakeLookUp(this, value))
         RefillItems();
 }
-
-int TLookUpListBox0::GetPictureWidth() const
-{
-    if (PictureWidth() <= 0 && FLookUp)
-        return FLookUp->PictureWidth();
-    return TCustomLookUpListBox::GetPictureWidth();
-}
-
-QString TLookUpListBox0::GetItemCaption(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? StripAmpersands(item->GetCaption()) : QString();
-}
-
-QString TLookUpListBox0::GetItemHint(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? item->GetHint() : QString();
-}
-
-QImage TLookUpListBox0::GetItemGlyph(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? GlyphImage(item->GetGlyph()) : QImage();
-}
-
-TLookUpPicture TLookUpListBox0::GetItemPicture(int index) const
-{
-    const TCustomLookUpItem *item = Entry(index);
-    return item ? item->GetPicture() : TLookUpPicture();
-}
-
-QString TLookUpListBox0::GetItemIdStr(int index) const { return EntryIdStr(index); }
-qint32 TLookUpListBox0::GetItemId(int index) const { return EntryId(index); }
-bool TLookUpListBox0::IsItemEnabled(int index) const { return EntryEnabled(index, isEnabled()); }
 
 int TLookUpListBox0::MeasureItem(int index)
 {

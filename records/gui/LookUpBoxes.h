@@ -105,31 +105,50 @@ private:
     QObject *FUser = nullptr;
 };
 
-class TLookUpComboBox0 : public TCustomLookUpComboBox, public TLookUpBoxSource {
-    Q_OBJECT
+// A box B (combo or list) whose lines are the look-up's entries: the answers for a line come from
+// its entry, the box's own answers stand for a line without one.
+template <class B> class TLookUpEntryBox : public B, public TLookUpBoxSource {
 public:
-    using TCustomLookUpComboBox::TCustomLookUpComboBox;
-    ~TLookUpComboBox0() override;
-
+    using B::B;
     using TLookUpBoxSource::LookUp;
-    void SetLookUp(TCustomLookUp *value);
 
-    bool GetAddEditItem() const override { return FLookUp && FLookUp->AddEditItem(); }
+    // The look-up's picture width unless the box sets its own.
     int GetPictureWidth() const override;
     int GetItemCount() const override { return EntryCount(); }
     QString GetItemCaption(int index) const override;
     QString GetItemHint(int index) const override;
     QImage GetItemGlyph(int index) const override;
     TLookUpPicture GetItemPicture(int index) const override;
-    QString GetItemIdStr(int index) const override;
-    qint32 GetItemId(int index) const override;
-    bool IsItemEnabled(int index) const override;
+    QString GetItemIdStr(int index) const override { return EntryIdStr(index); }
+    qint32 GetItemId(int index) const override { return EntryId(index); }
+    bool IsItemEnabled(int index) const override { return EntryEnabled(index, this->isEnabled()); }
+
+protected:
+    void RefillLines() override { this->RefillItems(); }
+
+private:
+    // The answer from a line's entry, else the box's own.
+    template <class FromEntry, class Own> auto EntryOr(int index, FromEntry fromEntry, Own own) const
+    {
+        const TCustomLookUpItem *item = Entry(index);
+        return item ? fromEntry(*item) : own();
+    }
+};
+
+extern template class TLookUpEntryBox<TCustomLookUpComboBox>;
+
+class TLookUpComboBox0 : public TLookUpEntryBox<TCustomLookUpComboBox> {
+    Q_OBJECT
+public:
+    using TLookUpEntryBox<TCustomLookUpComboBox>::TLookUpEntryBox;
+    ~TLookUpComboBox0() override;
+
+    void SetLookUp(TCustomLookUp *value);
+
+    bool GetAddEditItem() const override { return FLookUp && FLookUp->AddEditItem(); }
     void EditItems() override;
     void DrawItem(QPainter &painter, int index, const QRect &rect, quint32 state, bool inEdit) override;
     int MeasureItem(int index) override;
-
-protected:
-    void RefillLines() override { RefillItems(); }
 };
 
 class TLookUpComboBox : public TLookUpComboBox0 {
@@ -191,29 +210,18 @@ private:
     bool FHintFromEntry = false;
 };
 
-class TLookUpListBox0 : public TCustomLookUpListBox, public TLookUpBoxSource {
+extern template class TLookUpEntryBox<TCustomLookUpListBox>;
+
+class TLookUpListBox0 : public TLookUpEntryBox<TCustomLookUpListBox> {
     Q_OBJECT
 public:
-    using TCustomLookUpListBox::TCustomLookUpListBox;
+    using TLookUpEntryBox<TCustomLookUpListBox>::TLookUpEntryBox;
     ~TLookUpListBox0() override;
 
-    using TLookUpBoxSource::LookUp;
     void SetLookUp(TCustomLookUp *value);
 
-    int GetPictureWidth() const override;
-    int GetItemCount() const override { return EntryCount(); }
-    QString GetItemCaption(int index) const override;
-    QString GetItemHint(int index) const override;
-    QImage GetItemGlyph(int index) const override;
-    TLookUpPicture GetItemPicture(int index) const override;
-    QString GetItemIdStr(int index) const override;
-    qint32 GetItemId(int index) const override;
-    bool IsItemEnabled(int index) const override;
     void DrawItem(QPainter &painter, int index, const QRect &rect, quint32 state) override;
     int MeasureItem(int index) override;
-
-protected:
-    void RefillLines() override { RefillItems(); }
 };
 
 class TLookUpListBox : public TLookUpListBox0 {

@@ -81,6 +81,17 @@ TCustomLookUpItem *TCustomGDILookUp::ByLayerItem(int index) const
     return Scratch();
 }
 
+TCustomLookUpItem *TCustomGDILookUp::StyleEntry(int index, const std::function<void(int style)> &fill) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    if (AddByLayer() && index == 0)
+        return ByLayerItem(index);
+    fill(index - int(AddByLayer()));
+    Scratch()->GlyphKey = qint64(MakeLookUpGlyphKey(this, index));
+    return Scratch();
+}
+
 QPixmap TCustomGDILookUp::EmptyGlyph(bool white)
 {
     QPixmap glyph(16, 16);
@@ -268,24 +279,20 @@ TCustomLookUpItem *TDWGColorLookUp::GetItem(int index) const
 
 TCustomLookUpItem *TBrushStyleLookUp::GetItem(int index) const
 {
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    if (AddByLayer() && index == 0)
-        return ByLayerItem(index);
-    const int style = index - int(AddByLayer());
-    const QString caption = LoadNumberedText(KFirstBrushText + style);
-    Scratch()->Assign(caption, caption, QString(), style, true);
-    Scratch()->GlyphKey = qint64(MakeLookUpGlyphKey(this, index));
-    static const Qt::BrushStyle styles[8] = {Qt::SolidPattern,  Qt::NoBrush,       Qt::HorPattern,   Qt::VerPattern,
-                                             Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    QPixmap glyph = EmptyGlyph();
-    QPainter painter(&glyph);
-    painter.setPen(Qt::black);
-    painter.setBrush(QBrush(style == 1 ? QColor(0xFF, 0x00, 0xFF) : QColor(Qt::black), styles[style]));
-    painter.drawRect(0, 0, 14, 14);
-    painter.end();
-    Scratch()->Glyph = glyph;
-    return Scratch();
+    return StyleEntry(index, [this](int style) {
+        const QString caption = LoadNumberedText(KFirstBrushText + style);
+        Scratch()->Assign(caption, caption, QString(), style, true);
+        static const Qt::BrushStyle styles[8] = {Qt::SolidPattern,  Qt::NoBrush,      Qt::HorPattern,
+                                                 Qt::VerPattern,    Qt::FDiagPattern, Qt::BDiagPattern,
+                                                 Qt::CrossPattern, Qt::DiagCrossPattern};
+        QPixmap glyph = EmptyGlyph();
+        QPainter painter(&glyph);
+        painter.setPen(Qt::black);
+        painter.setBrush(QBrush(style == 1 ? QColor(0xFF, 0x00, 0xFF) : QColor(Qt::black), styles[style]));
+        painter.drawRect(0, 0, 14, 14);
+        painter.end();
+        Scratch()->Glyph = glyph;
+    });
 }
 
 // ------------------------------------------------------------------------------------- pen widths
@@ -299,16 +306,11 @@ TPenWidthLookUp::TPenWidthLookUp(QObject *owner)
 
 TCustomLookUpItem *TPenWidthLookUp::GetItem(int index) const
 {
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    if (AddByLayer() && index == 0)
-        return ByLayerItem(index);
-    const int width = index - int(AddByLayer());
-    const QString caption = ByteToText(quint8(width), 0);
-    Scratch()->Assign(caption, caption, QString(), width, true);
-    Scratch()->Glyph = NumberGlyph(caption);
-    Scratch()->GlyphKey = qint64(MakeLookUpGlyphKey(this, index));
-    return Scratch();
+    return StyleEntry(index, [this](int width) {
+        const QString caption = ByteToText(quint8(width), 0);
+        Scratch()->Assign(caption, caption, QString(), width, true);
+        Scratch()->Glyph = NumberGlyph(caption);
+    });
 }
 
 void TPenWidthLookUp::MeasureItem(QObject *control, QPainter &canvas, int &pictureWidth, int &itemHeight,
@@ -327,12 +329,8 @@ void TPenWidthLookUp::MeasureItem(QObject *control, QPainter &canvas, int &pictu
 void TPenWidthLookUp::DrawItem(QObject *control, QPainter &canvas, int margin, quint32 state, int alignment,
                                const QRect &rect, int pictureWidth, int index, TDisplayStyle displayStyle)
 {
-    canvas.fillRect(rect, canvas.background());
-    if (OnDrawItem) {
-        TCustomLookUp::DrawItem(control, canvas, margin, state, alignment, rect, pictureWidth, index, displayStyle);
-        return;
-    }
-    const TCustomLookUpItem *item = GetItem(index);
+    const TCustomLookUpItem *item =
+        EntryToDraw(control, canvas, margin, state, alignment, rect, pictureWidth, index, displayStyle);
     if (!item)
         return;
     const QPen saved = canvas.pen();
@@ -368,31 +366,34 @@ void TPenWidthLookUp::DrawItem(QObject *control, QPainter &canvas, int margin, q
     canvas.setPen(saved);
 }
 
+const TCustomLookUpItem *TPenWidthLookUp::EntryToDraw(QObject *control, QPainter &canvas, int margin, quint32 state,
+                                                      int alignment, const QRect &rect, int pictureWidth, int index,
+                                                      TDisplayStyle displayStyle)
+{
+    canvas.fillRect(rect, canvas.background());
+    if (OnDrawItem) {
+        TCustomLookUp::DrawItem(control, canvas, margin, state, alignment, rect, pictureWidth, index, displayStyle);
+        return nullptr;
+    }
+    return GetItem(index);
+}
+
 // ------------------------------------------------------------------------------------- pen styles
 
 TCustomLookUpItem *TPenStyleLookUp::GetItem(int index) const
 {
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    if (AddByLayer() && index == 0)
-        return ByLayerItem(index);
-    const int style = index - int(AddByLayer());
-    const QString caption = QString::number(style);
-    Scratch()->Assign(caption, QString(), QString(), style, true);
-    Scratch()->Glyph = NumberGlyph(caption);
-    Scratch()->GlyphKey = qint64(MakeLookUpGlyphKey(this, index));
-    return Scratch();
+    return StyleEntry(index, [this](int style) {
+        const QString caption = QString::number(style);
+        Scratch()->Assign(caption, QString(), QString(), style, true);
+        Scratch()->Glyph = NumberGlyph(caption);
+    });
 }
 
 void TPenStyleLookUp::DrawItem(QObject *control, QPainter &canvas, int margin, quint32 state, int alignment,
                                const QRect &rect, int pictureWidth, int index, TDisplayStyle displayStyle)
 {
-    canvas.fillRect(rect, canvas.background());
-    if (OnDrawItem) {
-        TCustomLookUp::DrawItem(control, canvas, margin, state, alignment, rect, pictureWidth, index, displayStyle);
-        return;
-    }
-    const TCustomLookUpItem *item = GetItem(index);
+    const TCustomLookUpItem *item =
+        EntryToDraw(control, canvas, margin, state, alignment, rect, pictureWidth, index, displayStyle);
     if (!item)
         return;
     const QPen saved = canvas.pen();

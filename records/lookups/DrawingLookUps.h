@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class TCustomGDILookUp : public TCustomLookUp2 {
     Q_OBJECT
 public:
@@ -18,6 +20,10 @@ public:
 protected:
     // Fills the scratch entry as the "Wie Ebene" entry.
     TCustomLookUpItem *ByLayerItem(int index) const;
+    // The scratch entry of a line of styles: none outside the count, the by-layer entry first when
+    // added, else the entry fill makes of the style (the line after the by-layer entry), keyed by
+    // the line.
+    TCustomLookUpItem *StyleEntry(int index, const std::function<void(int style)> &fill) const;
     // A 16 x 16 glyph in the transparent colour, to draw a sample on.
     static QPixmap EmptyGlyph(bool white = false);
 
@@ -91,6 +97,12 @@ public:
                      int index, TDisplayStyle displayStyle) override;
     void DrawItem(QObject *control, QPainter &canvas, int margin, quint32 state, int alignment, const QRect &rect,
                   int pictureWidth, int index, TDisplayStyle displayStyle) override;
+
+protected:
+    // Clears the cell and lets the draw handler draw it: the entry left to draw, none when the
+    // handler drew it or the line has no entry.
+    const TCustomLookUpItem *EntryToDraw(QObject *control, QPainter &canvas, int margin, quint32 state, int alignment,
+                                         const QRect &rect, int pictureWidth, int index, TDisplayStyle displayStyle);
 };
 
 class TPenStyleLookUp : public TPenWidthLookUp {

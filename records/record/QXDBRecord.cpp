@@ -81,6 +81,37 @@ void Lower(int &count)
         --count;
 }
 
+// Runs work on each field of the record in order, holes skipped.
+template <class F> void ForEachField(const TCustomQXDBRecord &record, F &&work)
+{
+    for (int i = 0; i < record.GetFieldCount(); ++i)
+        if (TCustomQXField *field = record.GetField(i))
+            work(field);
+}
+
+// The first field the test accepts; none without one.
+template <class P> TCustomQXField *FirstField(const TCustomQXDBRecord &record, P &&accepts)
+{
+    for (int i = 0; i < record.GetFieldCount(); ++i)
+        if (TCustomQXField *field = record.GetField(i); field && accepts(field))
+            return field;
+    return nullptr;
+}
+
+// Writes the count of the fields the filter takes, then each one's key and value.
+template <class Takes, class Write>
+void WriteFieldValues(const TCustomQXDBRecord &record, TObjectStream &stream, Takes &&takes, Write &&write)
+{
+    QList<TCustomQXField *> stored;
+    ForEachField(record, [&](TCustomQXField *field) {
+        if (takes(field))
+            stored.append(field);
+    });
+    stream.WriteInteger(qint32(stored.size()));
+    for (TCustomQXField *field : std::as_const(stored))
+        write(field);
+}
+
 [[noreturn]] void ListIndexError(int index)
 {
     throw EListError(Format(QStringLiteral("List index out of bounds (%d)"), {index}));
@@ -262,45 +293,25 @@ TCustomQXField *TCustomQXDBRecord::FindFieldByNameIndexed(const QString &name)
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByNameId(qint32 id) const
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetNameId() == id)
-            return field;
-    }
-    return nullptr;
+    return FirstField(*this, [id](TCustomQXField *field) { return field->GetNameId() == id; });
 }
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByShortId(quint16 id) const
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetShortNameId() == id)
-            return field;
-    }
-    return nullptr;
+    return FirstField(*this, [id](TCustomQXField *field) { return field->GetShortNameId() == id; });
 }
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByKey(qint32 key) const
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetFieldKey() == key)
-            return field;
-    }
-    return nullptr;
+    return FirstField(*this, [key](TCustomQXField *field) { return field->GetFieldKey() == key; });
 }
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByPath(const QString &path) const
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (!field)
-            continue;
+    return FirstField(*this, [&path](TCustomQXField *field) {
         const QString fieldPath = OwnerName(field) + QLatin1Char('\\') + field->objectName();
-        if (CollateTexts(fieldPath, path, Qt::CaseInsensitive) == 0)
-            return field;
-    }
-    return nullptr;
+        return CollateTexts(fieldPath, path, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // ---- links
@@ -467,21 +478,16 @@ void TCustomQXDBRecord::RefreshViews(int fieldIndex, bool fieldsOnly)
 
 void TCustomQXDBRecord::FireChangeEvents()
 {
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (TCustomQXField *field = GetField(i))
-            field->DoChange();
+    ForEachField(*this, [](TCustomQXField *field) { field->DoChange(); });
 }
 
 void TCustomQXDBRecord::FireChangeEventsAndRefresh()
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (!field)
-            continue;
+    ForEachField(*this, [](TCustomQXField *field) {
         field->DoChange();
         if (RecordRefreshSuspendCount() == 0)
             field->UpdateControls();
-    }
+    });
 }
 
 void TCustomQXDBRecord::RefreshAfterChange(bool refresh, bool fireChange)
@@ -498,10 +504,7 @@ void TCustomQXDBRecord::ClearFields(bool refresh, bool fireChange)
 {
     {
         TRecordRefreshSuspension suspension;
-        for (int i = 0; i < GetFieldCount(); ++i) {
-            TCustomQXField *field = GetField(i);
-            if (!field)
-                continue;
+        ForEachField(*this, [](TCustomQXField *field) {
             const bool wasMarked = field->HasState(QXFieldState::InternallyChanged);
             field->ChangeState(QXFieldState::InternallyChanged, true);
             try {
@@ -511,7 +514,7 @@ void TCustomQXDBRecord::ClearFields(bool refresh, bool fireChange)
                 throw;
             }
             field->ChangeState(QXFieldState::InternallyChanged, wasMarked);
-        }
+        });
     }
     RefreshAfterChange(refresh, fireChange);
 }
@@ -524,18 +527,15 @@ void TCustomQXDBRecord::ClearItem(TStreamableObject *item, bool refresh, bool fi
 void TCustomQXDBRecord::PostControlEdits()
 {
     TRecordRefreshSuspension suspension;
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (TCustomQXField *field = GetField(i))
-            field->PostControlEdits();
+    ForEachField(*this, [](TCustomQXField *field) { field->PostControlEdits(); });
 }
 
 void TCustomQXDBRecord::RecalculateFormulas()
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetFormulaEnabled())
+    ForEachField(*this, [](TCustomQXField *field) {
+        if (field->GetFormulaEnabled())
             field->UpdateFieldFromFormula();
-    }
+    });
 }
 
 void TCustomQXDBRecord::RecalculateItemFormulas(TStreamableObject *item)
@@ -546,20 +546,17 @@ void TCustomQXDBRecord::RecalculateItemFormulas(TStreamableObject *item)
 void TCustomQXDBRecord::SetFieldsReadOnly(bool readOnly, bool refresh)
 {
     bool changed = false;
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetDataKind() != QXDataKind::CalculatedFloat)
+    ForEachField(*this, [&](TCustomQXField *field) {
+        if (field->GetDataKind() != QXDataKind::CalculatedFloat)
             changed = field->ChangeFlag(QXFieldFlags::ReadOnly, readOnly) || changed;
-    }
+    });
     if (refresh && changed)
         RefreshViews(-1, false);
 }
 
 void TCustomQXDBRecord::DisableFields()
 {
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (TCustomQXField *field = GetField(i))
-            field->SetEnabled(false);
+    ForEachField(*this, [](TCustomQXField *field) { field->SetEnabled(false); });
 }
 
 void TCustomQXDBRecord::DoVarCatModify(TFieldCatalogue *varCat)
@@ -578,21 +575,19 @@ QString TCustomQXDBRecord::SettingsPath(const QString &key) const
 void TCustomQXDBRecord::LoadFromSettings(const QString &key, quint8 kind)
 {
     const QString path = SettingsPath(key);
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetStoreEnabled())
+    ForEachField(*this, [&](TCustomQXField *field) {
+        if (field->GetStoreEnabled())
             field->LoadFromSettings(path, kind);
-    }
+    });
 }
 
 void TCustomQXDBRecord::SaveToSettings(const QString &key, quint8 kind)
 {
     const QString path = SettingsPath(key);
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetStoreEnabled())
+    ForEachField(*this, [&](TCustomQXField *field) {
+        if (field->GetStoreEnabled())
             field->SaveToSettings(path, kind);
-    }
+    });
 }
 
 void TCustomQXDBRecord::LoadItemFromSettings(TStreamableObject *item, const QString &key, quint8 kind)
@@ -814,15 +809,11 @@ QString TCustomQXDBRecord::RecordPath() const
 
 void TCustomQXDBRecord::StoreFieldValues(TObjectStream &stream)
 {
-    QList<TCustomQXField *> stored;
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (TCustomQXField *field = GetField(i); field && field->GetStoreEnabled())
-            stored.append(field);
-    stream.WriteInteger(qint32(stored.size()));
-    for (TCustomQXField *field : std::as_const(stored)) {
-        stream.WriteInteger(field->GetNameId());
-        field->WriteValue(stream);
-    }
+    WriteFieldValues(*this, stream, [](TCustomQXField *field) { return field->GetStoreEnabled(); },
+                     [&stream](TCustomQXField *field) {
+                         stream.WriteInteger(field->GetNameId());
+                         field->WriteValue(stream);
+                     });
 }
 
 void TCustomQXDBRecord::StoreItemFieldValues(TObjectStream &stream, TStreamableObject *item)
@@ -832,15 +823,11 @@ void TCustomQXDBRecord::StoreItemFieldValues(TObjectStream &stream, TStreamableO
 
 void TCustomQXDBRecord::StoreResultFieldValues(TObjectStream &stream)
 {
-    QList<TCustomQXField *> stored;
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (TCustomQXField *field = GetField(i); field && field->GetStoreForResEnabled())
-            stored.append(field);
-    stream.WriteInteger(qint32(stored.size()));
-    for (TCustomQXField *field : std::as_const(stored)) {
-        stream.WriteInteger(field->GetNameId());
-        field->WriteResultValue(stream);
-    }
+    WriteFieldValues(*this, stream, [](TCustomQXField *field) { return field->GetStoreForResEnabled(); },
+                     [&stream](TCustomQXField *field) {
+                         stream.WriteInteger(field->GetNameId());
+                         field->WriteResultValue(stream);
+                     });
 }
 
 void TCustomQXDBRecord::StoreResultItemFieldValues(TObjectStream &stream, TStreamableObject *item)
@@ -870,15 +857,11 @@ void TCustomQXDBRecord::LoadItemFieldValues(TObjectStream &stream, TStreamableOb
 
 void TCustomQXDBRecord::StoreFieldValuesByName(TObjectStream &stream)
 {
-    QList<TCustomQXField *> stored;
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (TCustomQXField *field = GetField(i); field && field->GetStoreEnabled())
-            stored.append(field);
-    stream.WriteInteger(qint32(stored.size()));
-    for (TCustomQXField *field : std::as_const(stored)) {
-        stream.WriteString(field->objectName());
-        field->WriteValue(stream);
-    }
+    WriteFieldValues(*this, stream, [](TCustomQXField *field) { return field->GetStoreEnabled(); },
+                     [&stream](TCustomQXField *field) {
+                         stream.WriteString(field->objectName());
+                         field->WriteValue(stream);
+                     });
 }
 
 void TCustomQXDBRecord::LoadFieldValuesByName(TObjectStream &stream)
@@ -923,11 +906,10 @@ bool TCustomQXDBRecord::CheckFieldData(qint32 msgNumber, qint32 itemNumber, cons
                                        bool includeReadOnly)
 {
     bool valid = true;
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
+    ForEachField(*this, [&](TCustomQXField *field) {
         if (TakesPart(field, visibleOnly, includeReadOnly))
             valid = field->CheckData(msgNumber, itemNumber, param) && valid;
-    }
+    });
     return valid;
 }
 
@@ -935,11 +917,10 @@ bool TCustomQXDBRecord::CheckFieldItemData(qint32 msgNumber, qint32 itemNumber, 
                                            const QVariantList &args, bool visibleOnly, bool includeReadOnly)
 {
     bool valid = true;
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
+    ForEachField(*this, [&](TCustomQXField *field) {
         if (TakesPart(field, visibleOnly, includeReadOnly))
             valid = field->CheckItemData(msgNumber, itemNumber, symbol, args) && valid;
-    }
+    });
     return valid;
 }
 
@@ -971,18 +952,15 @@ bool TCustomQXDBRecord::CheckInstItemData(TStreamableObject *item, qint32 msgNum
 
 bool TCustomQXDBRecord::AreFieldsEmpty(bool includeBooleans, bool includeInvisible)
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (!field || field->GetDontCheckIsEmpty())
-            continue;
-        if (!includeBooleans && field->GetDataKind() == QXDataKind::Boolean)
-            continue;
-        if (!includeInvisible && !field->GetVisible())
-            continue;
-        if (!field->IsEmpty())
+    return !FirstField(*this, [&](TCustomQXField *field) {
+        if (field->GetDontCheckIsEmpty())
             return false;
-    }
-    return true;
+        if (!includeBooleans && field->GetDataKind() == QXDataKind::Boolean)
+            return false;
+        if (!includeInvisible && !field->GetVisible())
+            return false;
+        return !field->IsEmpty();
+    });
 }
 
 bool TCustomQXDBRecord::AreItemFieldsEmpty(TStreamableObject *item, bool includeBooleans, bool includeInvisible)
@@ -1003,12 +981,8 @@ bool TCustomQXDBRecord::AreItemFieldsEmpty(TStreamableObject *item, bool include
 
 bool TCustomQXDBRecord::CheckControlTexts(bool mode)
 {
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TCustomQXField *field = GetField(i);
-        if (field && field->GetVisible() && !field->CheckControlTexts(mode))
-            return false;
-    }
-    return true;
+    return !FirstField(*this,
+                       [mode](TCustomQXField *field) { return field->GetVisible() && !field->CheckControlTexts(mode); });
 }
 
 qint32 TCustomQXDBRecord::GetRecordKey() const

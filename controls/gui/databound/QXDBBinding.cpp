@@ -84,6 +84,15 @@ bool TDBEditBinding::FieldRequired() const
     return field && field->GetRequired();
 }
 
+void TDBEditBinding::StoreBoolean(bool value)
+{
+    TCustomQXField *field = GetField();
+    if (!field || FWriteGuard)
+        return;
+    TGuardScope writing(FWriteGuard, true);
+    field->SetAsBoolean(value);
+}
+
 bool TDBChoiceBinding::IndexMode() const
 {
     TCustomQXField *field = GetField();

@@ -100,6 +100,9 @@ protected:
     int FieldValueKind() const;
     QString FieldCaptionText() const;
     bool FieldRequired() const;
+    // Writes the state as the field's Boolean value under the write guard; nothing when unbound or
+    // while writing.
+    void StoreBoolean(bool value);
     bool FWriteGuard = false;
 };
 

@@ -80,14 +80,7 @@ void TQXDBCheckBox::UpdateControlState()
     update();
 }
 
-void TQXDBCheckBox::SetFieldData()
-{
-    TCustomQXField *field = GetField();
-    if (!field || FWriteGuard)
-        return;
-    TGuardScope writing(FWriteGuard, true);
-    field->SetAsBoolean(Checked());
-}
+void TQXDBCheckBox::SetFieldData() { StoreBoolean(Checked()); }
 
 void TQXDBCheckBox::Click()
 {
@@ -242,14 +235,7 @@ void TQXDBRadioButton::UpdateControlState()
     update();
 }
 
-void TQXDBRadioButton::SetFieldData()
-{
-    TCustomQXField *field = GetField();
-    if (!field || FWriteGuard)
-        return;
-    TGuardScope writing(FWriteGuard, true);
-    field->SetAsBoolean(Checked());
-}
+void TQXDBRadioButton::SetFieldData() { StoreBoolean(Checked()); }
 
 void TQXDBRadioButton::keyPressEvent(QKeyEvent *event)
 {

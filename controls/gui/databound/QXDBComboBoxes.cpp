@@ -41,54 +41,35 @@ QString EntryLine(const TCustomLookUpItem &item, TReturnStr returnStr)
 }
 } // namespace
 
-int FieldItemAlignment(TCustomQXField *field)
-{
-    const Qt::Alignment alignment = AlignmentExToAlignment(field->Alignment());
-    return alignment & Qt::AlignRight ? 1 : alignment & Qt::AlignHCenter ? 2 : 0;
-}
-
-void ApplyFieldEditColors(QWidget *box, TCustomQXField *field)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, ToQColor(field->GetEditBackgroundColor()));
-    p.setColor(QPalette::Text, ToQColor(field->GetEditFontColor()));
-    box->setPalette(p);
-}
-
 // ----------------------------------------------------------------------------------- TQXDBComboBox
 
-TQXDBComboBox::TQXDBComboBox(QWidget *parent) : TQXComboBox(parent)
+TQXDBComboBox::TQXDBComboBox(QWidget *parent) : TDBChoiceBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::activated, this, [this] { SelectionChanged(); });
     connect(this, &QComboBox::editTextChanged, this, [this] {
-        if (FSettingText == 0) {
+        if (FSettingIndex == 0) {
             FUntouchedNoValue = false;
             Change();
         }
     });
 }
 
-TQXDBComboBox::~TQXDBComboBox() { FDestroying = true; }
-
-bool TQXDBComboBox::FocusOnPage() { return FocusControlOnPage(this); }
-
 void TQXDBComboBox::SetText(const QString &text)
 {
-    ++FSettingText;
+    ++FSettingIndex;
     setCurrentIndex(findText(text, Qt::MatchExactly));
     setEditText(text);
-    --FSettingText;
+    --FSettingIndex;
 }
 
 void TQXDBComboBox::SetItemIndex(int index)
 {
-    ++FSettingText;
+    ++FSettingIndex;
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
     if (currentIndex() < 0)
         setEditText(QString());
-    --FSettingText;
+    --FSettingIndex;
 }
 
 void TQXDBComboBox::Change()
@@ -135,20 +116,9 @@ void TQXDBComboBox::UpdateControlState()
     update();
 }
 
-bool TQXDBComboBox::CheckFieldText(bool showMessage)
+void TQXDBComboBox::SelectTypedLine()
 {
-    TCustomQXField *field = GetField();
-    return !(field && field->GetRequired()) || CheckRequired(showMessage);
-}
-
-void TQXDBComboBox::SelectionChanged()
-{
-    if (!SetFieldDataOnSelChange)
-        return;
-    if (IndexMode())
-        SetItemIndex(findText(currentText(), Qt::MatchExactly));
-    FUntouchedNoValue = false;
-    SetFieldData();
+    SetItemIndex(findText(currentText(), Qt::MatchExactly));
 }
 
 void TQXDBComboBox::SetFieldData()
@@ -157,48 +127,13 @@ void TQXDBComboBox::SetFieldData()
         StoreChoice(currentIndex(), currentText(), nullptr);
 }
 
-void TQXDBComboBox::focusInEvent(QFocusEvent *event)
-{
-    TQXComboBox::focusInEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
-        return;
-    if (TCustomQXField *field = GetField()) {
-        ApplyFieldEditColors(this, field);
-        field->DoControlEnter(this);
-    }
-}
-
-void TQXDBComboBox::focusOutEvent(QFocusEvent *event)
-{
-    if (!LeavesForGood(event)) {
-        TQXComboBox::focusOutEvent(event);
-        return;
-    }
-    if (IndexMode())
-        SetItemIndex(findText(currentText(), Qt::MatchExactly));
-    if (SetFieldDataOnExit)
-        SetFieldData();
-    TQXComboBox::focusOutEvent(event);
-    if (TCustomQXField *field = GetField()) {
-        ApplyFieldEditColors(this, field);
-        // From now on the tip shows the field's hint as it was at leaving.
-        setToolTip(field->GetHint());
-        field->DoControlExit(this);
-    }
-}
-
 // ----------------------------------------------------------------------------- TQXDBLookUpComboBox
 
-TQXDBLookUpComboBox::TQXDBLookUpComboBox(QWidget *parent) : TLookUpComboBox0(parent)
+// The selection is stored after the base's change handling, which resolves the edit entry.
+TQXDBLookUpComboBox::TQXDBLookUpComboBox(QWidget *parent) : TDBChoiceBox(parent)
 {
     setVisible(false);
-    // After the base's change handling, which resolves the edit entry.
-    connect(this, &QComboBox::activated, this, [this] { SelectionChanged(); });
 }
-
-TQXDBLookUpComboBox::~TQXDBLookUpComboBox() { FDestroying = true; }
-
-bool TQXDBLookUpComboBox::FocusOnPage() { return FocusControlOnPage(this); }
 
 void TQXDBLookUpComboBox::RefillItems()
 {
@@ -290,19 +225,7 @@ void TQXDBLookUpComboBox::UpdateControlState()
     ReadOnly = field->GetReadOnly();
     setEnabled(field->GetEnabled() && !ReadOnly);
     FUntouchedNoValue = field->HasNoValue();
-    if (FFieldDisplayStyle)
-        SetDisplayStyle(field->DisplayStyle());
-    if (FFieldAlignment)
-        SetAlignment(FieldItemAlignment(field));
-    if (FFieldDisplayStyle)
-        ApplyFieldEditColors(this, field);
-    update();
-}
-
-bool TQXDBLookUpComboBox::CheckFieldText(bool showMessage)
-{
-    TCustomQXField *field = GetField();
-    return !(field && field->GetRequired()) || RequiredChoice(this, currentIndex(), showMessage);
+    ShowFieldLook(field);
 }
 
 void TQXDBLookUpComboBox::SetFieldData()
@@ -311,16 +234,10 @@ void TQXDBLookUpComboBox::SetFieldData()
         StoreChoice(currentIndex(), FText, LookUp());
 }
 
-void TQXDBLookUpComboBox::SelectionChanged()
+void TQXDBLookUpComboBox::SelectTypedLine()
 {
-    if (!SetFieldDataOnSelChange || Designing)
-        return;
-    if (IndexMode()) {
-        const QSignalBlocker blocker(this);
-        setCurrentIndex(findText(FText, Qt::MatchExactly));
-    }
-    FUntouchedNoValue = false;
-    SetFieldData();
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(findText(FText, Qt::MatchExactly));
 }
 
 void TQXDBLookUpComboBox::showPopup()
@@ -353,50 +270,4 @@ void TQXDBLookUpComboBox::Change()
     update();
     if (OnChange)
         OnChange(this);
-}
-
-void TQXDBLookUpComboBox::focusInEvent(QFocusEvent *event)
-{
-    TLookUpComboBox0::focusInEvent(event);
-    if (event->reason() == Qt::PopupFocusReason)
-        return;
-    if (TCustomQXField *field = GetField()) {
-        ApplyFieldEditColors(this, field);
-        field->DoControlEnter(this);
-    }
-}
-
-void TQXDBLookUpComboBox::focusOutEvent(QFocusEvent *event)
-{
-    if (!LeavesForGood(event)) {
-        TLookUpComboBox0::focusOutEvent(event);
-        return;
-    }
-    if (IndexMode()) {
-        const QSignalBlocker blocker(this);
-        setCurrentIndex(findText(FText, Qt::MatchExactly));
-    }
-    if (SetFieldDataOnExit)
-        SetFieldData();
-    TLookUpComboBox0::focusOutEvent(event);
-    if (TCustomQXField *field = GetField()) {
-        ApplyFieldEditColors(this, field);
-        setToolTip(field->GetHint());
-        field->DoControlExit(this);
-    }
-}
-
-void TQXDBLookUpComboBox::SetFieldAlignment(bool value)
-{
-    FFieldAlignment = value;
-    if (TCustomQXField *field = GetField(); field && value)
-        SetAlignment(FieldItemAlignment(field));
-}
-
-void TQXDBLookUpComboBox::SetFieldDisplayStyle(bool value)
-{
-    FFieldDisplayStyle = value;
-    if (TCustomQXField *field = GetField(); field && value)
-        SetDisplayStyle(field->DisplayStyle());
-    update();
 }

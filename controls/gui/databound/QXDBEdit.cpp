@@ -25,7 +25,7 @@ namespace {
 bool IsBlank(const QString &text) { return text.trimmed().isEmpty(); }
 } // namespace
 
-TQXDBEdit::TQXDBEdit(QWidget *parent) : TQXCustomNumEdit(parent) { setVisible(false); }
+TQXDBEdit::TQXDBEdit(QWidget *parent) : TDBTextBox(parent) { setVisible(false); }
 
 TQXDBEdit::~TQXDBEdit() = default;
 
@@ -41,22 +41,11 @@ void TQXDBEdit::SetBoundField(TQXField0 *component)
     UpdateFromField();
 }
 
-void TQXDBEdit::SetHintText(const QString &hint) { SetSavedHint(hint); }
-
-bool TQXDBEdit::FocusOnPage() { return FocusControlOnPage(this); }
-
 QString TQXDBEdit::FieldDisplayText(TCustomQXField *field, TDisplayStyle style) const
 {
     QString t;
     field->GetTextByDisplayStyle(style, t);
     return TrimTrailingSpaces(t);
-}
-
-void TQXDBEdit::SetFontColor(qint32 color)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Text, ToQColor(color));
-    setPalette(p);
 }
 
 void TQXDBEdit::UpdateFromField()
@@ -104,34 +93,11 @@ void TQXDBEdit::UpdateControlState()
     setMaxLength(field->MaxLength() == 0 ? 0x8000 : field->MaxLength());
     setReadOnly(field->GetReadOnly());
     UpdateButton();
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
-    setEnabled(field->GetEnabled());
-    FUntouchedNoValue = field->HasNoValue();
-    ClearErrorState();
-    if (FFieldDisplayStyle)
-        SetDisplayStyle(field->DisplayStyle());
-    const qint32 displayColor = field->GetEditBackgroundColor();
-    SetSavedColor(displayColor);
-    if (FFieldDisplayStyle) {
-        SetColor(displayColor);
-        SetFontColor(field->GetEditFontColor());
-    }
-    if (FFieldAlignment) {
-        const Qt::Alignment alignment = AlignmentExToAlignment(field->Alignment());
-        SetTextAlignment(alignment & Qt::AlignRight ? 1 : alignment & Qt::AlignHCenter ? 2 : 0);
-    }
+    ShowFieldLook(field);
     auto *formulaField = qobject_cast<TQXFormulaField *>(field);
     FormulaEnabled = formulaField && formulaField->GetFormulaEnabled();
-    if (qobject_cast<TCalculatedField *>(field)) {
-        if (CheckFieldText(false)) {
-            ClearErrorState();
-        } else {
-            SetColor(GetErrorColor());
-            ShowHint = true;
-            SetErrorHint(QString());
-        }
-    }
+    if (qobject_cast<TCalculatedField *>(field))
+        ShowCalculatedCheck();
     update();
 }
 
@@ -197,8 +163,7 @@ void TQXDBEdit::DoEnter()
     if (FormulaEnabled || (field && (field->GetDataKind() == QXDataKind::String || field->HasNoValue())))
         SetTextQuietly(FFormula);
     if (field) {
-        SetColor(field->GetEditBackgroundColor());
-        SetFontColor(field->GetEditFontColor());
+        ShowFieldColours(field);
         field->DoControlEnter(this);
     }
 }
@@ -292,23 +257,10 @@ void TQXDBEdit::paintEvent(QPaintEvent *event)
     DrawMarkupText(painter, shown, box, 1.0, dtNoPrefix, maLeft);
 }
 
-void TQXDBEdit::keyPressEvent(QKeyEvent *event)
+void TQXDBEdit::ApplyFieldAlignment(TCustomQXField *field)
 {
-    if (event->key() == Qt::Key_F1) {
-        ShowHelp();
-        event->accept();
-        return;
-    }
-    TQXCustomNumEdit::keyPressEvent(event);
-}
-
-void TQXDBEdit::SetFieldAlignment(bool value)
-{
-    FFieldAlignment = value;
-    if (TCustomQXField *field = GetField(); field && value) {
-        const Qt::Alignment alignment = AlignmentExToAlignment(field->Alignment());
-        SetTextAlignment(alignment & Qt::AlignRight ? 1 : alignment & Qt::AlignHCenter ? 2 : 0);
-    }
+    const Qt::Alignment alignment = AlignmentExToAlignment(field->Alignment());
+    SetTextAlignment(alignment & Qt::AlignRight ? 1 : alignment & Qt::AlignHCenter ? 2 : 0);
 }
 
 void TQXDBEdit::SetFieldDisplayStyle(bool value)
@@ -320,18 +272,6 @@ void TQXDBEdit::SetFieldDisplayStyle(bool value)
 }
 
 // ---------------------------------------------------------------------------- the field's answers
-
-QString TQXDBEdit::GetErrorMsg() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->ErrorMsg() : TQXCustomNumEdit::GetErrorMsg();
-}
-
-qint32 TQXDBEdit::GetErrorColor() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->ErrorColor() : TQXCustomNumEdit::GetErrorColor();
-}
 
 TBtnStyle TQXDBEdit::GetBtnStyle() const
 {
@@ -361,31 +301,11 @@ TCustomLookUp *TQXDBEdit::GetLookUp() const
     return field && field->LookUp() ? field->LookUp() : TQXCustomNumEdit::GetLookUp();
 }
 
-void TQXDBEdit::ShowHelp()
-{
-    if (!FieldShowsHelp(this, text(), GetSetTextHandler()))
-        TQXCustomNumEdit::ShowHelp();
-}
-
-void TQXDBEdit::SelectFromList(int x, int y, int w, int h)
-{
-    if (isReadOnly() || !FocusBeforeList(this))
-        return;
-    if (!FieldPullsDown(this, text(), x, y, w, h, GetSetTextHandler()))
-        TQXCustomNumEdit::SelectFromList(x, y, w, h);
-}
-
 QObject *TQXDBEdit::GetCat() const
 {
     TCustomQXField *field = GetField();
     return field ? reinterpret_cast<QObject *>(field->GetEffectiveCat()) : nullptr;
 }
-
-int TQXDBEdit::GetValueKind() const { return FieldValueKind(); }
-
-QString TQXDBEdit::GetFieldCaption() const { return FieldCaptionText(); }
-
-bool TQXDBEdit::GetRequired() const { return FieldRequired(); }
 
 QPixmap TQXDBEdit::GetGlyph()
 {

@@ -35,7 +35,7 @@ QString FieldStyledText(TCustomQXField *field)
 }
 } // namespace
 
-TQXDBMemo::TQXDBMemo(QWidget *parent) : TQXCustomMemo(parent)
+TQXDBMemo::TQXDBMemo(QWidget *parent) : TDBTextBox(parent)
 {
     setVisible(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
@@ -47,8 +47,6 @@ TQXDBMemo::~TQXDBMemo()
     // The text document goes with the base: no change handling may reach this memo any more.
     disconnect(this, &QPlainTextEdit::textChanged, this, nullptr);
 }
-
-bool TQXDBMemo::FocusOnPage() { return FocusControlOnPage(this); }
 
 QString TQXDBMemo::LinesText() const
 {
@@ -66,14 +64,7 @@ void TQXDBMemo::SetTextQuietly(const QString &text)
     --FSettingText;
 }
 
-void TQXDBMemo::SetFontColor(qint32 color)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Text, ToQColor(color));
-    setPalette(p);
-}
-
-void TQXDBMemo::ApplyAlignment(TCustomQXField *field)
+void TQXDBMemo::ApplyFieldAlignment(TCustomQXField *field)
 {
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(AlignmentExToAlignment(field->Alignment()) & Qt::AlignHorizontal_Mask);
@@ -115,30 +106,9 @@ void TQXDBMemo::UpdateControlState()
     SetHelpContext(this, field->HelpContext());
     MaxLength = field->MaxLength() == 0 ? 0x8000 : field->MaxLength();
     setReadOnly(field->GetReadOnly());
-    if (!Designing)
-        setVisible(FieldControlVisible(field));
-    setEnabled(field->GetEnabled());
-    FUntouchedNoValue = field->HasNoValue();
-    ClearErrorState();
-    if (FFieldDisplayStyle)
-        SetDisplayStyle(quint8(field->DisplayStyle()));
-    const qint32 displayColor = field->GetEditBackgroundColor();
-    SetSavedColor(displayColor);
-    if (FFieldDisplayStyle) {
-        SetColor(displayColor);
-        SetFontColor(field->GetEditFontColor());
-    }
-    if (FFieldAlignment)
-        ApplyAlignment(field);
-    if (field->GetCalculated() || field->GetDataKind() == QXDataKind::CalculatedFloat) {
-        if (CheckFieldText(false)) {
-            ClearErrorState();
-        } else {
-            SetColor(GetErrorColor());
-            ShowHint = true;
-            SetErrorHint();
-        }
-    }
+    ShowFieldLook(field);
+    if (field->GetCalculated() || field->GetDataKind() == QXDataKind::CalculatedFloat)
+        ShowCalculatedCheck();
     viewport()->update();
     update();
 }
@@ -188,8 +158,7 @@ void TQXDBMemo::focusInEvent(QFocusEvent *event)
         return;
     FEditing = true;
     if (TCustomQXField *field = GetField()) {
-        SetColor(field->GetEditBackgroundColor());
-        SetFontColor(field->GetEditFontColor());
+        ShowFieldColours(field);
         field->DoControlEnter(this);
     }
 }
@@ -204,20 +173,9 @@ void TQXDBMemo::focusOutEvent(QFocusEvent *event)
         SetFieldData();
     TQXCustomMemo::focusOutEvent(event);
     if (TCustomQXField *field = GetField()) {
-        SetColor(field->GetEditBackgroundColor());
-        SetFontColor(field->GetEditFontColor());
+        ShowFieldColours(field);
         field->DoControlExit(this);
     }
-}
-
-void TQXDBMemo::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        ShowHelp();
-        event->accept();
-        return;
-    }
-    TQXCustomMemo::keyPressEvent(event);
 }
 
 void TQXDBMemo::paintEvent(QPaintEvent *event)
@@ -238,13 +196,6 @@ void TQXDBMemo::paintEvent(QPaintEvent *event)
     DrawMarkupText(painter, shown, box, 1.0, dtNoPrefix | dtWordBreak, maLeft);
 }
 
-void TQXDBMemo::SetFieldAlignment(bool value)
-{
-    FFieldAlignment = value;
-    if (TCustomQXField *field = GetField(); field && value)
-        ApplyAlignment(field);
-}
-
 void TQXDBMemo::SetFieldDisplayStyle(bool value)
 {
     FFieldDisplayStyle = value;
@@ -252,38 +203,6 @@ void TQXDBMemo::SetFieldDisplayStyle(bool value)
 }
 
 // ---------------------------------------------------------------------------- the field's answers
-
-void TQXDBMemo::ShowHelp()
-{
-    if (!FieldShowsHelp(this, toPlainText(), GetSetTextHandler()))
-        TQXCustomMemo::ShowHelp();
-}
-
-void TQXDBMemo::SelectFromList(int x, int y, int w, int h)
-{
-    if (isReadOnly() || !FocusBeforeList(this))
-        return;
-    if (!FieldPullsDown(this, toPlainText(), x, y, w, h, GetSetTextHandler()))
-        TQXCustomMemo::SelectFromList(x, y, w, h);
-}
-
-QString TQXDBMemo::GetErrorMsg() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->ErrorMsg() : TQXCustomMemo::GetErrorMsg();
-}
-
-qint32 TQXDBMemo::GetErrorColor() const
-{
-    TCustomQXField *field = GetField();
-    return field ? field->ErrorColor() : TQXCustomMemo::GetErrorColor();
-}
-
-int TQXDBMemo::GetValueKind() const { return FieldValueKind(); }
-
-QString TQXDBMemo::GetFieldCaption() const { return FieldCaptionText(); }
-
-bool TQXDBMemo::GetRequired() const { return FieldRequired(); }
 
 QString TQXDBMemo::GetEditText() const
 {

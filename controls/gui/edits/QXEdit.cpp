@@ -75,7 +75,52 @@ void UsePopupContainer(QObject *control)
     if (TDM_dxBarPopUpMenus *module = DM_dxBarPopUpMenus())
         control->setProperty("zrgPopupMenu", QVariant::fromValue<QObject *>(module->PMC_Edit));
 }
+// The set-text handler of an edit or memo: a picked text goes in at the caret in insert mode, else
+// to replace; nothing once the control is gone.
+template <class C>
+TSetTextEvent SetTextHandlerOf(C *control, void (C::*replace)(QObject *, const QString &, const QString &))
+{
+    QPointer<C> self(control);
+    if (control->GetSetTextMode() == TSetTextMode::stmInsert)
+        return [self](QObject *sender, const QString &newText, const QString &prefix) {
+            if (self)
+                self->InsertText(sender, newText, prefix);
+        };
+    return [self, replace](QObject *sender, const QString &newText, const QString &prefix) {
+        if (self)
+            (self.data()->*replace)(sender, newText, prefix);
+    };
+}
+
 } // namespace
+
+// ------------------------------------------------------------------ TEditLook
+
+void TEditLook::SetColor(qint32 color)
+{
+    FColor = color;
+    ApplyColor(FWidget, color);
+}
+
+void TEditLook::ClearErrorState()
+{
+    SetColor(FSavedColor);
+    SetHint(FSavedHint);
+    ShowHint = FSavedShowHint;
+    FTextValid = true;
+}
+
+void TEditLook::SetSavedHint(const QString &text)
+{
+    FSavedHint = text;
+    SetHint(text);
+}
+
+void TEditLook::SetSavedColor(qint32 color)
+{
+    FSavedColor = color;
+    SetColor(color);
+}
 
 QString ControlCharsToSpaces(const QString &text)
 {
@@ -228,7 +273,7 @@ void TQXEditButton::paintEvent(QPaintEvent *)
 
 // ------------------------------------------------------------------------------- TCustomQXEdit
 
-TCustomQXEdit::TCustomQXEdit(QWidget *parent) : QLineEdit(parent)
+TCustomQXEdit::TCustomQXEdit(QWidget *parent) : QLineEdit(parent), TEditLook(this)
 {
     SetSetTextMode(TSetTextMode::stmReplace);
     connect(this, &QLineEdit::textChanged, this, &TCustomQXEdit::TextChanged);
@@ -343,16 +388,7 @@ TLinesItem *TCustomQXEdit::GetPicture()
 
 TSetTextEvent TCustomQXEdit::GetSetTextHandler()
 {
-    QPointer<TCustomQXEdit> self(this);
-    if (GetSetTextMode() == TSetTextMode::stmInsert)
-        return [self](QObject *sender, const QString &newText, const QString &prefix) {
-            if (self)
-                self->InsertText(sender, newText, prefix);
-        };
-    return [self](QObject *sender, const QString &newText, const QString &prefix) {
-        if (self)
-            self->AfterSetText(sender, newText, prefix);
-    };
+    return SetTextHandlerOf(this, &TCustomQXEdit::AfterSetText);
 }
 
 void TCustomQXEdit::SetTextQuietly(const QString &value)
@@ -468,32 +504,6 @@ void TCustomQXEdit::PullDownNow()
 {
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     SelectFromList(origin.x(), origin.y(), width(), height());
-}
-
-void TCustomQXEdit::SetColor(qint32 color)
-{
-    FColor = color;
-    ApplyColor(this, color);
-}
-
-void TCustomQXEdit::ClearErrorState()
-{
-    SetColor(FSavedColor);
-    SetHint(FSavedHint);
-    ShowHint = FSavedShowHint;
-    FTextValid = true;
-}
-
-void TCustomQXEdit::SetSavedHint(const QString &text)
-{
-    FSavedHint = text;
-    SetHint(text);
-}
-
-void TCustomQXEdit::SetSavedColor(qint32 color)
-{
-    FSavedColor = color;
-    SetColor(color);
 }
 
 bool TCustomQXEdit::HasButton() const { return GetBtnStyle() != TBtnStyle::btnsNo && !isReadOnly(); }
@@ -703,7 +713,7 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
         client.adjust(2, 2, -2, -2);
     if (FButton)
         client.setRight(FButton->x() - 1);
-    painter.fillRect(client, ToQColor(FColor));
+    painter.fillRect(client, ToQColor(Color()));
     QRect r = client;
     r.setLeft(client.left() + 1);
     const quint32 state = isEnabled() ? 0u : quint32(idsDisabled);
@@ -752,7 +762,7 @@ QObject *TQXEdit::GetCat() const { return Cat ? Cat.data() : TCustomQXEdit::GetC
 
 // ------------------------------------------------------------------------------- TQXCustomMemo
 
-TQXCustomMemo::TQXCustomMemo(QWidget *parent) : QPlainTextEdit(parent)
+TQXCustomMemo::TQXCustomMemo(QWidget *parent) : QPlainTextEdit(parent), TEditLook(this)
 {
     UsePopupContainer(this);
 }
@@ -781,16 +791,7 @@ void TQXCustomMemo::SetDisplayStyle(quint8 value)
 
 TSetTextEvent TQXCustomMemo::GetSetTextHandler()
 {
-    QPointer<TQXCustomMemo> self(this);
-    if (GetSetTextMode() == TSetTextMode::stmInsert)
-        return [self](QObject *sender, const QString &newText, const QString &prefix) {
-            if (self)
-                self->InsertText(sender, newText, prefix);
-        };
-    return [self](QObject *sender, const QString &newText, const QString &prefix) {
-        if (self)
-            self->ReplaceText(sender, newText, prefix);
-    };
+    return SetTextHandlerOf(this, &TQXCustomMemo::ReplaceText);
 }
 
 void TQXCustomMemo::ReplaceText(QObject *, const QString &newText, const QString &textPrefix)
@@ -855,12 +856,6 @@ void TQXCustomMemo::SelectFromList(int x, int y, int w, int h)
         ShowHelp();
 }
 
-void TQXCustomMemo::SetColor(qint32 color)
-{
-    FColor = color;
-    ApplyColor(this, color);
-}
-
 void TQXCustomMemo::SetErrorHint()
 {
     QApplication::beep();
@@ -879,26 +874,6 @@ bool TQXCustomMemo::CheckRequiredText(bool showMessages)
             FocusControlOnPage(this);
     }
     return false;
-}
-
-void TQXCustomMemo::ClearErrorState()
-{
-    SetColor(FSavedColor);
-    SetHint(FSavedHint);
-    ShowHint = FSavedShowHint;
-    FTextValid = true;
-}
-
-void TQXCustomMemo::SetSavedColor(qint32 color)
-{
-    FSavedColor = color;
-    SetColor(color);
-}
-
-void TQXCustomMemo::SetSavedHint(const QString &text)
-{
-    FSavedHint = text;
-    SetHint(text);
 }
 
 void TQXCustomMemo::focusInEvent(QFocusEvent *event)

@@ -53,7 +53,36 @@ private:
     QTimer *FRepeatTimer = nullptr;
 };
 
-class TCustomQXEdit : public QLineEdit {
+// The colour and the hint an edit or memo shows, and those it returns to when its error state is
+// cleared.
+class TEditLook {
+public:
+    explicit TEditLook(QWidget *widget) : FWidget(widget) {}
+
+    qint32 Color() const { return FColor; }
+    void SetColor(qint32 color);
+    QString Hint() const { return FWidget->toolTip(); }
+    void SetHint(const QString &text) { FWidget->setToolTip(text); }
+    bool ShowHint = true;
+    bool TextValid() const { return FTextValid; }
+    void ClearErrorState();
+    void SetSavedHint(const QString &text);
+    void SetSavedColor(qint32 color);
+    QString SavedHint() const { return FSavedHint; }
+    qint32 SavedColor() const { return FSavedColor; }
+
+protected:
+    bool FTextValid = true;
+    QString FSavedHint;
+
+private:
+    QWidget *FWidget;
+    qint32 FColor = qint32(0xFF000005);
+    qint32 FSavedColor = qint32(0xFF000005);
+    bool FSavedShowHint = true;
+};
+
+class TCustomQXEdit : public QLineEdit, public TEditLook {
     Q_OBJECT
 public:
     explicit TCustomQXEdit(QWidget *parent = nullptr);
@@ -105,25 +134,12 @@ public:
     void Help() { ShowHelp(); }
     bool CanPullDown() const;
     void PullDownNow();
-    void ClearErrorState();
-    void SetSavedHint(const QString &text);
-    void SetSavedColor(qint32 color);
-    QString SavedHint() const { return FSavedHint; }
-    qint32 SavedColor() const { return FSavedColor; }
     QObject *GetVarCat() const;
     // The button exists: a style other than none on an edit that is not read-only.
     bool HasButton() const;
     TQXEditButton *Button() const { return FButton; }
     // Rebuilds the button after a change of style or read-only state.
     void UpdateButton();
-
-    // ---- look and hint
-    qint32 Color() const { return FColor; }
-    void SetColor(qint32 color);
-    QString Hint() const { return toolTip(); }
-    void SetHint(const QString &text) { setToolTip(text); }
-    bool ShowHint = true;
-    bool TextValid() const { return FTextValid; }
 
     // ---- properties
     QPointer<QObject> LinkedComponent;
@@ -156,7 +172,6 @@ protected:
     virtual void Change();
     // Whether the numeric check still has to run after the leave check.
     bool FNumericCheckPending = false;
-    bool FTextValid = true;
     // Set while the text is put in by the program (no OnChange, no user change).
     int FSettingText = 0;
     // Sets the text without changing Modified.
@@ -174,10 +189,6 @@ private:
     QPointer<TCustomLookUp> FLookUp;
     TQXEditButton *FButton = nullptr;
     bool FSelectAllPending = false;
-    qint32 FColor = qint32(0xFF000005);
-    qint32 FSavedColor = qint32(0xFF000005);
-    QString FSavedHint;
-    bool FSavedShowHint = true;
 };
 
 // An edit that answers the questions from its own published properties.
@@ -213,7 +224,7 @@ private:
 };
 
 // The multi-line member: help and pull-down events, set-text handlers and error display, no button.
-class TQXCustomMemo : public QPlainTextEdit {
+class TQXCustomMemo : public QPlainTextEdit, public TEditLook {
     Q_OBJECT
 public:
     explicit TQXCustomMemo(QWidget *parent = nullptr);
@@ -237,15 +248,6 @@ public:
     void ReplaceText(QObject *sender, const QString &newText, const QString &textPrefix);
     void SetErrorHint();
     bool CheckRequiredText(bool showMessages);
-    void ClearErrorState();
-    void SetSavedColor(qint32 color);
-    void SetSavedHint(const QString &text);
-    qint32 Color() const { return FColor; }
-    void SetColor(qint32 color);
-    QString Hint() const { return toolTip(); }
-    void SetHint(const QString &text) { setToolTip(text); }
-    bool ShowHint = true;
-    bool TextValid() const { return FTextValid; }
     // 0 is no limit.
     int MaxLength = 0;
 
@@ -258,13 +260,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool FTextValid = true;
 
 private:
-    qint32 FColor = qint32(0xFF000005);
-    qint32 FSavedColor = qint32(0xFF000005);
-    QString FSavedHint;
-    bool FSavedShowHint = true;
     quint8 FDisplayStyle = 0;
 };
 
