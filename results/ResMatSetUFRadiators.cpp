@@ -225,7 +225,7 @@ TDM_ResMatSetUFRadiators::TDM_ResMatSetUFRadiators(QObject *owner)
     BindCountOnceHandlers<TMatUFRadiatorItem, TMatUFRadiatorSubItem>(*ResMatItems);
 
     // The result tables.
-    auto named = [this](auto *object, const char *name) {
+    auto named = [](auto *object, const char *name) {
         object->setObjectName(QString::fromLatin1(name));
         return object;
     };

@@ -57,8 +57,6 @@
 
 namespace {
 
-bool Undef(double v) { return IsUndefinedReal(v); }
-
 TCatUFRadiatorItem *Standard(TDM_CatUFRadiators &module)
 {
     TCatUFRadiatorItem *item = nullptr;
