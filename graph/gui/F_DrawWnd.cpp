@@ -112,6 +112,8 @@ TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
     DrawWindow->setToolTip(LoadNumberedText(KDrawingAreaText));
     DrawWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DrawWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No frame: the rulers' pixels are the drawing area's.
+    DrawWindow->setFrameShape(QFrame::NoFrame);
     ScrollBarH = new TDrawWndScrollBar(Qt::Horizontal, this);
     ScrollBarH->setObjectName(QStringLiteral("ScrollBarH"));
     ScrollBarV = new TDrawWndScrollBar(Qt::Vertical, this);

@@ -1,6 +1,7 @@
 #include "lib/system/FontSubstitutes.h"
 
 #include <QFont>
+#include <QFontDatabase>
 
 const std::vector<std::pair<QString, QString>> &FontSubstitutes()
 {
@@ -20,4 +21,14 @@ void InstallFontSubstitutes()
 {
     for (const auto &[windows, free] : FontSubstitutes())
         QFont::insertSubstitution(windows, free); // a substitute given before is not added twice
+}
+
+QString InstalledOrSubstitute(const QString &windows)
+{
+    if (QFontDatabase::families().contains(windows, Qt::CaseInsensitive))
+        return windows;
+    for (const auto &[name, free] : FontSubstitutes())
+        if (name.compare(windows, Qt::CaseInsensitive) == 0)
+            return free;
+    return windows;
 }

@@ -12,3 +12,7 @@
 const std::vector<std::pair<QString, QString>> &FontSubstitutes();
 // Makes each free font the substitute of its Windows name (QFont::insertSubstitution).
 void InstallFontSubstitutes();
+// The family to ask for: the Windows font when the machine has it, else the free font that stands
+// for it (the same face the substitution gives, without Qt resolving the missing name for every
+// script first); a family without a substitute as it is.
+QString InstalledOrSubstitute(const QString &windows);

@@ -1,9 +1,8 @@
 #include "lib/text/NumberedTexts.h"
 
+#include "lib/text/NumberedTextEntries.h"
 #include "lib/text/TextFormat.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 
 namespace {
@@ -12,59 +11,23 @@ struct TTextTable {
     QHash<quint16, QString> Entries;
     QStringList Conflicts;
 
-    static QString Unescape(QStringView text)
-    {
-        if (!text.contains(QLatin1Char('\\')))
-            return text.toString();
-        QString out(text.size(), Qt::Uninitialized);
-        QChar *to = out.data();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-                const QChar e = text[++i];
-                *to++ = e == QLatin1Char('n') ? QChar(u'\n') : e == QLatin1Char('r') ? QChar(u'\r')
-                      : e == QLatin1Char('t') ? QChar(u'\t') : e;
-            } else {
-                *to++ = c;
-            }
-        }
-        out.truncate(to - out.constData());
-        return out;
-    }
-
+    // The texts stay where the build wrote them; the table only refers to them.
     TTextTable()
     {
-        const QDir dir(QStringLiteral(":/texts"));
-        const QStringList files = dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
-        for (const QString &name : files) {
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
+        Entries.reserve(NumberedTextEntryCount);
+        for (qsizetype i = 0; i < NumberedTextEntryCount; ++i) {
+            const TNumberedTextEntry &line = NumberedTextEntries[i];
+            const QString text = QString::fromRawData(reinterpret_cast<const QChar *>(line.Text), line.Size);
+            auto it = Entries.find(line.Entry);
+            if (it != Entries.end()) {
+                if (*it != text)
+                    Conflicts << QStringLiteral("%1:%2: entry %3")
+                                     .arg(QString::fromLatin1(NumberedTextFiles[line.File]))
+                                     .arg(line.Line)
+                                     .arg(line.Entry);
                 continue;
-            const QString content = QString::fromUtf8(file.readAll());
-            int lineNo = 0;
-            for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {
-                ++lineNo;
-                if (line.endsWith(QLatin1Char('\r')))
-                    line.chop(1);
-                if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                    continue;
-                const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-                if (tab <= 0)
-                    continue;
-                bool ok = false;
-                const qint64 number = line.left(tab).toLongLong(&ok);
-                if (!ok)
-                    continue;
-                const quint16 entry = quint16(number & 0xFFFF);
-                const QString text = Unescape(line.mid(tab + 1));
-                auto it = Entries.find(entry);
-                if (it != Entries.end()) {
-                    if (*it != text)
-                        Conflicts << QStringLiteral("%1:%2: entry %3").arg(name).arg(lineNo).arg(entry);
-                    continue;
-                }
-                Entries.insert(entry, text);
             }
+            Entries.insert(line.Entry, text);
         }
     }
 };

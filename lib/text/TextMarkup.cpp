@@ -309,9 +309,12 @@ public:
         FBase.Background = canvas.brush().color();
         FBase.Size = FBase.Font.pointSizeF();
         if (FBase.Size <= 0) {
+            // A font given in pixels has a whole point size, as a window font's size is read;
+            // sizes derived from it go back to whole pixels.
             const QPaintDevice *device = Device();
             const int dpi = device ? device->logicalDpiY() : 96;
-            FBase.Size = FBase.Font.pixelSize() * 72.0 / (dpi > 0 ? dpi : 96);
+            FDpi = dpi > 0 ? dpi : 96;
+            FBase.Size = std::floor(FBase.Font.pixelSize() * 72.0 / FDpi + 0.5);
         }
         FBaseHeight = Metrics(FBase.Font).height();
     }
@@ -384,11 +387,20 @@ private:
         f.setItalic(style.Italic);
         f.setUnderline(style.Underline || style.Accelerator);
         f.setStrikeOut(style.StrikeOut);
+        const double size = PointSizeOf(style);
+        if (FDpi == 0)
+            f.setPointSizeF(size);
+        else if (size != FBase.Size) // the base size keeps the base font's pixels
+            f.setPixelSize(std::max(1, int(std::floor(size * FDpi / 72.0 + 0.5))));
+        return f;
+    }
+
+    static double PointSizeOf(const TStyle &style)
+    {
         double size = std::nearbyint(style.NominalSize * std::pow(0.8, std::abs(style.Level)));
         if (!style.Symbol && size < 7)
             size = 7;
-        f.setPointSizeF(std::max(1.0, size));
-        return f;
+        return std::max(1.0, size);
     }
 
     TRun MakeRun(const QString &text, const TStyle &style) const
@@ -410,7 +422,7 @@ private:
             offset = (1 - std::pow(0.85, -level)) * 2 * h;
         if (style.Symbol) {
             if (level != 0)
-                offset -= 0.2 * r.Font.pointSizeF();
+                offset -= 0.2 * PointSizeOf(style);
             else
                 offset = h - m.height();
         }
@@ -514,6 +526,7 @@ private:
     double FSpacing;
     TBase FBase;
     int FBaseHeight = 0;
+    int FDpi = 0; // set when the base font is given in pixels
 };
 
 // Keeps the painter's state across a call, also when an exception passes.

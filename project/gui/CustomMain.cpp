@@ -18,9 +18,6 @@
 
 TF_CustomMain::TF_CustomMain(QObject *owner) : TF_CustomErrorHandlingForm(owner)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -62,7 +62,7 @@ TCustomQXField::TCustomQXField(QObject *owner) : TQXField0(owner)
 {
     FFlags |= QXFieldFlags::Enabled | QXFieldFlags::Required | QXFieldFlags::StoreEnabled |
              QXFieldFlags::StoreForResEnabled;
-    connect(this, &QObject::objectNameChanged, this, [this]() { NameChanged(); });
+    FNameNotifier = bindableObjectName().addNotifier([this] { NameChanged(); });
 }
 
 TCustomQXField::~TCustomQXField()

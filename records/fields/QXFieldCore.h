@@ -16,6 +16,7 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/MsgLevels.h"
 
+#include <QProperty>
 #include <QVariant>
 
 class TDatObjectWithCatItemsReferences;
@@ -645,6 +646,8 @@ private:
     mutable bool FLowerNameCached = false;
     mutable QString FLowerName;
     TQXFieldViewVisibilityFormat *FViewFormat = nullptr;
+    // Drops what is kept of the Name when it changes.
+    QPropertyNotifier FNameNotifier;
 };
 
 // The field placed in records; it adds nothing but its published properties.

@@ -277,7 +277,11 @@ TCustomQXField *TCustomQXDBRecord::FindFieldByName(const QString &name) const
 {
     // Names match as their lower-case forms do; each field keeps its own lower-case Name, since
     // every field inserted asks here.
-    const QString lower = FastToLower(name);
+    return FieldOfLowerName(FastToLower(name));
+}
+
+TCustomQXField *TCustomQXDBRecord::FieldOfLowerName(const QString &lower) const
+{
     for (int i = 0; i < GetFieldCount(); ++i) {
         TCustomQXField *field = GetField(i);
         if (field && field->LowerName() == lower)
@@ -667,8 +671,7 @@ TQXDBRecord0::TQXDBRecord0(QObject *owner) : TCustomQXDBRecord(owner) {}
 TQXDBRecord0::~TQXDBRecord0()
 {
     FDestroying = true;
-    FNameIndex.clear();
-    FNameIndexBuilt = false;
+    InvalidateNameIndex();
     while (!FItems.isEmpty()) {
         TQXField0 *field = FItems.takeLast();
         field->AssignRecord(nullptr);
@@ -704,6 +707,21 @@ void TQXDBRecord0::InvalidateNameIndex()
 {
     FNameIndex.clear();
     FNameIndexBuilt = false;
+    FFieldIndex.clear();
+    FFieldIndexBuilt = false;
+}
+
+TCustomQXField *TQXDBRecord0::FieldOfLowerName(const QString &lower) const
+{
+    if (!FFieldIndexBuilt) {
+        FFieldIndex.clear();
+        for (TQXField0 *item : FItems)
+            if (TCustomQXField *field = item->AsField())
+                if (!FFieldIndex.contains(field->LowerName()))
+                    FFieldIndex.insert(field->LowerName(), field);
+        FFieldIndexBuilt = true;
+    }
+    return FFieldIndex.value(lower);
 }
 
 TCustomQXField *TQXDBRecord0::FindFieldByNameIndexed(const QString &name)
@@ -720,7 +738,8 @@ void TQXDBRecord0::InsertField(TQXField0 *field)
 {
     if (!field)
         return;
-    if (FindFieldByName(field->objectName())) {
+    TCustomQXField *asField = field->AsField();
+    if (asField ? FieldOfLowerName(asField->LowerName()) : FindFieldByName(field->objectName())) {
         ErrorBoxFmt(67451, {OwnerName(field) + QLatin1Char('.') + field->objectName()});
     } else {
         FItems.append(field);
@@ -729,6 +748,10 @@ void TQXDBRecord0::InsertField(TQXField0 *field)
             const QString key = field->objectName().toLower();
             if (!FNameIndex.contains(key))
                 FNameIndex.insert(key, field);
+        }
+        if (asField && FFieldIndexBuilt) {
+            if (!FFieldIndex.contains(asField->LowerName()))
+                FFieldIndex.insert(asField->LowerName(), asField);
         }
         if (!IsLoading()) {
             if (auto *container = qobject_cast<TQXFieldContainer *>(field); container && container->QXField())
@@ -749,6 +772,7 @@ void TQXDBRecord0::RemoveField(TQXField0 *field)
             // Another item of the same Name may take over the entry.
             BuildNameIndex();
         }
+        FFieldIndexBuilt = false;
     }
     RebuildViewFormat();
 }
@@ -760,6 +784,8 @@ void TQXDBRecord0::MoveItem(int from, int to)
     if (to < 0 || to >= FItems.size())
         ListIndexError(to);
     FItems.move(from, to);
+    // Which item of a Name comes first may have changed.
+    InvalidateNameIndex();
 }
 
 void TQXDBRecord0::Loaded()
@@ -1162,13 +1188,17 @@ void TCustomQXDBRecord::BuildVisibleFieldLists()
         }
         for (int device = KFirstDevice; device <= KLastDevice; ++device) {
             auto &columns = built.Columns[device - KFirstDevice];
-            if (!columns)
+            if (!columns) {
                 columns.emplace();
+                columns->reserve(GetFieldCount());
+            }
             columns->append(field);
             if (field->IsVisibleOnDevice(device)) {
                 auto &shown = built.Shown[device - KFirstDevice];
-                if (!shown)
+                if (!shown) {
                     shown.emplace();
+                    shown->reserve(GetFieldCount());
+                }
                 shown->append(field);
             }
         }

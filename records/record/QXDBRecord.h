@@ -7,6 +7,7 @@
 #include "lib/text/TextChecksums.h"
 
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -136,6 +137,11 @@ public:
     TCustomQXField *FindFieldByKey(qint32 key) const;
     TCustomQXField *FindFieldByPath(const QString &path) const;
 
+protected:
+    // The first field whose lower-case Name is Lower.
+    virtual TCustomQXField *FieldOfLowerName(const QString &lower) const;
+
+public:
     // ---- table rows: a positive span makes a row of this record one cell across that many
     // characters (at least the table's width), as header and separator rows of mixed tables are
     qint32 ColumnSpan() const { return FColumnSpan; }
@@ -380,12 +386,18 @@ public:
     // A field was renamed: the name index is built again on its next use.
     void InvalidateNameIndex();
 
+protected:
+    TCustomQXField *FieldOfLowerName(const QString &lower) const override;
+
 private:
     void BuildNameIndex();
 
     QList<TQXField0 *> FItems;
     QMap<QString, TQXField0 *> FNameIndex;
     bool FNameIndexBuilt = false;
+    // Lower-case Name to the first field of that Name; built on first use.
+    mutable QHash<QString, TCustomQXField *> FFieldIndex;
+    mutable bool FFieldIndexBuilt = false;
 };
 
 // The record placed on data modules.

@@ -9,7 +9,6 @@
 #include "records/lookups/SubLookUp.h"
 
 #include <QFile>
-#include <QTextStream>
 #include <algorithm>
 #include <cmath>
 
@@ -18,15 +17,15 @@ namespace {
 QStringList TableLines(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot read %1").arg(fileName));
+    const QString content = QString::fromUtf8(file.readAll());
     QStringList lines;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
+    for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
-            lines.append(line);
+            lines.append(line.toString());
     }
     return lines;
 }
@@ -36,7 +35,7 @@ QStringList TableLines(const QString &fileName)
     throw Exception(QStringLiteral("Malformed line in %1: %2").arg(fileName, line));
 }
 
-qint32 ToCode(const QString &text, const QString &fileName, const QString &line)
+qint32 ToCode(QStringView text, const QString &fileName, const QString &line)
 {
     if (text == QLatin1String("undefined"))
         return UndefInt;
@@ -79,16 +78,16 @@ TValveTypeTable TValveTypeTable::FromTsv(const QString &fileName)
 {
     TValveTypeTable table;
     for (const QString &line : TableLines(fileName)) {
-        const QStringList cells = line.split(QLatin1Char('\t'));
+        const QList<QStringView> cells = QStringView(line).split(QLatin1Char('\t'));
         if (cells.size() != 6)
             Malformed(fileName, line);
         TValveTypeRow row;
         row.Code = ToCode(cells[0], fileName, line);
-        row.TextId = cells[1];
+        row.TextId = cells[1].toString();
         row.HasBar = cells[2] != QLatin1String("-");
-        row.GroupTitle = row.HasBar ? cells[2] : QString();
-        row.Caption = cells[3];
-        row.Hint = cells[4].isEmpty() ? cells[3] : cells[4];
+        row.GroupTitle = row.HasBar ? cells[2].toString() : QString();
+        row.Caption = cells[3].toString();
+        row.Hint = cells[4].isEmpty() ? row.Caption : cells[4].toString();
         bool ok = false;
         row.ImageIndex = cells[5].toInt(&ok);
         if (!ok || table.FIndex.contains(row.Code))

@@ -1,6 +1,7 @@
 #include "controls/gui/forms/BarForm.h"
 
 #include "lib/messages/MessageBoxes.h"
+#include "lib/system/FontSubstitutes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
 
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -58,11 +60,23 @@ int ConstraintValue(int qtMax, int value) { return value >= qtMax ? 0 : value; }
 
 } // namespace
 
+QFont FormFont()
+{
+    static const QString family = InstalledOrSubstitute(QStringLiteral("Tahoma"));
+    QFont font(family);
+    font.setPixelSize(11);
+    // Glyphs fitted to whole pixels, as window text is drawn on Windows.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 // ---- TdxBar_Form ----
 
 TdxBar_Form::TdxBar_Form(QObject *owner) : QWidget(qobject_cast<QWidget *>(owner), Qt::Window), FOwner(owner)
 {
     InstallHintFilter();
+    // Before any control exists, so that each is made and measured in it once.
+    setFont(FormFont());
     // An owner that is no widget frees the form too.
     if (owner && !owner->isWidgetType())
         connect(owner, &QObject::destroyed, this, [this] { delete this; });

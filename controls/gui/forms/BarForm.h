@@ -12,6 +12,7 @@
 #include <memory>
 
 class QEventLoop;
+class QFont;
 class TParamsObject;
 
 // Whether controls show their hints (the system option that switches hints on). On at start.
@@ -21,6 +22,9 @@ extern bool ResultsAvailable;
 
 // The inherited context-help handling: shows the help for a help context. Installed by the shell.
 extern std::function<void(int helpContext)> ContextHelpHandler;
+
+// The font every window is laid out in: Tahoma, 11 pixels high.
+QFont FormFont();
 
 // Size limits of a form; 0 means no limit.
 struct TSizeConstraints {

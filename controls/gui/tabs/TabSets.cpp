@@ -770,10 +770,18 @@ int TCustomQXTabSet0::GetTabWidth(int position)
     TTabObject *item = FTabs->GetTabObject(position);
     if (!item || !item->Visible())
         return 0;
-    QImage scratch(1, 1, QImage::Format_ARGB32);
-    QPainter painter(&scratch);
-    painter.setFont(font());
-    auto textWidth = [&] { return MarkupTextWidth(painter, CaptionAt(position), QChar(0x0A)); };
+    auto textWidth = [&] {
+        const QString caption = CaptionAt(position);
+        auto known = FCaptionWidths.constFind(caption);
+        if (known != FCaptionWidths.cend())
+            return *known;
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        QPainter painter(&scratch);
+        painter.setFont(font());
+        const int width = MarkupTextWidth(painter, caption, QChar(0x0A));
+        FCaptionWidths.insert(caption, width);
+        return width;
+    };
     auto glyphWidth = [&] {
         const QImage glyph = GlyphAt(position);
         if (glyph.isNull())
@@ -958,6 +966,7 @@ void TCustomQXTabSet0::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        FCaptionWidths.clear();
         RebuildEdgeParts();
         TabsChanged();
     } else if (event->type() == QEvent::EnabledChange) {

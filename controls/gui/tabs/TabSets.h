@@ -7,6 +7,7 @@
 // count (bounded when read), so a reordered strip comes back as the user left it.
 #include "lib/messages/Exceptions.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -276,6 +277,8 @@ private:
     int FNumGlyphs = 1;
     int FGlyphHMargin = 0;
     int FPictureWidth = 0;
+    // Widths of captions measured in the current font: the layout asks for each many times.
+    QHash<QString, int> FCaptionWidths;
     int FVisibleCount = -1;
     int FDragSource = -1;
     bool FMoving = false;

@@ -184,7 +184,7 @@ TEST_F(F_DrawWndTest, TheRulersNumberMetresWhereTheyLieInTheWindow)
                 // The ruler keeps its position in whole units: half a unit of pixels on top of rounding.
                 EXPECT_NEAR(horizontal ? onRuler.x() : onRuler.y(), horizontal ? inWindow.x() : inWindow.y(),
                             1.5 + 0.5 / scale)
-                    << scale << " " << mark.Number.toStdString();
+                    << scale << " " << mark.Number.toStdString() << (horizontal ? " horizontal" : " vertical");
             }
             EXPECT_GE(numbers, 3) << scale << (horizontal ? " horizontal" : " vertical");
         }

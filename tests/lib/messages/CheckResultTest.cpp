@@ -1,13 +1,12 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTextEntries.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -81,32 +80,28 @@ TEST(ParamsObjectTest, NumberedTextsWithRealFormatsAfterTheType)
     const QRegularExpression backwards(QStringLiteral("%[Ff]\\d+\\.\\d"));
     const QRegularExpression stray(QStringLiteral("!b\\.?[0-9]"));
     int checked = 0;
-    const QDir dir(QStringLiteral(":/texts"));
-    for (const QString &name : dir.entryList({QStringLiteral("*.tsv")}, QDir::Files)) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-            if (line.startsWith(QLatin1Char('#')) || tab <= 0 || !line.contains(backwards))
-                continue;
-            const qint32 number = line.left(tab).toInt();
-            TParamsObject p;
-            p.SetCode(number);
-            for (int i = 0; i < 6; ++i) {
-                p.AddStr(QStringLiteral("X"));
-                p.AddReal(70);
-            }
-            TParamsObject::TParamIndexes indexes;
-            const QString text = p.FormatMessage(number, QStringLiteral("!B"), QStringLiteral("!b"), false, indexes);
-            EXPECT_FALSE(text.contains(stray)) << number << ": " << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("%F"))) << number;
-            // The plain formatter reads it like the format written before the type.
-            QString forward = LoadNumberedText(number);
-            forward.replace(QRegularExpression(QStringLiteral("%([Ff])(\\d+\\.\\d+)")), QStringLiteral("%\\2\\1"));
-            const QVariantList args(12, QVariant(70.25));
-            EXPECT_EQ(LoadNumberedTextFmt(number, args), Format(forward, args)) << number;
-            ++checked;
+    for (qsizetype n = 0; n < NumberedTextEntryCount; ++n) {
+        const TNumberedTextEntry &line = NumberedTextEntries[n];
+        const QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(line.Text), line.Size);
+        if (!raw.contains(backwards))
+            continue;
+        const qint32 number = qint32(line.Number);
+        TParamsObject p;
+        p.SetCode(number);
+        for (int i = 0; i < 6; ++i) {
+            p.AddStr(QStringLiteral("X"));
+            p.AddReal(70);
         }
+        TParamsObject::TParamIndexes indexes;
+        const QString text = p.FormatMessage(number, QStringLiteral("!B"), QStringLiteral("!b"), false, indexes);
+        EXPECT_FALSE(text.contains(stray)) << number << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("%F"))) << number;
+        // The plain formatter reads it like the format written before the type.
+        QString forward = LoadNumberedText(number);
+        forward.replace(QRegularExpression(QStringLiteral("%([Ff])(\\d+\\.\\d+)")), QStringLiteral("%\\2\\1"));
+        const QVariantList args(12, QVariant(70.25));
+        EXPECT_EQ(LoadNumberedTextFmt(number, args), Format(forward, args)) << number;
+        ++checked;
     }
     EXPECT_GT(checked, 0);
 }

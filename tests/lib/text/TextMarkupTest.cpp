@@ -159,6 +159,21 @@ TEST_F(MarkupCanvas, RaisedTextIsSmallerButNotBelowSeven)
     EXPECT_EQ(MarkupWidth(Painter, U("x!-!-!-2")), Plain(U("x"), 8) + Plain(U("2"), 7));
 }
 
+// A window font is given in pixels (11 pixels are 8 points on the 96-dpi canvas): text at the base
+// size keeps the base font itself, a raised digit gets whole pixels (7 points are 9 pixels).
+TEST_F(MarkupCanvas, APixelFontKeepsItsPixelsAndDerivedSizesAreWholePixels)
+{
+    QFont base(QStringLiteral("DejaVu Sans"));
+    base.setPixelSize(11);
+    Painter.setFont(base);
+    QFont raised = base;
+    raised.setPixelSize(9);
+    const auto width = [&](const QFont &font, const QString &text) { return QFontMetrics(font, &Image).horizontalAdvance(text); };
+    EXPECT_EQ(MarkupWidth(Painter, U("Wärmeschutz!B!b")), width(base, U("Wärmeschutz")));
+    EXPECT_EQ(MarkupWidth(Painter, U("m!+2!=")), width(base, U("m")) + width(raised, U("2")));
+    EXPECT_EQ(Painter.font(), base);
+}
+
 TEST_F(MarkupCanvas, LinesStackWithoutOverlap)
 {
     const int one = MarkupHeight(Painter, U("!BA!b"));

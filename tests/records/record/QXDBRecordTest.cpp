@@ -433,6 +433,25 @@ TEST_F(RecordTest, FieldNamesMatchAsTheirLowerCaseFormsDo)
     }
 }
 
+// The record finds fields by Name through an index: it follows renames, moves and removals, and a
+// Name two fields share finds the first of them in the list.
+TEST_F(RecordTest, FindingByNameFollowsRenamesMovesAndRemovals)
+{
+    ASSERT_EQ(Data->FindFieldByName(QStringLiteral("PF_A")), A);
+    A->setObjectName(QStringLiteral("PF_Neu"));
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("PF_A")), nullptr);
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("pf_neu")), A);
+    B->setObjectName(QStringLiteral("PF_NEU"));
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("Pf_Neu")), A);
+    Data->MoveItem(1, 0);
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("Pf_Neu")), B);
+    B->SetRecord(nullptr);
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("Pf_Neu")), A);
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("PF_B")), nullptr);
+    TTestTextField *later = NewField(Data, QStringLiteral("PF_Später"));
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("pf_spÄter")), later);
+}
+
 TEST_F(RecordTest, SettingsHoldStorableFieldsUnderTheRecordsPath)
 {
     QTemporaryDir dir;

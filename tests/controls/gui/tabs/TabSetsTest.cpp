@@ -263,6 +263,26 @@ TEST(TabWidthTest, WidthsFollowThePaintStyle)
     EXPECT_EQ(tabSet.Margin(), 4);
 }
 
+// Caption widths are measured once per font: a larger font or a new caption measures anew.
+TEST(TabWidthTest, CaptionWidthsFollowTheFontAndTheCaption)
+{
+    TQXTabSetExt tabSet;
+    tabSet.SetTabs({QStringLiteral("Heizkörper"), QStringLiteral("Rohre")});
+    tabSet.SetPaintStyle(TPaintStyle::psCaption);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    tabSet.setFont(font);
+    const int small = tabSet.GetTabWidth(0);
+    EXPECT_EQ(small, QFontMetrics(font).horizontalAdvance(QStringLiteral("Heizkörper")));
+    EXPECT_EQ(tabSet.GetTabWidth(0), small);
+    font.setPixelSize(22);
+    tabSet.setFont(font);
+    EXPECT_EQ(tabSet.GetTabWidth(0), QFontMetrics(font).horizontalAdvance(QStringLiteral("Heizkörper")));
+    EXPECT_GT(tabSet.GetTabWidth(0), small);
+    tabSet.Tabs().GetTabObject(1)->SetCaption(QStringLiteral("Heizkörper und Rohre"));
+    EXPECT_EQ(tabSet.GetTabWidth(1), QFontMetrics(font).horizontalAdvance(QStringLiteral("Heizkörper und Rohre")));
+}
+
 TEST(TabControlTest, CaptionlessTabsTakeTheImageWidth)
 {
     EXPECT_EQ(CaptionlessTabWidth(16, true, 22), 24);
