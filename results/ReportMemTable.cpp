@@ -1,5 +1,7 @@
 #include "results/ReportMemTable.h"
 
+#include "lib/text/TextHelpers.h"
+
 #include <algorithm>
 
 TReportMemTable::TReportMemTable(const QString &name, QObject *owner) : QObject(owner) { setObjectName(name); }
@@ -14,7 +16,7 @@ void TReportMemTable::AddField(const QString &name, TMemFieldType type)
 int TReportMemTable::FieldIndex(const QString &name) const
 {
     for (size_t i = 0; i < FFields.size(); ++i)
-        if (FFields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameTextIgnoringCase(FFields[i].Name, name))
             return int(i);
     return -1;
 }

@@ -4,6 +4,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -35,8 +36,11 @@ QPixmap Background(int w, int h)
     QLinearGradient gradient(0, 0, w, h);
     gradient.setColorAt(0, QColor(232, 241, 250));
     gradient.setColorAt(1, QColor(255, 255, 255));
-    p.fillRect(0, 0, w, h, gradient);
-    p.setRenderHint(QPainter::Antialiasing);
+    // In strips of fewer than 96 lines, and the waves without smoothing: Qt shares taller fills of
+    // a gradient and smoothed curves out to paint threads, which a window at start has no use for.
+    constexpr int KStrip = 64;
+    for (int y = 0; y < h; y += KStrip)
+        p.fillRect(0, y, w, std::min(KStrip, h - y), gradient);
     for (int i = 0; i < 4; ++i) {
         QPainterPath wave;
         wave.moveTo(0, h - 150 + i * 18);
@@ -244,8 +248,14 @@ TF_About::TF_About(QWidget *parent) : TF_ProgramAbout(parent)
 {
     setObjectName(QStringLiteral("F_About"));
     const QString firmWww = BarsToLineBreaks(LoadNumberedText(705));
+    // The ordering firm's labels and logo move out of sight, right of the window; the same logo
+    // and the firm's web address stand at the top left instead.
+    const int shift = 647 - L_FirmName->x();
+    for (QWidget *firm : std::initializer_list<QWidget *>{L_FirmName, L_FirmAddress, L_FirmPhoneFax, L_FirmWWW,
+                                                         L_FirmEmail, Img_FirmLogo})
+        firm->move(firm->x() + shift, firm->y());
     I_FirmLogo = NewLink(this, "I_FirmLogo", QString(), firmWww, QRect(24, 24, 100, 50));
-    I_FirmLogo->setPixmap(Logo(LoadNumberedText(700), QColor(0, 120, 90), 100, 50));
+    I_FirmLogo->setPixmap(Img_FirmLogo->pixmap());
     L_FirmHTTP = NewLink(this, "L_FirmHTTP", firmWww, firmWww, QRect(24, 78, 200, 16));
     QFont small = L_FirmHTTP->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);

@@ -32,3 +32,10 @@ QString InstalledOrSubstitute(const QString &windows)
             return free;
     return windows;
 }
+
+int FontSizeInPoints(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return qMax(1, qRound(font.pointSizeF()));
+    return qMax(1, qRound(font.pixelSize() * 72.0 / 96.0));
+}

@@ -19,6 +19,12 @@ QString RemoveSpaces(const QString &text);
 // The text in lower case: ASCII without Unicode's case tables, and shared where it is already
 // lower case.
 QString FastToLower(const QString &text);
+// Whether A and B are the same text ignoring case (QString::compare without case); texts of
+// different lengths are told apart without comparing them.
+inline bool SameTextIgnoringCase(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 // A final "," or ":" becomes "."; otherwise "." is appended unless the text ends with one; then
 // control characters become spaces. An empty text stays empty.
 void EndWithPeriod(QString &text);

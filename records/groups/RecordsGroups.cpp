@@ -2,6 +2,7 @@
 
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
+#include "lib/text/TextHelpers.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/viewformats/RecordViewFormats.h"
 
@@ -29,7 +30,7 @@ QObject *FindChildNamed(QObject *parent, const QString &name)
     if (!parent || name.isEmpty())
         return nullptr;
     for (QObject *child : parent->children())
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+        if (SameTextIgnoringCase(child->objectName(), name))
             return child;
     return nullptr;
 }
@@ -58,7 +59,7 @@ void UnregisterGlobalComponent(QObject *component)
 QObject *FindGlobalComponent(const QString &name)
 {
     for (const QPointer<QObject> &component : std::as_const(GlobalComponentList()))
-        if (component && component->objectName().compare(name, Qt::CaseInsensitive) == 0)
+        if (component && SameTextIgnoringCase(component->objectName(), name))
             return component.data();
     return nullptr;
 }

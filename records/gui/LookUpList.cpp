@@ -4,6 +4,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
+#include "lib/system/FontSubstitutes.h"
 #include "lib/system/SystemHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
@@ -162,13 +163,6 @@ private:
     QPointer<TCustomLookUpList> FList;
     QPointer<TCustomLookUpList> FSaved;
 };
-
-int FontPointSize(const QFont &font)
-{
-    if (font.pointSize() > 0)
-        return font.pointSize();
-    return qMax(1, int(std::lround(font.pixelSize() * 72.0 / 96.0)));
-}
 
 QColor ColorOf(qint32 value) { return ToQColor(value); }
 
@@ -329,7 +323,7 @@ void TCustomLookUpList::CalcLayout()
     m.Flat = IsFlat();
     m.SlimRows = FSlimRows;
     m.BorderStyle = FBorderStyle;
-    m.FontSize = FontPointSize(font());
+    m.FontSize = FontSizeInPoints(font());
     m.PictureWidth = FPictureWidth;
     m.ItemHeight = FItemHeight;
     QImage scratch(1, 1, QImage::Format_ARGB32);

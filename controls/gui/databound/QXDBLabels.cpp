@@ -3,6 +3,7 @@
 #include "controls/gui/databound/QXDBComboBoxes.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/system/DrawingHelpers.h"
+#include "lib/system/FontSubstitutes.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
@@ -107,8 +108,7 @@ TQXDBTextLabel::TQXDBTextLabel(QWidget *parent) : TCustomDBCaptionLabel(parent) 
 
 int TQXDBTextLabel::GlyphSpacing() const
 {
-    const double size = font().pointSizeF() > 0 ? font().pointSizeF() : font().pixelSize() * 0.75;
-    return int(size / 5) + 1;
+    return FontSizeInPoints(font()) / 5 + 1;
 }
 
 QString TQXDBTextLabel::FieldLabelText(TCustomQXField *field) const

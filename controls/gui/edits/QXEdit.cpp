@@ -1,19 +1,20 @@
 #include "controls/gui/edits/QXEdit.h"
 
-#include "records/lookups/CatLookUp.h"
-#include "records/record/FieldCatalogue.h"
 #include "controls/DrawingServices.h"
 #include "controls/gui/forms/ControlWindows.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
+#include "lib/system/FontSubstitutes.h"
 #include "lib/system/SystemHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "platform/SystemColors.h"
+#include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/record/FieldCatalogue.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -717,7 +718,7 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
     QRect r = client;
     r.setLeft(client.left() + 1);
     const quint32 state = isEnabled() ? 0u : quint32(idsDisabled);
-    const int margin = int(font().pointSizeF() / 5) + 1;
+    const int margin = FontSizeInPoints(font()) / 5 + 1;
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.setFont(font());
     QString display = GetEditText();

@@ -4,6 +4,7 @@
 #include "controls/DrawingServices.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/system/DrawingHelpers.h"
+#include "lib/system/FontSubstitutes.h"
 #include "platform/SystemColors.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpEnvironment.h"
@@ -135,7 +136,7 @@ public:
         quint32 state = 0;
         if (!combo->ReadOnlyDisplay && (!combo->isEnabled() || (item && !item->GetEnabled())))
             state |= idsDisabled;
-        const int margin = int(option.font.pointSizeF() / 5) + 1;
+        const int margin = FontSizeInPoints(option.font) / 5 + 1;
         const QRect r = option.rect.adjusted(2, 2, -2, -2);
         const QString text = combo->ItemText(row);
         const int width = combo->EffectivePictureWidth();

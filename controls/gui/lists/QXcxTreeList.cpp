@@ -1,10 +1,11 @@
 #include "controls/gui/lists/QXcxTreeList.h"
 
-#include "controls/gui/forms/BarForm.h"
 #include "controls/TreeListData.h"
 #include "controls/VisualServices.h"
+#include "controls/gui/forms/BarForm.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/system/DrawingHelpers.h"
+#include "lib/system/FontSubstitutes.h"
 #include "lib/text/TextMarkup.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
@@ -386,7 +387,7 @@ void TQXcxTreeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         field->OnDraw(field, *painter, r, 0, useDefault);
     }
     if (useDefault) {
-        const int margin = int(std::trunc(painter->font().pointSizeF() / 5)) + 1;
+        const int margin = FontSizeInPoints(painter->font()) / 5 + 1;
         const int alignment = field->Alignment() == TAlignmentEx::taRightJustify ? iaRight
                               : field->Alignment() == TAlignmentEx::taCenter     ? iaCenter
                                                                                  : iaLeft;

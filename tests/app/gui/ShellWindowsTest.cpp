@@ -264,6 +264,13 @@ TEST_F(ShellWindowsTest, AboutBoxAsSplashWindow)
     EXPECT_FALSE(splash.L_ProgramVersionDate->isVisible());
     EXPECT_TRUE(splash.L_ApplName->isVisible());
     EXPECT_TRUE(splash.Img_FirmLogo->isVisible());
+    // The ordering firm's labels and logo lie right of the window; its logo and web address stand
+    // at the top left instead.
+    for (QWidget *firm : std::initializer_list<QWidget *>{splash.L_FirmName, splash.L_FirmAddress,
+                                                         splash.L_FirmWWW, splash.Img_FirmLogo})
+        EXPECT_GE(firm->x(), 647) << firm->objectName().toStdString();
+    EXPECT_TRUE(splash.rect().contains(splash.I_FirmLogo->geometry()));
+    EXPECT_EQ(splash.I_FirmLogo->pixmap().toImage(), splash.Img_FirmLogo->pixmap().toImage());
     Screenshot(splash, "about-splash");
     // It stays until its 2-second timer has fired.
     EXPECT_FALSE(splash.WaitTimerFired());
