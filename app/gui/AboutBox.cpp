@@ -1,17 +1,16 @@
 #include "app/gui/AboutBox.h"
 
 #include "app/ProgramEnvironment.h"
+#include "controls/gui/forms/BarForm.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -28,19 +27,29 @@ void CentreOnScreen(QWidget *window)
         window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
-// The background: a soft gradient with a few wave lines.
+// The background: a soft shade from light blue at the top to white at the bottom, with a few wave
+// lines. Each shade is one solid band (the shades change every 18 lines or so): a gradient fill of
+// the whole picture costs a computed colour per pixel, and Qt shares tall gradient fills and
+// smoothed curves out to paint threads, which a window at start has no use for.
 QPixmap Background(int w, int h)
 {
     QPixmap pixmap(w, h);
     QPainter p(&pixmap);
-    QLinearGradient gradient(0, 0, w, h);
-    gradient.setColorAt(0, QColor(232, 241, 250));
-    gradient.setColorAt(1, QColor(255, 255, 255));
-    // In strips of fewer than 96 lines, and the waves without smoothing: Qt shares taller fills of
-    // a gradient and smoothed curves out to paint threads, which a window at start has no use for.
-    constexpr int KStrip = 64;
-    for (int y = 0; y < h; y += KStrip)
-        p.fillRect(0, y, w, std::min(KStrip, h - y), gradient);
+    const QColor top(232, 241, 250), bottom(255, 255, 255);
+    const auto shade = [&](int y) {
+        const double t = h > 1 ? double(y) / (h - 1) : 0;
+        return QColor(qRound(top.red() + t * (bottom.red() - top.red())),
+                      qRound(top.green() + t * (bottom.green() - top.green())),
+                      qRound(top.blue() + t * (bottom.blue() - top.blue())));
+    };
+    for (int y = 0; y < h;) {
+        const QColor colour = shade(y);
+        int end = y + 1;
+        while (end < h && shade(end) == colour)
+            ++end;
+        p.fillRect(0, y, w, end - y, colour);
+        y = end;
+    }
     for (int i = 0; i < 4; ++i) {
         QPainterPath wave;
         wave.moveTo(0, h - 150 + i * 18);
@@ -49,6 +58,15 @@ QPixmap Background(int w, int h)
         p.drawPath(wave);
     }
     return pixmap;
+}
+
+// The bold font of the program name and of the logos' names.
+QFont TitleFont()
+{
+    QFont font = FormFont();
+    font.setPixelSize(30);
+    font.setBold(true);
+    return font;
 }
 
 // A logo: a rounded badge with the text.
@@ -61,10 +79,7 @@ QPixmap Logo(const QString &text, const QColor &colour, int w, int h)
     p.setBrush(colour);
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), 8, 8);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(h / 2);
-    p.setFont(font);
+    p.setFont(TitleFont());
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
     return pixmap;
@@ -130,6 +145,7 @@ TF_CustomAbout::TF_CustomAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("F_CustomAbout"));
     setFixedSize(640, 430);
+    setFont(FormFont());
     Image1 = NewLabel<QLabel>(this, "Image1", QString(), QRect(0, 0, 640, 430));
     Image1->setPixmap(Background(640, 430));
     S_Border = new QFrame(this);
@@ -139,10 +155,7 @@ TF_CustomAbout::TF_CustomAbout(QWidget *parent)
 
     L_ApplName = NewLabel<QLabel>(this, "L_ApplName", LoadNumberedText(700) + QLatin1Char(' ') + LoadNumberedText(720),
                                   QRect(140, 24, 470, 44));
-    QFont big = L_ApplName->font();
-    big.setPointSize(26);
-    big.setBold(true);
-    L_ApplName->setFont(big);
+    L_ApplName->setFont(TitleFont());
     L_ApplVersion = NewLabel<QLabel>(this, "L_ApplVersion",
                                      QStringLiteral("Version ") + LoadNumberedText(721) + QLatin1Char(' ') +
                                          LoadNumberedText(723),
@@ -258,7 +271,7 @@ TF_About::TF_About(QWidget *parent) : TF_ProgramAbout(parent)
     I_FirmLogo->setPixmap(Img_FirmLogo->pixmap());
     L_FirmHTTP = NewLink(this, "L_FirmHTTP", firmWww, firmWww, QRect(24, 78, 200, 16));
     QFont small = L_FirmHTTP->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    small.setPixelSize(9);
     L_FirmHTTP->setFont(small);
 }
 
