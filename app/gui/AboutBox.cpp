@@ -31,10 +31,8 @@ void CentreOnScreen(QWidget *window)
 // lines. Each shade is one solid band (the shades change every 18 lines or so): a gradient fill of
 // the whole picture costs a computed colour per pixel, and Qt shares tall gradient fills and
 // smoothed curves out to paint threads, which a window at start has no use for.
-QPixmap Background(int w, int h)
+void PaintBackground(QPainter &p, int w, int h)
 {
-    QPixmap pixmap(w, h);
-    QPainter p(&pixmap);
     const QColor top(232, 241, 250), bottom(255, 255, 255);
     const auto shade = [&](int y) {
         const double t = h > 1 ? double(y) / (h - 1) : 0;
@@ -57,8 +55,20 @@ QPixmap Background(int w, int h)
         p.setPen(QPen(QColor(190, 214, 238, 120), 2));
         p.drawPath(wave);
     }
-    return pixmap;
 }
+
+// The background picture, painted where it is shown rather than kept as a picture of its own.
+class TBackgroundLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        PaintBackground(p, width(), height());
+    }
+};
 
 // The bold font of the program name and of the logos' names.
 QFont TitleFont()
@@ -146,8 +156,7 @@ TF_CustomAbout::TF_CustomAbout(QWidget *parent)
     setObjectName(QStringLiteral("F_CustomAbout"));
     setFixedSize(640, 430);
     setFont(FormFont());
-    Image1 = NewLabel<QLabel>(this, "Image1", QString(), QRect(0, 0, 640, 430));
-    Image1->setPixmap(Background(640, 430));
+    Image1 = NewLabel<TBackgroundLabel>(this, "Image1", QString(), QRect(0, 0, 640, 430));
     S_Border = new QFrame(this);
     S_Border->setObjectName(QStringLiteral("S_Border"));
     S_Border->setFrameShape(QFrame::Box);

@@ -189,11 +189,13 @@ void TSubLookUp::UpdateItems()
     }
     if (set.IsEmpty())
         return;
-    // The source's first position of every id, so that inserting does not search the source.
+    // The source's first position of every id (of every id in the set, for a set of ids), so that
+    // inserting does not search the source.
     QHash<qint32, int> positions;
     const int count = source->GetCount();
+    const bool ofIds = FSubSetType != TSubSetType::ss_OrdSubset;
     for (int p = count - 1; p >= 0; --p)
-        if (const TCustomLookUpItem *item = source->GetItem(p))
+        if (const TCustomLookUpItem *item = source->GetItem(p); item && (!ofIds || set.Contains(item->GetId())))
             positions.insert(item->GetId(), p);
     FShown.PositionCache = &positions;
     const auto insert = [&](TCustomLookUpItem *item) { FShown.Insert(item); };
