@@ -1,6 +1,6 @@
 #pragma once
-// 8-bit text of the program: code page 1250 (Central European), through a table made once from the
-// C library's iconv.
+// 8-bit text of the program: code page 1250 (Central European), through its table (the same as the
+// C library's iconv gives; a test compares them).
 #include <QByteArray>
 #include <QString>
 

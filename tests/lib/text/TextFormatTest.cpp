@@ -3,6 +3,8 @@
 #include "lib/text/CodePage.h"
 #include "lib/text/TextFormat.h"
 
+#include <iconv.h>
+
 namespace {
 
 TEST(TextFormatTest, Specifiers)
@@ -61,6 +63,24 @@ TEST(TextFormatTest, DecimalSeparatorIsTheProgramsSetting)
     EXPECT_EQ(Format(QStringLiteral("%.1f"), {2.24}), QStringLiteral("2.2"));
     SetDecimalSeparator(QLatin1Char(','));
     EXPECT_EQ(Format(QStringLiteral("%.1f"), {2.75}), QStringLiteral("2,8"));
+}
+
+// The program's table of code page 1250 is the C library's: every byte gives the same character.
+TEST(CodePageTest, EveryByteReadsAsTheCLibraryReadsIt)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP1250");
+    ASSERT_NE(cd, iconv_t(-1));
+    for (int b = 0; b < 256; ++b) {
+        char in = char(b);
+        char16_t out = 0;
+        char *pin = &in;
+        char *pout = reinterpret_cast<char *>(&out);
+        size_t inLeft = 1, outLeft = 2;
+        const bool read = iconv(cd, &pin, &inLeft, &pout, &outLeft) != size_t(-1) && outLeft == 0;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(AnsiToChar(static_cast<unsigned char>(b)).unicode(), read ? out : char16_t(0xFFFD)) << b;
+    }
+    iconv_close(cd);
 }
 
 TEST(CodePageTest, CentralEuropeanLettersRoundTrip)
