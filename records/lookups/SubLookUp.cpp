@@ -217,7 +217,13 @@ void TSubLookUp::UpdateItems()
                     set.Exclude(UndefInt);
             }
             for (qint32 v : IntSetValues(set)) {
-                TCustomLookUpItem *item = GetItemFromLookUp(v);
+                // The source's item of that id is the one at its first position, found above.
+                TCustomLookUpItem *item = nullptr;
+                if (const auto at = positions.constFind(v);
+                    at != positions.cend() && (!OnGetItemFromLookUp || v == UndefInt))
+                    item = source->GetItem(*at);
+                if (!item)
+                    item = GetItemFromLookUp(v);
                 if (!item) {
                     set.Exclude(v);
                     continue;
