@@ -692,14 +692,27 @@ TQXField0 *TQXDBRecord0::GetRawItem(int index) const
     return FItems.at(index);
 }
 
-void TQXDBRecord0::BuildNameIndex()
+void TQXDBRecord0::IndexName(TQXField0 *item) const
+{
+    // A container answers for the field it holds, which may lie in another record and be renamed
+    // or freed there: records with containers search their list.
+    TCustomQXField *field = item->AsField();
+    const bool own = field && static_cast<TQXField0 *>(field) == item;
+    if (!own)
+        FNameIndexSearches = true;
+    TNameEntry &entry = FNameIndex[own ? field->LowerName() : FastToLower(item->objectName())];
+    if (!entry.Item)
+        entry.Item = item;
+    if (own && !entry.Field)
+        entry.Field = field;
+}
+
+void TQXDBRecord0::BuildNameIndex() const
 {
     FNameIndex.clear();
-    for (TQXField0 *item : std::as_const(FItems)) {
-        const QString key = item->objectName().toLower();
-        if (!FNameIndex.contains(key))
-            FNameIndex.insert(key, item);
-    }
+    FNameIndexSearches = false;
+    for (TQXField0 *item : FItems)
+        IndexName(item);
     FNameIndexBuilt = true;
 }
 
@@ -707,28 +720,22 @@ void TQXDBRecord0::InvalidateNameIndex()
 {
     FNameIndex.clear();
     FNameIndexBuilt = false;
-    FFieldIndex.clear();
-    FFieldIndexBuilt = false;
 }
 
 TCustomQXField *TQXDBRecord0::FieldOfLowerName(const QString &lower) const
 {
-    if (!FFieldIndexBuilt) {
-        FFieldIndex.clear();
-        for (TQXField0 *item : FItems)
-            if (TCustomQXField *field = item->AsField())
-                if (!FFieldIndex.contains(field->LowerName()))
-                    FFieldIndex.insert(field->LowerName(), field);
-        FFieldIndexBuilt = true;
-    }
-    return FFieldIndex.value(lower);
+    if (!FNameIndexBuilt)
+        BuildNameIndex();
+    if (FNameIndexSearches)
+        return TCustomQXDBRecord::FieldOfLowerName(lower);
+    return FNameIndex.value(lower).Field;
 }
 
 TCustomQXField *TQXDBRecord0::FindFieldByNameIndexed(const QString &name)
 {
     if (!FNameIndexBuilt)
         BuildNameIndex();
-    TQXField0 *item = FNameIndex.value(name.toLower());
+    TQXField0 *item = FNameIndex.value(FastToLower(name)).Item;
     if (!item || qobject_cast<TQXFieldContainer *>(item))
         return nullptr;
     return item->AsField();
@@ -739,20 +746,15 @@ void TQXDBRecord0::InsertField(TQXField0 *field)
     if (!field)
         return;
     TCustomQXField *asField = field->AsField();
+    if (asField && static_cast<TQXField0 *>(asField) != field)
+        asField = nullptr; // a container: its own Name is checked
     if (asField ? FieldOfLowerName(asField->LowerName()) : FindFieldByName(field->objectName())) {
         ErrorBoxFmt(67451, {OwnerName(field) + QLatin1Char('.') + field->objectName()});
     } else {
         FItems.append(field);
         field->AssignRecord(this);
-        if (FNameIndexBuilt) {
-            const QString key = field->objectName().toLower();
-            if (!FNameIndex.contains(key))
-                FNameIndex.insert(key, field);
-        }
-        if (asField && FFieldIndexBuilt) {
-            if (!FFieldIndex.contains(asField->LowerName()))
-                FFieldIndex.insert(asField->LowerName(), asField);
-        }
+        if (FNameIndexBuilt)
+            IndexName(field);
         if (!IsLoading()) {
             if (auto *container = qobject_cast<TQXFieldContainer *>(field); container && container->QXField())
                 AddDependentRecord(container->QXField()->Record());
@@ -768,11 +770,8 @@ void TQXDBRecord0::RemoveField(TQXField0 *field)
     if (index >= 0) {
         FItems.removeAt(index);
         field->AssignRecord(nullptr);
-        if (FNameIndexBuilt) {
-            // Another item of the same Name may take over the entry.
-            BuildNameIndex();
-        }
-        FFieldIndexBuilt = false;
+        // Another item of the same Name may take over the entry.
+        InvalidateNameIndex();
     }
     RebuildViewFormat();
 }

@@ -6,8 +6,8 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextChecksums.h"
 
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -390,14 +390,20 @@ protected:
     TCustomQXField *FieldOfLowerName(const QString &lower) const override;
 
 private:
-    void BuildNameIndex();
+    void BuildNameIndex() const;
+    // Notes the item under its lower-case Name where no earlier item (field) holds the entry.
+    void IndexName(TQXField0 *item) const;
 
     QList<TQXField0 *> FItems;
-    QMap<QString, TQXField0 *> FNameIndex;
-    bool FNameIndexBuilt = false;
-    // Lower-case Name to the first field of that Name; built on first use.
-    mutable QHash<QString, TCustomQXField *> FFieldIndex;
-    mutable bool FFieldIndexBuilt = false;
+    // Lower-case Name to the first item and the first field of that Name; built on first use.
+    struct TNameEntry {
+        TQXField0 *Item = nullptr;
+        TCustomQXField *Field = nullptr;
+    };
+    mutable QHash<QString, TNameEntry> FNameIndex;
+    mutable bool FNameIndexBuilt = false;
+    // Set when the list holds an item that is no field of its own (a container).
+    mutable bool FNameIndexSearches = false;
 };
 
 // The record placed on data modules.

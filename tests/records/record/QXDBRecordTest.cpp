@@ -450,6 +450,16 @@ TEST_F(RecordTest, FindingByNameFollowsRenamesMovesAndRemovals)
     EXPECT_EQ(Data->FindFieldByName(QStringLiteral("PF_B")), nullptr);
     TTestTextField *later = NewField(Data, QStringLiteral("PF_Später"));
     EXPECT_EQ(Data->FindFieldByName(QStringLiteral("pf_spÄter")), later);
+    // A container answers for the field it holds, under that field's Name, while the field lives.
+    AddContainer();
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("PF_X")), X);
+    X->setObjectName(QStringLiteral("PF_Y"));
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("PF_X")), nullptr);
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("PF_Y")), X);
+    delete X;
+    X = nullptr;
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("PF_Y")), nullptr);
+    EXPECT_EQ(Data->FindFieldByName(QStringLiteral("pf_c")), C);
 }
 
 TEST_F(RecordTest, SettingsHoldStorableFieldsUnderTheRecordsPath)
