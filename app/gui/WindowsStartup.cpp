@@ -43,7 +43,18 @@
 #include <QPointer>
 #include <QTranslator>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
+
+void UseProgramStyle()
+{
+    // A style the user names in QT_STYLE_OVERRIDE stays.
+    if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
+        return;
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+}
 
 void InstallShellWindowHooks()
 {
@@ -115,6 +126,7 @@ void InitProgramWindows()
 {
     // The program speaks German: so do Qt's own dialogs and buttons.
     InstallQtTranslations();
+    UseProgramStyle();
     RegisterLibWindows();
     RegisterRecordsWindows();
     RegisterControlsWindows();

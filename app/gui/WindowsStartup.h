@@ -6,6 +6,9 @@ void InitProgramWindows();
 // installed with Qt; false when they are not installed. Installed once; removed again for tests.
 bool InstallQtTranslations();
 void RemoveQtTranslations();
+// The windows' look: Qt's classic Windows style (sunken edit frames, captions on group frames),
+// unless the user names one in QT_STYLE_OVERRIDE.
+void UseProgramStyle();
 // The shell's parts of the windows: the buttons' captions from the options module, the hints
 // switch, the update check's windows, and bringing the program forward when another copy asks.
 void InstallShellWindowHooks();

@@ -67,6 +67,10 @@ QFont FormFont()
     font.setPixelSize(11);
     // Glyphs fitted to whole pixels, as window text is drawn on Windows.
     font.setHintingPreference(QFont::PreferFullHinting);
+    // Latin text laid out glyph by glyph without kerning, as Windows draws window text; scripts
+    // that need shaping still get it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setKerning(false);
     return font;
 }
 
