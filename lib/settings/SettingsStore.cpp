@@ -50,15 +50,24 @@ void EnsureCreated()
         CreateSettingsStores(QString(), QString());
 }
 
-// "A\B\" -> "A/B": the key path of a section.
+// "A\B\" -> "A/B": the key path of a section; empty parts are dropped.
 QString KeyOf(const QString &section, const QString &ident)
 {
-    QStringList parts;
-    for (const QString &part : QString(section).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/')))
-        if (!part.isEmpty())
-            parts << part;
-    parts << ident;
-    return parts.join(QLatin1Char('/'));
+    QString key;
+    key.reserve(section.size() + ident.size() + 1);
+    for (const QChar c : section) {
+        const bool separator = c == QLatin1Char('\\') || c == QLatin1Char('/');
+        if (!separator)
+            key += c;
+        else if (!key.isEmpty() && !key.endsWith(QLatin1Char('/')))
+            key += QLatin1Char('/');
+    }
+    if (key.endsWith(QLatin1Char('/')))
+        key.chop(1);
+    if (!key.isEmpty())
+        key += QLatin1Char('/');
+    key += ident;
+    return key;
 }
 
 // The stored text of a value; false when there is none.
@@ -67,10 +76,10 @@ bool ReadText(const QString &section, const QString &ident, quint8 kind, QString
     QSettings *store = SettingsStore(kind);
     if (!store)
         return false;
-    const QString key = KeyOf(section, ident);
-    if (!store->contains(key))
+    // One look-up: a key that is not stored reads as no value.
+    const QVariant value = store->value(KeyOf(section, ident));
+    if (!value.isValid())
         return false;
-    const QVariant value = store->value(key);
     text = value.metaType().id() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
                                                             : value.toString();
     return true;
