@@ -604,6 +604,34 @@ TFastStrToNum &FastStrToNum()
     return instance;
 }
 
+namespace {
+char16_t LowerUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    return c.toLower().unicode();
+}
+} // namespace
+
+bool SameLowerText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && LowerUnit(a[i]) != LowerUnit(b[i]))
+            return false;
+    return true;
+}
+
+size_t qHash(const TLowerTextKey &key, size_t seed) noexcept
+{
+    size_t hash = seed ^ size_t(key.Text.size());
+    for (const QChar c : key.Text)
+        hash = hash * 31 + LowerUnit(c);
+    return hash;
+}
+
 QString FastToLower(const QString &text)
 {
     const QChar *begin = text.constData();

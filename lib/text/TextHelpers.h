@@ -25,6 +25,15 @@ inline bool SameTextIgnoringCase(const QString &a, const QString &b)
 {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
+// Whether A and B are the same in lower case, character by character (ASCII without Unicode's
+// case tables); nothing is copied.
+bool SameLowerText(QStringView a, QStringView b);
+// A text as a hash key that matches as its lower-case form does (SameLowerText).
+struct TLowerTextKey {
+    QString Text;
+    friend bool operator==(const TLowerTextKey &a, const TLowerTextKey &b) { return SameLowerText(a.Text, b.Text); }
+};
+size_t qHash(const TLowerTextKey &key, size_t seed = 0) noexcept;
 // A final "," or ":" becomes "."; otherwise "." is appended unless the text ends with one; then
 // control characters become spaces. An empty text stays empty.
 void EndWithPeriod(QString &text);

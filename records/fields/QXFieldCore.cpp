@@ -194,7 +194,6 @@ void TCustomQXField::NameChanged()
 {
     FNameIdCached = false;
     FFieldKeyCached = false;
-    FLowerNameCached = false;
     if (auto *record = qobject_cast<TQXDBRecord0 *>(Record()))
         record->InvalidateNameIndex();
 }
@@ -414,14 +413,6 @@ qint32 TCustomQXField::GetNameId()
     return FNameId;
 }
 
-const QString &TCustomQXField::LowerName() const
-{
-    if (!FLowerNameCached) {
-        FLowerName = FastToLower(objectName());
-        FLowerNameCached = true;
-    }
-    return FLowerName;
-}
 
 quint16 TCustomQXField::GetShortNameId() const
 {

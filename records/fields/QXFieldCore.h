@@ -341,8 +341,6 @@ public:
     quint16 GetShortNameId() const;
     qint32 GetFieldKey();
     qint32 ComputeFieldKey() { return GetFieldKey(); }
-    // The Name in lower case, kept until the Name changes (records find fields by it).
-    const QString &LowerName() const;
 
     // ---- visibility on output devices (a field without view format shows wherever it is visible)
     bool IsVisibleByViewFormat() const;
@@ -643,8 +641,6 @@ private:
     qint32 FNameId = 0;
     bool FFieldKeyCached = false;
     qint32 FFieldKey = 0;
-    mutable bool FLowerNameCached = false;
-    mutable QString FLowerName;
     TQXFieldViewVisibilityFormat *FViewFormat = nullptr;
     // Drops what is kept of the Name when it changes.
     QPropertyNotifier FNameNotifier;

@@ -275,16 +275,15 @@ bool TCustomQXDBRecord::ContainsField(const TQXField0 *field) const
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByName(const QString &name) const
 {
-    // Names match as their lower-case forms do; each field keeps its own lower-case Name, since
-    // every field inserted asks here.
-    return FieldOfLowerName(FastToLower(name));
+    // Names match as their lower-case forms do.
+    return FieldOfName(name);
 }
 
-TCustomQXField *TCustomQXDBRecord::FieldOfLowerName(const QString &lower) const
+TCustomQXField *TCustomQXDBRecord::FieldOfName(const QString &name) const
 {
     for (int i = 0; i < GetFieldCount(); ++i) {
         TCustomQXField *field = GetField(i);
-        if (field && field->LowerName() == lower)
+        if (field && SameLowerText(field->objectName(), name))
             return field;
     }
     return nullptr;
@@ -700,7 +699,7 @@ void TQXDBRecord0::IndexName(TQXField0 *item) const
     const bool own = field && static_cast<TQXField0 *>(field) == item;
     if (!own)
         FNameIndexSearches = true;
-    TNameEntry &entry = FNameIndex[own ? field->LowerName() : FastToLower(item->objectName())];
+    TNameEntry &entry = FNameIndex[TLowerTextKey{item->objectName()}];
     if (!entry.Item)
         entry.Item = item;
     if (own && !entry.Field)
@@ -722,20 +721,20 @@ void TQXDBRecord0::InvalidateNameIndex()
     FNameIndexBuilt = false;
 }
 
-TCustomQXField *TQXDBRecord0::FieldOfLowerName(const QString &lower) const
+TCustomQXField *TQXDBRecord0::FieldOfName(const QString &name) const
 {
     if (!FNameIndexBuilt)
         BuildNameIndex();
     if (FNameIndexSearches)
-        return TCustomQXDBRecord::FieldOfLowerName(lower);
-    return FNameIndex.value(lower).Field;
+        return TCustomQXDBRecord::FieldOfName(name);
+    return FNameIndex.value(TLowerTextKey{name}).Field;
 }
 
 TCustomQXField *TQXDBRecord0::FindFieldByNameIndexed(const QString &name)
 {
     if (!FNameIndexBuilt)
         BuildNameIndex();
-    TQXField0 *item = FNameIndex.value(FastToLower(name)).Item;
+    TQXField0 *item = FNameIndex.value(TLowerTextKey{name}).Item;
     if (!item || qobject_cast<TQXFieldContainer *>(item))
         return nullptr;
     return item->AsField();
@@ -748,7 +747,21 @@ void TQXDBRecord0::InsertField(TQXField0 *field)
     TCustomQXField *asField = field->AsField();
     if (asField && static_cast<TQXField0 *>(asField) != field)
         asField = nullptr; // a container: its own Name is checked
-    if (asField ? FieldOfLowerName(asField->LowerName()) : FindFieldByName(field->objectName())) {
+    if (!FNameIndexBuilt)
+        BuildNameIndex();
+    if (asField && !FNameIndexSearches) {
+        // One look-up checks the Name and notes the field under it.
+        TNameEntry &entry = FNameIndex[TLowerTextKey{asField->objectName()}];
+        if (entry.Field) {
+            ErrorBoxFmt(67451, {OwnerName(field) + QLatin1Char('.') + field->objectName()});
+        } else {
+            if (!entry.Item)
+                entry.Item = field;
+            entry.Field = asField;
+            FItems.append(field);
+            field->AssignRecord(this);
+        }
+    } else if (asField ? FieldOfName(asField->objectName()) : FindFieldByName(field->objectName())) {
         ErrorBoxFmt(67451, {OwnerName(field) + QLatin1Char('.') + field->objectName()});
     } else {
         FItems.append(field);

@@ -5,6 +5,7 @@
 // that show it.
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextChecksums.h"
+#include "lib/text/TextHelpers.h"
 
 #include <QHash>
 #include <QList>
@@ -138,8 +139,8 @@ public:
     TCustomQXField *FindFieldByPath(const QString &path) const;
 
 protected:
-    // The first field whose lower-case Name is Lower.
-    virtual TCustomQXField *FieldOfLowerName(const QString &lower) const;
+    // The first field whose Name is Name in lower case.
+    virtual TCustomQXField *FieldOfName(const QString &name) const;
 
 public:
     // ---- table rows: a positive span makes a row of this record one cell across that many
@@ -387,20 +388,20 @@ public:
     void InvalidateNameIndex();
 
 protected:
-    TCustomQXField *FieldOfLowerName(const QString &lower) const override;
+    TCustomQXField *FieldOfName(const QString &name) const override;
 
 private:
     void BuildNameIndex() const;
-    // Notes the item under its lower-case Name where no earlier item (field) holds the entry.
+    // Notes the item under its Name where no earlier item (field) holds the entry.
     void IndexName(TQXField0 *item) const;
 
     QList<TQXField0 *> FItems;
-    // Lower-case Name to the first item and the first field of that Name; built on first use.
+    // Name (in lower case) to the first item and the first field of that Name; built on first use.
     struct TNameEntry {
         TQXField0 *Item = nullptr;
         TCustomQXField *Field = nullptr;
     };
-    mutable QHash<QString, TNameEntry> FNameIndex;
+    mutable QHash<TLowerTextKey, TNameEntry> FNameIndex;
     mutable bool FNameIndexBuilt = false;
     // Set when the list holds an item that is no field of its own (a container).
     mutable bool FNameIndexSearches = false;

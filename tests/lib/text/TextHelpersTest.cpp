@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QUrlQuery>
 
 namespace {
@@ -37,6 +38,30 @@ TEST(TextHelpers, FastToLowerMatchesToLower)
     // An already lower-case name is shared, not copied.
     const QString lower = QStringLiteral("pf_typ");
     EXPECT_EQ(FastToLower(lower).constData(), lower.constData());
+}
+
+TEST(TextHelpers, LowerTextKeysMatchAsLowerCaseAndHashAlike)
+{
+    const struct {
+        const char16_t *A;
+        const char16_t *B;
+        bool Same;
+    } cases[] = {
+        {u"PF_Symbol", u"pf_symbol", true}, {u"PF_ÄÖ", u"pf_äö", true},  {u"Łódź", u"łÓDŹ", true},
+        {u"PF_Typ", u"PF_Typ2", false},     {u"a[", u"A{", false},       {u"", u"", true},
+        {u"PF_A", u"PF_B", false},          {u"@", u"`", false},
+    };
+    for (const auto &c : cases) {
+        const QString a = QString::fromUtf16(c.A), b = QString::fromUtf16(c.B);
+        EXPECT_EQ(SameLowerText(a, b), c.Same) << qPrintable(a) << " " << qPrintable(b);
+        EXPECT_EQ(TLowerTextKey{a} == TLowerTextKey{b}, c.Same) << qPrintable(a);
+        if (c.Same)
+            EXPECT_EQ(qHash(TLowerTextKey{a}, 7), qHash(TLowerTextKey{b}, 7)) << qPrintable(a);
+    }
+    QHash<TLowerTextKey, int> index;
+    index.insert(TLowerTextKey{QStringLiteral("PF_Name")}, 1);
+    EXPECT_EQ(index.value(TLowerTextKey{QStringLiteral("pf_NAME")}), 1);
+    EXPECT_FALSE(index.contains(TLowerTextKey{QStringLiteral("pf_names")}));
 }
 
 TEST(TextHelpers, EndWithPeriod)
