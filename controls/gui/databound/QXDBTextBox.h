@@ -136,8 +136,12 @@ protected:
     }
     void SetFontColor(qint32 color)
     {
-        QPalette p = this->palette();
+        const QPalette current = this->palette();
+        QPalette p = current;
         p.setColor(QPalette::Text, ToQColor(color));
+        // The same colour again sends no palette change through the control.
+        if (p == current && p.resolveMask() == current.resolveMask())
+            return;
         this->setPalette(p);
     }
 

@@ -200,26 +200,36 @@ void TQXLabel::SetAddDotsStyle(TAddDotsStyle value)
 
 QSize TQXLabel::MeasureText()
 {
-    QImage scratch(1, 1, QImage::Format_ARGB32);
-    QPainter painter(&scratch);
-    painter.setFont(font());
     const QString caption = GetLabelText();
-    QString text = caption;
-    if (text.isEmpty())
-        text = QStringLiteral(" ");
-    TTextRect r{0, 0, WordWrap ? width() : 0, 0};
-    DrawMarkupText(painter, text, r, FLineSpaceing, dtCalcRect | dtNoPrefix | (WordWrap ? dtWordBreak : 0u),
-                   TextAlignment);
+    TMeasure measure;
+    measure.Text = caption.isEmpty() ? QStringLiteral(" ") : caption;
+    measure.Font = font();
+    measure.Width = WordWrap ? width() : 0;
+    measure.Flags = dtCalcRect | dtNoPrefix | (WordWrap ? dtWordBreak : 0u);
+    measure.LineSpacing = FLineSpaceing;
+    measure.Alignment = TextAlignment;
+    measure.Enabled = isEnabled();
+    if (!(FMeasure.Valid && FMeasure == measure)) {
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        QPainter painter(&scratch);
+        painter.setFont(measure.Font);
+        TTextRect r{0, 0, measure.Width, 0};
+        DrawMarkupText(painter, measure.Text, r, measure.LineSpacing, measure.Flags, measure.Alignment);
+        int w = r.Right - r.Left, h = r.Bottom - r.Top + 0;
+        if (!measure.Enabled) {
+            ++w;
+            ++h;
+        }
+        measure.Size = QSize(w, h);
+        measure.Top = r.Top;
+        measure.Valid = true;
+        FMeasure = measure;
+    }
     if (!caption.trimmed().isEmpty())
-        FVerticalOffset = std::abs(r.Top);
+        FVerticalOffset = std::abs(FMeasure.Top);
     else if (FVerticalOffset == qint32(0x80000001))
         FVerticalOffset = 0;
-    int w = r.Right - r.Left, h = r.Bottom - r.Top + 0;
-    if (!isEnabled()) {
-        ++w;
-        ++h;
-    }
-    return QSize(w, h);
+    return FMeasure.Size;
 }
 
 QSize TQXLabel::sizeHint() const { return const_cast<TQXLabel *>(this)->MeasureText(); }

@@ -104,6 +104,25 @@ private:
     double FLineSpaceing = 1.0;
     TAddDotsStyle FAddDotsStyle = TAddDotsStyle::adsNo;
     qint32 FVerticalOffset = qint32(0x80000001);
+    // The last measure and what it was taken of: layouts ask for the size hint again and again.
+    struct TMeasure {
+        QString Text;
+        QFont Font;
+        int Width = 0;
+        quint32 Flags = 0;
+        double LineSpacing = 0;
+        int Alignment = 0;
+        bool Enabled = true;
+        QSize Size;
+        qint32 Top = 0;
+        bool Valid = false;
+        bool operator==(const TMeasure &other) const
+        {
+            return Text == other.Text && Font == other.Font && Width == other.Width && Flags == other.Flags &&
+                   LineSpacing == other.LineSpacing && Alignment == other.Alignment && Enabled == other.Enabled;
+        }
+    };
+    TMeasure FMeasure;
 };
 
 // Draws list and combo items with markup in the flat or standard selection look.

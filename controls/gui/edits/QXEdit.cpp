@@ -59,8 +59,12 @@ private:
 
 void ApplyColor(QWidget *widget, qint32 color)
 {
-    QPalette palette = widget->palette();
+    const QPalette current = widget->palette();
+    QPalette palette = current;
     palette.setColor(QPalette::Base, ToQColor(color));
+    // The same colour again sends no palette change through the edit.
+    if (palette == current && palette.resolveMask() == current.resolveMask())
+        return;
     widget->setPalette(palette);
 }
 
@@ -708,7 +712,13 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    if (hasFrame() && style()->name() == QLatin1String("windows")) {
+        // The classic style's panel, without its pen walking every pixel of the border.
+        painter.fillRect(rect().adjusted(2, 2, -2, -2), panel.palette.brush(QPalette::Base));
+        DrawSunkenEditFrame(painter, rect(), panel.palette);
+    } else {
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    }
     QRect client = rect();
     if (hasFrame())
         client.adjust(2, 2, -2, -2);
@@ -746,6 +756,25 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
     default:
         DrawTextWithGlyph(painter, margin, r, 0, -1, state, FTextAlignment, display, QImage());
         break;
+    }
+}
+
+void DrawSunkenEditFrame(QPainter &painter, const QRect &rect, const QPalette &palette)
+{
+    const int x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+    if (w < 2 || h < 2)
+        return;
+    // Outer ring: dark above and left, light below and right; inner ring: shadow, and the window's
+    // colour below and right.
+    painter.fillRect(x, y, 1, h - 1, palette.dark());
+    painter.fillRect(x, y, w - 1, 1, palette.dark());
+    painter.fillRect(x, y + h - 1, w, 1, palette.light());
+    painter.fillRect(x + w - 1, y, 1, h, palette.light());
+    if (w > 4 && h > 4) {
+        painter.fillRect(x + 1, y + 1, 1, h - 3, palette.shadow());
+        painter.fillRect(x + 1, y + 1, w - 3, 1, palette.shadow());
+        painter.fillRect(x + 1, y + h - 2, w - 2, 1, palette.window());
+        painter.fillRect(x + w - 2, y + 1, 1, h - 2, palette.window());
     }
 }
 

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <functional>
 
+class QPainter;
+class QPalette;
 class QPixmap;
 class TCustomLookUp;
 class TLinesItem;
@@ -81,6 +83,10 @@ private:
     qint32 FSavedColor = qint32(0xFF000005);
     bool FSavedShowHint = true;
 };
+
+// The two-pixel sunken border of a Windows edit in the palette's current colours, drawn as filled
+// one-pixel bars.
+void DrawSunkenEditFrame(QPainter &painter, const QRect &rect, const QPalette &palette);
 
 class TCustomQXEdit : public QLineEdit, public TEditLook {
     Q_OBJECT

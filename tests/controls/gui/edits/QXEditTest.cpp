@@ -5,9 +5,13 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -287,6 +291,56 @@ TEST(QXEditTest, Screenshot)
     wrong->DoExit();
     EXPECT_EQ(wrong->Color(), 255);
     SaveShot(&window, QStringLiteral("edits"));
+}
+
+// Where two images of one size first differ ("" when they do not).
+std::string FirstDifference(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("%1,%2: %3 / %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16)
+                    .toStdString();
+    return {};
+}
+
+// The edit draws the classic style's sunken panel itself: pixel for pixel what the style draws,
+// in every colour group and at the smallest sizes.
+TEST(QXEditTest, SunkenFrameIsTheClassicStylesPanel)
+{
+    std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(classic);
+    QLineEdit edit;
+    edit.setStyle(classic.get());
+    for (const QSize size : {QSize(120, 21), QSize(5, 5), QSize(4, 4), QSize(2, 3)}) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+            edit.resize(size);
+            QStyleOptionFrame option;
+            option.initFrom(&edit);
+            option.rect = QRect(QPoint(0, 0), size);
+            option.lineWidth = 2;
+            option.state |= QStyle::State_Sunken;
+            option.palette.setCurrentColorGroup(group);
+            QImage byStyle(size, QImage::Format_RGB32), byEdit(size, QImage::Format_RGB32);
+            byStyle.fill(Qt::magenta);
+            byEdit.fill(Qt::magenta);
+            {
+                QPainter painter(&byStyle);
+                classic->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &edit);
+            }
+            {
+                QPainter painter(&byEdit);
+                painter.fillRect(option.rect.adjusted(2, 2, -2, -2), option.palette.brush(QPalette::Base));
+                DrawSunkenEditFrame(painter, option.rect, option.palette);
+            }
+            EXPECT_EQ(FirstDifference(byEdit, byStyle), "") << size.width() << "x" << size.height() << " group "
+                                                             << int(group);
+        }
+    }
 }
 
 } // namespace
