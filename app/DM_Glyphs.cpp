@@ -101,12 +101,11 @@ TDM_Glyphs::TDM_Glyphs(QObject *owner) : QObject(owner)
     ImageList->AddOnDemand(KStandardGlyphs, [](int i) { return StandardGlyph(16, i); });
     ImageListLarge->AddOnDemand(KStandardGlyphs, [](int i) { return StandardGlyph(32, i); });
     SmallImageList = NewList(this, "SmallImageList", 12);
-    for (int i = 0; i < 3; ++i)
-        SmallImageList->Add(PlainGlyph(12, i));
+    SmallImageList->AddOnDemand(3, [](int i) { return PlainGlyph(12, i); });
     Wzorek = NewList(this, "Wzorek", 8);
     Wzorek->Add(MakeHatch());
     WerySmall = NewList(this, "WerySmall", 6);
-    WerySmall->Add(PlainGlyph(6, 1));
+    WerySmall->AddOnDemand(1, [](int) { return PlainGlyph(6, 1); });
     LookUp = new TLookUp(this);
     LookUp->setObjectName(QStringLiteral("LookUp"));
     LookUp->SetImages(ImageList);

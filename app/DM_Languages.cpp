@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <iterator>
 
 namespace {
 
@@ -354,14 +355,14 @@ TDM_Languages::TDM_Languages(QObject *owner) : QObject(owner)
     ImageList = new TImageList(16, 16, this);
     ImageList->setObjectName(QStringLiteral("ImageList"));
     // Flags by image index: 0 none (grey), then in the order of the languages that carry one.
-    const QRgb flags[][3] = {
+    static constexpr QRgb flags[][3] = {
         {0xD0D0D0, 0xE8E8E8, 0xD0D0D0}, {0x00247D, 0xFFFFFF, 0xCF142B}, {0x000000, 0xDD0000, 0xFFCE00},
         {0xFFFFFF, 0xFFFFFF, 0xDC143C}, {0xFFFFFF, 0x0039A6, 0xD52B1E}, {0xFFFFFF, 0xE8E8E8, 0xFFFFFF},
         {0xFDB913, 0x006A44, 0xC1272D}, {0xC8313E, 0xC8313E, 0x4AA657}, {0x00AFCA, 0xFEC50C, 0x00AFCA},
         {0xFFFFFF, 0x0B4EA2, 0xEE1C25}, {0x0057B7, 0x0057B7, 0xFFD700},
     };
-    for (const auto &f : flags)
-        ImageList->Add(Flag(f[0], f[1], f[2]));
+    // Drawn when first shown.
+    ImageList->AddOnDemand(int(std::size(flags)), [](int i) { return Flag(flags[i][0], flags[i][1], flags[i][2]); });
 
     LUp_Languages = NewLookUp(this, "LUp_Languages", QStringLiteral("Languages"));
     LUp_Languages_EN = NewLookUp(this, "LUp_Languages_EN", QStringLiteral("Languages"));

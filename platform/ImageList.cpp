@@ -93,6 +93,8 @@ void TImageList::Replace(int index, const QImage &image)
 
 int TImageList::AddMasked(const QImage &image, QRgb transparent) { return Add(WithTransparent(image, transparent)); }
 
+QImage TImageList::Masked(const QImage &image, QRgb transparent) { return WithTransparent(image, transparent); }
+
 void TImageList::ReplaceMasked(int index, const QImage &image, QRgb transparent)
 {
     Replace(index, WithTransparent(image, transparent));

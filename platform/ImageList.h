@@ -36,6 +36,8 @@ public:
     void Replace(int index, const QImage &image);
     // Adds an image whose pixels of the transparent colour become see-through; answers its index.
     int AddMasked(const QImage &image, QRgb transparent);
+    // The image with its pixels of the transparent colour see-through.
+    static QImage Masked(const QImage &image, QRgb transparent);
     // Replaces an image, the pixels of the transparent colour see-through; nothing outside the list.
     void ReplaceMasked(int index, const QImage &image, QRgb transparent);
     // Removes the image at the index; nothing outside the list.

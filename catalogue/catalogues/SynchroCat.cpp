@@ -161,8 +161,8 @@ TDM_UserGlyphs::TDM_UserGlyphs(QObject *owner)
     setObjectName(QStringLiteral("DM_UserGlyphs"));
     FImages->setObjectName(QStringLiteral("ImageList"));
     FLookUp->setObjectName(QStringLiteral("LookUp"));
-    for (int i = 0; i < 10; ++i)
-        FImages->AddMasked(UserGlyph(i), qRgb(255, 0, 255));
+    // Drawn when first shown.
+    FImages->AddOnDemand(10, [](int i) { return TImageList::Masked(UserGlyph(i), qRgb(255, 0, 255)); });
     FLookUp->SetImages(FImages);
     for (int i = 0; i < 10; ++i)
         FLookUp->AddNewItem(QString(), QString(), UndefInt)->SetImageIndex(i);
