@@ -142,7 +142,8 @@ TF_Main::TF_Main(QObject *owner) : TF_CustomMainWithData(owner)
     QXShape1 = new QFrame(this);
     QXShape1->setObjectName(QStringLiteral("QXShape1"));
     QXShape1->setFixedHeight(2);
-    QXShape1->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
+    QXShape1->setAutoFillBackground(true);
+    QXShape1->setBackgroundRole(QPalette::Mid);
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
         box->insertWidget(0, QXShape1);
     PM_Picture = new QMenu(this);

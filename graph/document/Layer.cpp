@@ -172,7 +172,12 @@ void TLayer::Load(TObjectStream &stream)
         NewObjectList(true);
         return;
     }
-    FObjects = std::make_unique<TGraphObjectList>(KInitialCapacity);
+    // An empty list that never built its index takes the objects with its first room again, as a
+    // new list would; the stream sets its switches either way.
+    if (FObjects->Count() == 0 && !FObjects->Index().IsBuilt())
+        FObjects->SetCapacity(KInitialCapacity);
+    else
+        FObjects = std::make_unique<TGraphObjectList>(KInitialCapacity);
     if (stream.ResultForm() && GetNeedStoreForRes())
         FObjects->LoadAsResult(stream);
     else

@@ -10,32 +10,39 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
-QStringList TableLines(const QString &fileName)
+// The lines of a table that are neither blank nor comments, as views of its text.
+struct TTableLines {
+    QString Content;
+    QList<QStringView> Lines;
+};
+
+TTableLines TableLines(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot read %1").arg(fileName));
-    const QString content = QString::fromUtf8(file.readAll());
-    QStringList lines;
-    for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {
+    TTableLines table;
+    table.Content = QString::fromUtf8(file.readAll());
+    for (QStringView line : QStringView(table.Content).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
-            lines.append(line.toString());
+            table.Lines.append(line);
     }
-    return lines;
+    return table;
 }
 
-[[noreturn]] void Malformed(const QString &fileName, const QString &line)
+[[noreturn]] void Malformed(const QString &fileName, QStringView line)
 {
-    throw Exception(QStringLiteral("Malformed line in %1: %2").arg(fileName, line));
+    throw Exception(QStringLiteral("Malformed line in %1: %2").arg(fileName, line.toString()));
 }
 
-qint32 ToCode(QStringView text, const QString &fileName, const QString &line)
+qint32 ToCode(QStringView text, const QString &fileName, QStringView line)
 {
     if (text == QLatin1String("undefined"))
         return UndefInt;
@@ -46,23 +53,44 @@ qint32 ToCode(QStringView text, const QString &fileName, const QString &line)
     return code;
 }
 
+// The line's cells between tabs, without a list of its own; answers how many there are (one more
+// than the room when there are more).
+template <size_t N> qsizetype SplitCells(QStringView line, std::array<QStringView, N> &cells)
+{
+    qsizetype count = 0, from = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'), from);
+        const QStringView cell = line.mid(from, tab < 0 ? -1 : tab - from);
+        if (count == qsizetype(N))
+            return count + 1;
+        cells[size_t(count++)] = cell;
+        if (tab < 0)
+            return count;
+        from = tab + 1;
+    }
+}
+
 std::vector<TValveTypeFamily> ReadFamilies()
 {
     const QString fileName = QStringLiteral(":/valvetypes/Families.tsv");
     std::vector<TValveTypeFamily> families;
-    for (const QString &line : TableLines(fileName)) {
-        const QStringList cells = line.split(QLatin1Char('\t'));
-        if (cells.size() != 2 && cells.size() != 3)
+    const TTableLines table = TableLines(fileName);
+    std::array<QStringView, 3> cells;
+    for (const QStringView line : table.Lines) {
+        const qsizetype count = SplitCells(line, cells);
+        if (count != 2 && count != 3)
             Malformed(fileName, line);
         TValveTypeFamily family;
-        family.Name = cells[0];
-        if (cells.size() == 3)
-            family.SelectionList = cells[2].trimmed();
-        for (const QString &part : cells[1].split(QLatin1Char(','))) {
-            const QStringList ends = part.split(QLatin1Char('-'));
-            const qint32 first = ToCode(ends.first(), fileName, line);
-            const qint32 last = ToCode(ends.last(), fileName, line);
-            if (ends.size() > 2 || last < first)
+        family.Name = cells[0].toString();
+        if (count == 3)
+            family.SelectionList = cells[2].trimmed().toString();
+        for (const QStringView part : cells[1].tokenize(QLatin1Char(','))) {
+            const qsizetype dash = part.indexOf(QLatin1Char('-'));
+            const QStringView firstText = dash < 0 ? part : part.left(dash);
+            const QStringView lastText = dash < 0 ? part : part.mid(dash + 1);
+            const qint32 first = ToCode(firstText, fileName, line);
+            const qint32 last = ToCode(lastText, fileName, line);
+            if (lastText.contains(QLatin1Char('-')) || last < first)
                 Malformed(fileName, line);
             for (qint32 code = first; code <= last; ++code)
                 family.Codes.push_back(code);
@@ -77,9 +105,11 @@ std::vector<TValveTypeFamily> ReadFamilies()
 TValveTypeTable TValveTypeTable::FromTsv(const QString &fileName)
 {
     TValveTypeTable table;
-    for (const QString &line : TableLines(fileName)) {
-        const QList<QStringView> cells = QStringView(line).split(QLatin1Char('\t'));
-        if (cells.size() != 6)
+    const TTableLines text = TableLines(fileName);
+    table.FRows.reserve(size_t(text.Lines.size()));
+    std::array<QStringView, 6> cells;
+    for (const QStringView line : text.Lines) {
+        if (SplitCells(line, cells) != 6)
             Malformed(fileName, line);
         TValveTypeRow row;
         row.Code = ToCode(cells[0], fileName, line);
