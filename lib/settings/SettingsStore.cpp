@@ -53,20 +53,19 @@ void EnsureCreated()
 // "A\B\" -> "A/B": the key path of a section; empty parts are dropped.
 QString KeyOf(const QString &section, const QString &ident)
 {
-    QString key;
-    key.reserve(section.size() + ident.size() + 1);
+    QString key(section.size() + 1 + ident.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    qsizetype n = 0;
     for (const QChar c : section) {
-        const bool separator = c == QLatin1Char('\\') || c == QLatin1Char('/');
-        if (!separator)
-            key += c;
-        else if (!key.isEmpty() && !key.endsWith(QLatin1Char('/')))
-            key += QLatin1Char('/');
+        if (c != QLatin1Char('\\') && c != QLatin1Char('/'))
+            out[n++] = c;
+        else if (n > 0 && out[n - 1] != QLatin1Char('/'))
+            out[n++] = QLatin1Char('/');
     }
-    if (key.endsWith(QLatin1Char('/')))
-        key.chop(1);
-    if (!key.isEmpty())
-        key += QLatin1Char('/');
-    key += ident;
+    if (n > 0 && out[n - 1] != QLatin1Char('/'))
+        out[n++] = QLatin1Char('/');
+    std::copy(ident.cbegin(), ident.cend(), out + n);
+    key.truncate(n + ident.size());
     return key;
 }
 
