@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMap>
 
 namespace {
@@ -35,6 +36,17 @@ void ClearEntries(TLookUp0 &lookUp)
 
 QList<TFontFaceInfo> PlatformFaces(int)
 {
+    // Asked once per set of installed fonts (the look-ups of a module ask one after another);
+    // kept only while a change of the set is reported.
+    static QList<TFontFaceInfo> known;
+    static bool valid = false;
+    static bool watching = false;
+    if (!watching && qGuiApp) {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { valid = false; });
+        watching = true;
+    }
+    if (valid)
+        return known;
     QList<TFontFaceInfo> faces;
     for (const QString &family : QFontDatabase::families()) {
         TFontFaceInfo face;
@@ -46,6 +58,8 @@ QList<TFontFaceInfo> PlatformFaces(int)
             face.Sizes = QFontDatabase::pointSizes(family);
         faces.append(face);
     }
+    known = faces;
+    valid = watching;
     return faces;
 }
 

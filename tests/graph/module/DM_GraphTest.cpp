@@ -12,6 +12,7 @@
 #include "graph/document/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
 #include "controls/LinesDataSource.h"
 #include "controls/VisualServices.h"
 #include "project/items/ProjectItemServices.h"
@@ -19,6 +20,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/SubLookUp.h"
+#include "records/lookups/SystemLookUps.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "MessageCapture.h"
@@ -105,6 +107,37 @@ protected:
 };
 
 // ------------------------------------------------------------------ class codes and captions
+
+// Every font look-up is filled once the module is set up, those without the "as layer" entry too;
+// the face lists offer TrueType faces only.
+TEST_F(DMGraphTest, FontLookUpsAreFilledOnceSetUpAndListTrueTypeFacesOnly)
+{
+    TScopedValue<TFontSource> fonts{FontSource()};
+    FontSource().Faces = [](int) {
+        TFontFaceInfo scalable{QStringLiteral("Arial")};
+        TFontFaceInfo bitmap{QStringLiteral("Fixedsys"), false, true, false, {8, 10}};
+        return QList<TFontFaceInfo>{bitmap, scalable};
+    };
+    Module.reset();
+    Module = std::make_unique<TDM_Graph>();
+    const struct {
+        TCustomLookUp *LookUp;
+        int Count;
+        QString First;
+    } cases[] = {
+        {Module->LUp_Font, 2, LoadNumberedText(KByLayerText)},
+        {Module->LUp_Font2, 1, QStringLiteral("Arial")},
+        {Module->LUp_FontStyle, 9, LoadNumberedText(KByLayerText)},
+        {Module->LUp_FontStyle2, 8, LoadNumberedText(68830)},
+        {Module->LUp_FontSize, 17, LoadNumberedText(KByLayerText)},
+        {Module->LUp_FontSize2, 16, QStringLiteral("8")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(c.LookUp->GetCount(), c.Count) << qPrintable(c.LookUp->objectName());
+        EXPECT_EQ(c.LookUp->GetItem(0)->GetCaption(), c.First) << qPrintable(c.LookUp->objectName());
+    }
+    EXPECT_EQ(Module->LUp_Font->GetItem(1)->GetCaption(), QStringLiteral("Arial"));
+}
 
 TEST_F(DMGraphTest, ClassCodesOfOlderStreamsMapBothWaysAndOthersPass)
 {
