@@ -398,6 +398,9 @@ TSetTextEvent TCustomQXEdit::GetSetTextHandler()
 
 void TCustomQXEdit::SetTextQuietly(const QString &value)
 {
+    // The same text again: no new layout, and the caret and undo steps stay.
+    if (value == text())
+        return;
     const bool modified = isModified();
     ++FSettingText;
     setText(value);
