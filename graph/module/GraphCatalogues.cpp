@@ -260,7 +260,7 @@ void TGraphCatalogues::LoadSystemBlocks(const QString &fileName)
         Cat_SystemBlocks->RefreshIndex();
     Cat_SystemBlocks->SetFileName(QString::fromLatin1(KSystemBlocksFile));
     TakeSpecialBlocks();
-    BuildSelectorBlocks();
+    FSelectorBlocksBuilt = false;
 }
 
 void TGraphCatalogues::LoadSystemColors(const QString &fileName)
@@ -324,9 +324,10 @@ TCatBlockItem *TGraphCatalogues::SpecialBlock(const QString &symbol) const
     return nullptr;
 }
 
-void TGraphCatalogues::BuildSelectorBlocks()
+void TGraphCatalogues::BuildSelectorBlocks() const
 {
     FSelectorBlocks.clear();
+    FSelectorBlocksBuilt = true;
     if (!FSelectors)
         return;
     TCatBlockItem *noBlock = SpecialBlock(QStringLiteral("NOBLOCK"));
@@ -342,8 +343,17 @@ void TGraphCatalogues::BuildSelectorBlocks()
     }
 }
 
+qint32 TGraphCatalogues::SelectorBlockCount() const
+{
+    if (!FSelectorBlocksBuilt)
+        BuildSelectorBlocks();
+    return qint32(FSelectorBlocks.size());
+}
+
 TCatBlockItem *TGraphCatalogues::SelectorBlock(qint32 kind) const
 {
+    if (!FSelectorBlocksBuilt)
+        BuildSelectorBlocks();
     for (const auto &[id, block] : FSelectorBlocks)
         if (id == kind)
             return block.get();

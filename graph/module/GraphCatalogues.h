@@ -65,8 +65,9 @@ public:
     // Any system block by symbol; none when there is none.
     TCatBlockItem *SystemBlock(const QString &symbol) const;
     // The block of a selector kind (a grip); none when neither its block nor "NOBLOCK" exists.
+    // The scaled copies are made from the loaded system blocks when first asked for.
     TCatBlockItem *SelectorBlock(qint32 kind) const;
-    qint32 SelectorBlockCount() const { return qint32(FSelectorBlocks.size()); }
+    qint32 SelectorBlockCount() const;
 
     // ---- picture catalogues
     // Adds the catalogue under the prefix unless the prefix is registered (the first wins).
@@ -89,11 +90,12 @@ private:
     void CreateColorRecord(TCustomLookUp *colorLookUp);
     void CreateBlockRecord();
     void TakeSpecialBlocks();
-    void BuildSelectorBlocks();
+    void BuildSelectorBlocks() const;
 
     TCustomLookUp *FSelectors = nullptr;
     std::vector<std::pair<QString, TCatBlockItem *>> FSpecialBlocks;
-    std::vector<std::pair<qint32, std::unique_ptr<TCatScaledBlockItem>>> FSelectorBlocks;
+    mutable std::vector<std::pair<qint32, std::unique_ptr<TCatScaledBlockItem>>> FSelectorBlocks;
+    mutable bool FSelectorBlocksBuilt = false;
     std::unique_ptr<TValveDrawingServices> FValveServices;
 };
 
