@@ -174,12 +174,32 @@ bool TCustomSortedCollection::Search(const void *key, qint32 &index)
     return found;
 }
 
+bool TCustomSortedCollection::SortsAfterLast(const void *key)
+{
+    TStreamableObject *const *items = Items();
+    const qint32 count = Count();
+    if (count == 0)
+        return false;
+    const void *last = GetKey(items[count - 1]);
+    QString keyText;
+    if (OrderText(key, keyText)) {
+        QString lastText;
+        OrderText(last, lastText);
+        return TextCollator().compare(lastText, keyText) < 0;
+    }
+    return Compare(last, key) < 0;
+}
+
 qint32 TCustomSortedCollection::Insert(TStreamableObject *item)
 {
     qint32 result = -1;
     if (!FUnsorted) {
         qint32 index = 0;
-        if (!Search(GetKey(item), index) || FDuplicates) {
+        // Items that come in order go to the end after one comparison.
+        if (SortsAfterLast(GetKey(item))) {
+            result = Count();
+            AppendNotified(item);
+        } else if (!Search(GetKey(item), index) || FDuplicates) {
             if (index >= Count())
                 AppendNotified(item);
             else

@@ -68,6 +68,8 @@ private:
     void SortLoaded();
     bool SortLoadedByText();
     bool SearchByText(const QString &keyText, qint32 &index);
+    // Whether the key sorts after the last item's (by the order the search goes by).
+    bool SortsAfterLast(const void *key);
 
     bool FDuplicates = true;
     bool FUnsorted = false;

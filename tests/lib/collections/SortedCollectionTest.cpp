@@ -74,6 +74,30 @@ TEST_F(SortedCollectionTest, NewItemGoesBeforeEqualKeysWithDuplicates)
     EXPECT_EQ(static_cast<TTestItem *>(c.FirstDuplicateKey())->Tag, "B");
 }
 
+// Whatever order items come in (in order, reversed, with equal keys), each ends where the search
+// places it: sorted, a new item before the equal ones already there.
+TEST_F(SortedCollectionTest, EveryInsertionOrderEndsAsTheSearchPlacesItems)
+{
+    std::vector<std::pair<qint32, const char *>> items{{1, "a"}, {2, "b"}, {2, "c"}, {3, "d"}, {4, "e"}, {4, "f"}};
+    std::sort(items.begin(), items.end());
+    int orders = 0;
+    do {
+        auto expected = items;
+        std::reverse(expected.begin(), expected.end());
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList tags;
+        for (const auto &item : expected)
+            tags << QString::fromLatin1(item.second);
+        TCompareEventSortedCollection c;
+        SortByValue(c);
+        InsertValues(c, items);
+        ASSERT_EQ(TagsOf(c), tags) << "order " << orders;
+        ++orders;
+    } while (std::next_permutation(items.begin(), items.end()));
+    EXPECT_EQ(orders, 720);
+}
+
 TEST_F(SortedCollectionTest, WithoutDuplicatesAnEqualKeyIsRefused)
 {
     TCompareEventSortedCollection c;
