@@ -43,8 +43,9 @@ void AddCatItemTextFields(QObject *owner, TQXDBRecord *record, const char *prefi
 
 TCustomQXField *FieldOfRecords(const QList<TQXDBRecord *> &records, const char *name)
 {
+    const QString key = QString::fromLatin1(name);
     for (TQXDBRecord *record : records)
-        if (TCustomQXField *field = record->FindFieldByName(QLatin1String(name)))
+        if (TCustomQXField *field = record->FindFieldByName(key))
             return field;
     return nullptr;
 }
