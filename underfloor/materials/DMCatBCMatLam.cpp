@@ -1,6 +1,7 @@
 #include "underfloor/materials/DMCatBCMatLam.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatBlockSeam.h"
 #include "catalogue/ModuleCatalogueNames.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/text/TextHelpers.h"
@@ -162,11 +163,13 @@ void TDM_CatBCMatLam::LoadPictureCatalogue()
     IndCatPictures->Clear(false);
     if (!CatPictures->NeedsLoading())
         return;
-    // Pictures load quietly; the block catalogue's signatures come with the drawings.
+    // Pictures load quietly, in the block catalogues' format, which comes with the drawings.
+    const auto &format = CatBlockServices().BlockCatalogueFormat;
+    TFileVerInfo *blockFormat = format ? format() : nullptr;
     const QString file = QDir(CatalogueDataFolder()).filePath(CatPictures->GetFileName());
-    if (!QFile::exists(file))
+    if (!blockFormat || !QFile::exists(file))
         return;
-    CatPictures->LoadFromFile(file, &StandardFileVerInfo(), false, false);
+    CatPictures->LoadFromFile(file, blockFormat, false, false);
     CatPictures->SetFileName(QStringLiteral("Materialy_Obrazki.sbl"));
     CatPictures->RefreshIndex();
 }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/catalogues/CustomCat.h"
+#include "catalogue/items/CatBlockSeam.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
@@ -543,6 +544,23 @@ TEST_F(MaterialCataloguesTest, FileNamesAndSignatures)
     EXPECT_EQ(Mat->LUp_BCTypes->FindItemById(17), nullptr);
     ASSERT_NE(Mat->LUp_BCTypes->FindItemById(16), nullptr);
     EXPECT_FALSE(Mat->LUp_BCTypes->FindItemById(16)->GetEnabled());
+}
+
+// The materials' pictures are read in the block catalogues' format (they are drawings), quietly.
+TEST_F(MaterialCataloguesTest, PicturesLoadInTheBlockCataloguesFormat)
+{
+    TFileVerInfo blocks(QStringList{QStringLiteral("TESTBLK1.00")});
+    TScopedValue<std::function<TFileVerInfo *()>> format{CatBlockServices().BlockCatalogueFormat,
+                                                         [&blocks] { return &blocks; }};
+    {
+        TCat pictures;
+        pictures.SetSorted(false);
+        pictures.AddItem(Homogeneous(QStringLiteral("BETON"), 2.0).release(), false);
+        ASSERT_TRUE(pictures.StoreToFile(DataFile("Materialy_Obrazki.sbl"), &blocks, true));
+    }
+    Lam->LoadPictureCatalogue();
+    EXPECT_EQ(Lam->CatPictures->GetCount(), 1);
+    EXPECT_TRUE(Boxes.Numbers.isEmpty());
 }
 
 TEST_F(MaterialCataloguesTest, AirLayersAreThereWithoutAFileAndAddedOnce)
