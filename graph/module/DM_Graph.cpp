@@ -408,7 +408,7 @@ void TDM_Graph::CreateLookUps()
     LUp_BrushStyle2 = AddLookUp<TBrushStyleLookUp>(this, "LUp_BrushStyle2");
     // Font look-ups fill their entries once set up: with the "as layer" entry when it is switched
     // on, the others here; the face lists offer TrueType faces only.
-    const auto filled = [](TFontLookUp0 *lookUp) {
+    const auto filled = [](auto *lookUp) {
         lookUp->FillItems();
         return lookUp;
     };
@@ -417,11 +417,11 @@ void TDM_Graph::CreateLookUps()
         return lookUp;
     };
     LUp_FontSize = byLayer(AddLookUp<TFontSizeLookUp>(this, "LUp_FontSize"), true);
-    LUp_FontSize2 = static_cast<TFontSizeLookUp *>(filled(AddLookUp<TFontSizeLookUp>(this, "LUp_FontSize2")));
+    LUp_FontSize2 = filled(AddLookUp<TFontSizeLookUp>(this, "LUp_FontSize2"));
     LUp_FontStyle = byLayer(AddLookUp<TFontStyleLookUp>(this, "LUp_FontStyle"), true);
-    LUp_FontStyle2 = static_cast<TFontStyleLookUp *>(filled(AddLookUp<TFontStyleLookUp>(this, "LUp_FontStyle2")));
+    LUp_FontStyle2 = filled(AddLookUp<TFontStyleLookUp>(this, "LUp_FontStyle2"));
     LUp_Font = byLayer(trueTypeOnly(AddLookUp<TFontLookUp>(this, "LUp_Font")), true);
-    LUp_Font2 = static_cast<TFontLookUp *>(filled(trueTypeOnly(AddLookUp<TFontLookUp>(this, "LUp_Font2"))));
+    LUp_Font2 = filled(trueTypeOnly(AddLookUp<TFontLookUp>(this, "LUp_Font2")));
 
     LUp_Allign = FixedLookUp(this, "LUp_Allign", {{1, "Linksbündig"}, {2, "Zentriert"}, {3, "Rechtsbündig"}});
     LUp_Classes = FixedLookUp(

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -126,11 +125,6 @@ TValveTypeTable TValveTypeTable::FromTsv(const QString &fileName)
         table.FIndex.insert(row.Code, int(table.FRows.size()));
         table.FRows.push_back(std::move(row));
     }
-    table.FCaptionOrder.resize(table.FRows.size());
-    std::iota(table.FCaptionOrder.begin(), table.FCaptionOrder.end(), 0);
-    std::stable_sort(table.FCaptionOrder.begin(), table.FCaptionOrder.end(), [&table](int a, int b) {
-        return LookUpCompareText(table.FRows[size_t(a)].Caption, table.FRows[size_t(b)].Caption) < 0;
-    });
     return table;
 }
 
@@ -145,8 +139,7 @@ void TValveTypeTable::FillLookUp(TLookUp0 &lookUp) const
     lookUp.BeginUpdate();
     lookUp.Clear();
     lookUp.SetRuntimeSortMethod(TLookUpSortMethod::lsSortByCaption);
-    for (const int at : FCaptionOrder) {
-        const TValveTypeRow &row = FRows[size_t(at)];
+    for (const TValveTypeRow &row : FRows) {
         TLookUpItem *item = lookUp.AddNewItem(row.Caption, row.IdStr(), row.Code, row.Hint);
         item->SetEnabled(true);
         item->SetImageIndex(row.ImageIndex);

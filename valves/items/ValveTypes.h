@@ -44,9 +44,6 @@ public:
 private:
     std::vector<TValveTypeRow> FRows;
     QHash<qint32, int> FIndex;
-    // The rows by caption (equal captions in table order), so that a look-up sorting by caption
-    // takes each at its end.
-    std::vector<int> FCaptionOrder;
 };
 
 // The types of LUp_Types (the undefined row and 136 codes, among them the double-manifold halves).
