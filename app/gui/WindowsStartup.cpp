@@ -24,6 +24,7 @@
 #include "controls/gui/ControlsGuiRegistration.h"
 #include "controls/gui/ControlsGuiSeams.h"
 #include "controls/gui/dialogs/SystemButtons.h"
+#include "controls/gui/edits/QXEdit.h"
 #include "lib/gui/LibGuiRegistration.h"
 #include "lib/system/SeamList.h"
 #include "pipes/gui/PipesGuiRegistration.h"
@@ -43,16 +44,45 @@
 #include <QPointer>
 #include <QTranslator>
 #include <QPushButton>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QWidget>
+
+namespace {
+// The classic Windows style; its sunken edit frames are drawn as filled bars (the style's pen
+// walks every pixel of each border line).
+class TProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameLineEdit) {
+            const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+            if (frame && frame->lineWidth == 2 && (frame->state & State_Sunken)) {
+                DrawSunkenEditFrame(*painter, frame->rect, frame->palette);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+} // namespace
+
+QStyle *NewProgramStyle()
+{
+    QStyle *classic = QStyleFactory::create(QStringLiteral("Windows"));
+    return classic ? new TProgramStyle(classic) : nullptr;
+}
 
 void UseProgramStyle()
 {
     // A style the user names in QT_STYLE_OVERRIDE stays.
     if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
         return;
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
+    if (QStyle *style = NewProgramStyle())
         QApplication::setStyle(style);
 }
 

@@ -9,6 +9,9 @@ void RemoveQtTranslations();
 // The windows' look: Qt's classic Windows style (sunken edit frames, captions on group frames),
 // unless the user names one in QT_STYLE_OVERRIDE.
 void UseProgramStyle();
+class QStyle;
+// That style, as the program uses it (none when Qt lacks the classic style).
+QStyle *NewProgramStyle();
 // The shell's parts of the windows: the buttons' captions from the options module, the hints
 // switch, the update check's windows, and bringing the program forward when another copy asks.
 void InstallShellWindowHooks();

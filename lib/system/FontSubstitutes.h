@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class QFont;
+
 // Windows name, free font.
 const std::vector<std::pair<QString, QString>> &FontSubstitutes();
 // Makes each free font the substitute of its Windows name (QFont::insertSubstitution).
@@ -16,7 +18,6 @@ void InstallFontSubstitutes();
 // for it (the same face the substitution gives, without Qt resolving the missing name for every
 // script first); a family without a substitute as it is.
 QString InstalledOrSubstitute(const QString &windows);
-class QFont;
 // The font's size in whole points, as a window font's size is read: a font given in pixels counts
 // at 96 pixels an inch (11 pixels are 8 points).
 int FontSizeInPoints(const QFont &font);

@@ -3,9 +3,9 @@
 // entry of the string table, its high 16 bits carry a message level code.
 //
 // The texts live in resources/texts/*.tsv (UTF-8, one "number<TAB>text" a line, escapes \n \t \\),
-// written into the program as data by the build (tools/textgen). A new text goes into the table file of the folder or
-// topic that uses it, with its number and exact words. A test checks that no two lines give one
-// entry different texts (NumberedTextConflicts).
+// written into the program as data by the build (tools/textgen). A new text goes into the table
+// file of the folder or topic that uses it, with its number and exact words. A test checks that no
+// two lines give one entry different texts (NumberedTextConflicts).
 #include <QString>
 #include <QStringList>
 #include <QVariantList>

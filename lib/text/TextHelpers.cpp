@@ -632,28 +632,3 @@ size_t qHash(const TLowerTextKey &key, size_t seed) noexcept
     return hash;
 }
 
-QString FastToLower(const QString &text)
-{
-    const QChar *begin = text.constData();
-    const qsizetype size = text.size();
-    qsizetype first = 0;
-    for (; first < size; ++first) {
-        const char16_t c = begin[first].unicode();
-        if (c >= 0x80)
-            return text.toLower();
-        if (c >= u'A' && c <= u'Z')
-            break;
-    }
-    if (first == size)
-        return text;
-    QString lower = text;
-    QChar *to = lower.data();
-    for (qsizetype i = first; i < size; ++i) {
-        const char16_t c = to[i].unicode();
-        if (c >= 0x80)
-            return text.toLower();
-        if (c >= u'A' && c <= u'Z')
-            to[i] = QChar(char16_t(c + (u'a' - u'A')));
-    }
-    return lower;
-}

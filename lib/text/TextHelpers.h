@@ -16,9 +16,6 @@ QString FoldPolishLetters(const QString &text);
 // Every character other than 0-9, A-Z, a-z and "_" replaced by "_".
 QString ToIdentifierChars(const QString &text);
 QString RemoveSpaces(const QString &text);
-// The text in lower case: ASCII without Unicode's case tables, and shared where it is already
-// lower case.
-QString FastToLower(const QString &text);
 // Whether A and B are the same text ignoring case (QString::compare without case); texts of
 // different lengths are told apart without comparing them.
 inline bool SameTextIgnoringCase(const QString &a, const QString &b)

@@ -413,7 +413,6 @@ qint32 TCustomQXField::GetNameId()
     return FNameId;
 }
 
-
 quint16 TCustomQXField::GetShortNameId() const
 {
     return Crc16OfText(objectName());

@@ -715,13 +715,7 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    if (hasFrame() && style()->name() == QLatin1String("windows")) {
-        // The classic style's panel, without its pen walking every pixel of the border.
-        painter.fillRect(rect().adjusted(2, 2, -2, -2), panel.palette.brush(QPalette::Base));
-        DrawSunkenEditFrame(painter, rect(), panel.palette);
-    } else {
-        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    }
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     QRect client = rect();
     if (hasFrame())
         client.adjust(2, 2, -2, -2);

@@ -23,12 +23,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -314,6 +319,33 @@ TEST_F(ShellWindowsTest, InformationWindowShowsAnHtmlFile)
 #include "app/gui/ParentEdit.h"
 
 namespace {
+
+// The program's style draws line-edit panels exactly as the classic style does, sunken or not.
+TEST(ProgramStyleTest, EditPanelsAreTheClassicStyles)
+{
+    std::unique_ptr<QStyle> program(NewProgramStyle());
+    std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_TRUE(program && classic);
+    QLineEdit edit;
+    for (const bool sunken : {true, false})
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+            QStyleOptionFrame option;
+            option.initFrom(&edit);
+            option.rect = QRect(0, 0, 90, 21);
+            option.lineWidth = 2;
+            option.state = sunken ? QStyle::State_Sunken : QStyle::State_None;
+            option.palette.setCurrentColorGroup(group);
+            const auto panel = [&](const QStyle &style) {
+                QImage image(option.rect.size(), QImage::Format_RGB32);
+                image.fill(Qt::magenta);
+                QPainter painter(&image);
+                style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &edit);
+                painter.end();
+                return image;
+            };
+            EXPECT_TRUE(panel(*program) == panel(*classic)) << "sunken " << sunken << " group " << int(group);
+        }
+}
 
 TEST(ParentEditTest, EscapeCancelsAndCtrlEnterConfirms)
 {

@@ -27,19 +27,6 @@ TEST(TextHelpers, CleanUps)
     EXPECT_EQ(JoinTextPrefix(QStringLiteral(" "), QStringLiteral("x y")), QStringLiteral("x y"));
 }
 
-TEST(TextHelpers, FastToLowerMatchesToLower)
-{
-    // ASCII in place, anything else as Unicode's case tables say, also after an upper-case ASCII
-    // letter and where the first non-ASCII character comes late.
-    for (const QString &text :
-         {QString(), QStringLiteral("pf_symbol"), QStringLiteral("PF_Symbol"), QStringLiteral("PF_ÄÖÜ"),
-          QStringLiteral("äPF"), QStringLiteral("ABC[]@`{Z"), QStringLiteral("X1\u0130Y"), QStringLiteral("Łódź")})
-        EXPECT_EQ(FastToLower(text), text.toLower()) << qPrintable(text);
-    // An already lower-case name is shared, not copied.
-    const QString lower = QStringLiteral("pf_typ");
-    EXPECT_EQ(FastToLower(lower).constData(), lower.constData());
-}
-
 TEST(TextHelpers, LowerTextKeysMatchAsLowerCaseAndHashAlike)
 {
     const struct {
