@@ -1,10 +1,14 @@
 #include "app/FirstInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 TFirstInstance::TFirstInstance() = default;
 
@@ -17,12 +21,17 @@ bool TFirstInstance::Decide(const QString &name, const QString &folder)
     if (place.isEmpty())
         place = QDir::tempPath();
     QDir().mkpath(place);
-    auto lock = std::make_unique<QLockFile>(QDir(place).filePath(name + QStringLiteral(".lock")));
-    // Only a lock whose process no longer runs is stale (taken over at once); age never counts.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    // The system's lock on the open file: it ends with the process that holds it, however that
+    // ends, and taking it writes nothing to the disk.
+    const QByteArray path = QFile::encodeName(QDir(place).filePath(name + QStringLiteral(".lock")));
+    const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (handle < 0)
         return false;
-    FLock = std::move(lock);
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        ::close(handle);
+        return false;
+    }
+    FLockHandle = handle;
     FFirst = true;
     auto server = std::make_unique<QLocalServer>();
     const QString serverName = QDir(place).filePath(name);
@@ -47,9 +56,9 @@ QString TFirstInstance::ServerName() const { return FServer ? FServer->fullServe
 void TFirstInstance::Release()
 {
     FServer.reset();
-    if (FLock)
-        FLock->unlock();
-    FLock.reset();
+    if (FLockHandle >= 0)
+        ::close(FLockHandle); // closing the file releases its lock
+    FLockHandle = -1;
     FFirst = false;
 }
 

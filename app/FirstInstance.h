@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 class TFirstInstance {
 public:
@@ -26,7 +25,7 @@ public:
     QString ServerName() const;
 
 private:
-    std::unique_ptr<QLockFile> FLock;
+    int FLockHandle = -1;
     std::unique_ptr<QLocalServer> FServer;
     bool FFirst = false;
 };

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "lib/settings/SettingsStore.h"
+
 #include "app/DM_Glyphs.h"
 #include "app/DocDownload.h"
 #include "app/DM_Languages.h"
@@ -97,6 +99,8 @@ void RegisterAllClasses()
 
 void InitProgram()
 {
+    // Settings written during the start reach the disk once the main window has shown.
+    HoldSettingsSaving();
     // The Windows fonts the program names stand for chosen free fonts, the same on every machine.
     InstallFontSubstitutes();
     RegisterAllClasses();

@@ -28,11 +28,13 @@
 #include "graph/gui/PlotDialogs.h"
 #include "graph/gui/PlotPrev.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/settings/SettingsStore.h"
 #include "project/gui/ProjectFileDialogs.h"
 
-#include <QScreen>
 #include <QApplication>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 
 QStringList &MainBlockSteps()
 {
@@ -53,10 +55,50 @@ int StartFailed(const QString &message)
     return 1;
 }
 
+// Ends the start's hold on saving settings once the main window has painted (or after two
+// seconds, should it not paint, or when the window goes first); a start that ends before the
+// window shows ends it at once.
+class TSettingsHoldEnd : public QObject {
+public:
+    explicit TSettingsHoldEnd(QWidget *window) : QObject(window)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(2000, this, [this] { Finish(); });
+    }
+    ~TSettingsHoldEnd() override { EndSettingsHold(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { Finish(); });
+        }
+        return false;
+    }
+
+private:
+    void Finish()
+    {
+        EndSettingsHold();
+        deleteLater();
+    }
+};
+
+struct TEndSettingsHoldOnReturn {
+    bool Handed = false;
+    ~TEndSettingsHoldOnReturn()
+    {
+        if (!Handed)
+            EndSettingsHold();
+    }
+};
+
 } // namespace
 
 int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
 {
+    TEndSettingsHoldOnReturn holdEnd;
     QStringList &steps = MainBlockSteps();
     steps.clear();
     const auto step = [&steps](const char *name) { steps.append(QString::fromLatin1(name)); };
@@ -147,6 +189,10 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
             main->setGeometry(screen->availableGeometry());
         main->setWindowState(Qt::WindowMaximized);
         main->show();
+        if (SettingsSavingHeld()) {
+            new TSettingsHoldEnd(main);
+            holdEnd.Handed = true;
+        }
         if (SplashWindow())
             SplashWindow()->raise();
         if (!options.RunLoop)

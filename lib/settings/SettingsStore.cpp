@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -12,7 +13,19 @@
 
 namespace {
 
+// Keeps the stores from saving themselves while saving is held; the hold's end saves them (and a
+// store freed meanwhile saves its changes as it goes).
+class TSaveHold : public QObject {
+public:
+    bool Held = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return Held && event->type() == QEvent::UpdateRequest; }
+};
+
 struct TSettingsStores {
+    // Made first, so that it outlives the stores it watches.
+    TSaveHold Hold;
     QString UserFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QString MachineFolder;
     std::unique_ptr<QSettings> Stores[3];
@@ -32,6 +45,8 @@ TSettingsStores &Module()
     return module;
 }
 
+TSaveHold &SaveHold() { return Module().Hold; }
+
 QString StoreFile(const QString &folder, const QString &key)
 {
     return key.isEmpty() ? folder + QStringLiteral("/Tarvel.ini") : folder + QStringLiteral("/Tarvel/") + key + QStringLiteral(".ini");
@@ -41,6 +56,7 @@ std::unique_ptr<QSettings> OpenStore(const QString &fileName)
 {
     auto store = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
     store->setFallbacksEnabled(false);
+    store->installEventFilter(&SaveHold());
     return store;
 }
 
@@ -148,6 +164,21 @@ void OpenIniSettingsStore(const QString &fileName)
 }
 
 void CloseIniSettingsStore() { Module().Ini.reset(); }
+
+void HoldSettingsSaving() { SaveHold().Held = true; }
+
+void EndSettingsHold()
+{
+    if (!SaveHold().Held)
+        return;
+    SaveHold().Held = false;
+    TSettingsStores &m = Module();
+    for (QSettings *store : {m.Stores[0].get(), m.Stores[1].get(), m.Stores[2].get(), m.Ini.get()})
+        if (store)
+            store->sync();
+}
+
+bool SettingsSavingHeld() { return SaveHold().Held; }
 
 QSettings *SettingsStore(quint8 kind)
 {

@@ -42,6 +42,14 @@ void CloseIniSettingsStore();
 // The store of a kind; none for kind 3 while no INI file is open and for kinds above 3.
 QSettings *SettingsStore(quint8 kind);
 
+// While saving is held, what is written stays in the stores (read back at once) and reaches the
+// files when the hold ends, or when a store is freed; the start-up holds it until the main window
+// has shown, so that its first paint does not wait for the disk.
+void HoldSettingsSaving();
+// Ends the hold and saves every store written meanwhile; nothing happens without a hold.
+void EndSettingsHold();
+bool SettingsSavingHeld();
+
 QString ReadSettingStr(const QString &section, const QString &ident, quint8 kind, const QString &defaultValue);
 qint32 ReadSettingInt(const QString &section, const QString &ident, quint8 kind, qint32 defaultValue);
 quint16 ReadSettingWord(const QString &section, const QString &ident, quint8 kind, quint16 defaultValue);

@@ -22,6 +22,7 @@
 #include "controls/gui/hints/HelpWindow.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/settings/InternetSettings.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/items/LinesItem.h"
 #include "lib/text/TextFunctions.h"
@@ -63,6 +64,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -231,6 +233,48 @@ TEST(StartOrderTest, AnAcceptedUpdateEndsTheStartAfterTheUpdateModules)
                            "TDM_UserGlyphs", "TDM_Actions", "TDM_System", "TDM_AutoUpdate", "TDM_AutoUpdate_LANG"}));
     EXPECT_EQ(F_Main(), nullptr);
     EXPECT_FALSE(reportAsked);
+}
+
+// Settings written while the start holds their saving reach the file once the main window has
+// painted, and at once when the start ends before the window shows.
+TEST(StartOrderTest, SettingsHeldByTheStartAreSavedOnceTheWindowHasPainted)
+{
+    const QString section = QStringLiteral("StartHold"), ident = QStringLiteral("Probe");
+    // The file's own bytes: another QSettings of the file would share the store's unsaved values.
+    const auto onDisk = [] {
+        QFile file(SettingsStore(skUserEdition)->fileName());
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (line.startsWith("Probe="))
+                return line.mid(6).trimmed().toInt();
+        return 0;
+    };
+    TMainBlockOptions options;
+    options.PendingUpdate = [] { return false; };
+    options.AppDataReport = [] { return false; };
+    options.RunLoop = false;
+    options.Splash = false;
+    TSilentMessageCapture boxes;
+
+    HoldSettingsSaving();
+    WriteSettingInt(1, section, ident, skUserEdition);
+    ASSERT_EQ(RunMainBlock(*qApp, options), 0);
+    QPointer<TF_Main> main = F_Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(SettingsSavingHeld());
+    EXPECT_NE(onDisk(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SettingsSavingHeld(); }, 10000));
+    EXPECT_EQ(onDisk(), 1);
+    main->CloseWithoutQuestions();
+    delete main.data();
+
+    options.PendingUpdate = [] { return true; };
+    HoldSettingsSaving();
+    WriteSettingInt(2, section, ident, skUserEdition);
+    EXPECT_EQ(RunMainBlock(*qApp, options), 0);
+    EXPECT_FALSE(SettingsSavingHeld());
+    EXPECT_EQ(onDisk(), 2);
 }
 
 TEST(StartOrderTest, TheReportRunMakesTheWindowButNeverShowsIt)

@@ -2,6 +2,7 @@
 
 #include "lib/settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,6 +36,47 @@ TEST_F(SettingsStoreTest, ValuesPersistAcrossARestart)
     EXPECT_EQ(ReadSettingInt(QStringLiteral("W"), QStringLiteral("B"), skUserEdition, 99), 99);
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("user/Tarvel/ZRG_2_00_GER.ini"))));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("user/Tarvel/ZRG_2_00_Tov_GER.ini"))));
+}
+
+// While saving is held a written value reads back at once but reaches its file only when the hold
+// ends, or when the stores are freed; without a hold it reaches the file once events are processed.
+TEST_F(SettingsStoreTest, HeldWritesReachTheFileWhenTheHoldEnds)
+{
+    // The file's own bytes: another QSettings of the file would share the store's unsaved values.
+    const QString file = Path(QStringLiteral("user/Tarvel/ZRG_2_00_Tov_GER.ini"));
+    const auto onDisk = [&file](const QString &line) {
+        QFile ini(file);
+        return ini.open(QIODevice::ReadOnly) && ini.readAll().split('\n').contains(line.toUtf8());
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    HoldSettingsSaving();
+    EXPECT_TRUE(SettingsSavingHeld());
+    WriteSettingStr(QStringLiteral("/opt/zrg"), QStringLiteral("Path"), QStringLiteral("Program"), skUserEdition);
+    settle();
+    EXPECT_EQ(ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Program"), skUserEdition, {}),
+              QStringLiteral("/opt/zrg"));
+    EXPECT_FALSE(onDisk(QStringLiteral("Program=/opt/zrg")));
+    EndSettingsHold();
+    EXPECT_FALSE(SettingsSavingHeld());
+    EXPECT_TRUE(onDisk(QStringLiteral("Program=/opt/zrg")));
+
+    // Saved as usual once the hold has ended.
+    WriteSettingInt(5, QStringLiteral("Path"), QStringLiteral("Count"), skUserEdition);
+    settle();
+    EXPECT_TRUE(onDisk(QStringLiteral("Count=5")));
+
+    // Stores freed while the hold lasts still save what was written to them.
+    HoldSettingsSaving();
+    WriteSettingInt(6, QStringLiteral("Path"), QStringLiteral("Count"), skUserEdition);
+    settle();
+    EXPECT_TRUE(onDisk(QStringLiteral("Count=5")));
+    Restart();
+    EXPECT_TRUE(onDisk(QStringLiteral("Count=6")));
+    EndSettingsHold();
 }
 
 TEST_F(SettingsStoreTest, BooleansAreStoredAsOneAndZero)
