@@ -5,6 +5,7 @@
 // and the picture manager and the correction window on it. Everything changes the working copy;
 // only OK writes it back into the placed picture, at the picture's former position.
 #include "controls/gui/forms/BarForm.h"
+#include "lib/system/EventSlot.h"
 
 #include <QPointer>
 #include <functional>
@@ -71,7 +72,7 @@ private:
     TPictureObject *FPicture = nullptr;
     std::unique_ptr<TPictureObject> FWork;
     QLabel *FWaitPanel = nullptr;
-    std::vector<std::pair<QPointer<TCustomQXField>, std::function<void(TCustomQXField *)>>> FSavedHandlers;
+    std::vector<std::pair<QPointer<TCustomQXField>, TEventSlot<void(TCustomQXField *)>>> FSavedHandlers;
 };
 
 // Opens the window modally on the picture; true after OK (the picture then holds the result).

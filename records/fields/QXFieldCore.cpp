@@ -1912,7 +1912,8 @@ void TCustomQXField::SetHelpDisplayStyle(THelpDisplayStyle value)
     UpdateSettings();
 }
 
-bool TCustomQXField::AskGlyphHandler(const TQXFieldGetGlyphEvent &handler, bool onlyId, QPixmap *&glyph, qint64 &id)
+bool TCustomQXField::AskGlyphHandler(const TEventSlotFor<TQXFieldGetGlyphEvent> &handler, bool onlyId, QPixmap *&glyph,
+                                     qint64 &id)
 {
     if (!handler)
         return false;

@@ -10,6 +10,7 @@
 // Help and pull-down reach windows that live higher up through hooks (the field help windows, the
 // look-up list opener) and the catalogue's window calls; with no window layer installed they show
 // nothing and answer false.
+#include "lib/system/EventSlot.h"
 #include "records/fields/QXField.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/FieldCatalogue.h"
@@ -543,22 +544,22 @@ public:
     // loses a leading "!B".
     virtual void Loaded();
 
-    TQXFieldNotifyEvent OnChange;
-    TQXFieldCehckTextEvent OnCheckText;
-    TQXFieldDrawEvent OnDraw;
-    TQXFieldGetValueFromFormulaEvent OnGetValueFromFormula;
-    TQXFieldGetTextEvent OnGetText;
-    TQXFieldGetText2Event OnGetHint;
-    TQXFieldGetText2Event OnGetValueHint;
-    TQXFieldSetTextEvent OnSetText;
-    TQXFieldTextEvent OnBeforePullDown;
-    TQXFieldTextEvent OnBeforeHelp;
-    TQXPullDownEvent OnPullDown;
-    TQXFieldGettabCellStyleEvent OnGetTabCellStyle;
-    TQXFieldGetGlyphEvent OnGetGlyph;
-    TQXHelpEvent OnHelp;
+    TEventSlotFor<TQXFieldNotifyEvent> OnChange;
+    TEventSlotFor<TQXFieldCehckTextEvent> OnCheckText;
+    TEventSlotFor<TQXFieldDrawEvent> OnDraw;
+    TEventSlotFor<TQXFieldGetValueFromFormulaEvent> OnGetValueFromFormula;
+    TEventSlotFor<TQXFieldGetTextEvent> OnGetText;
+    TEventSlotFor<TQXFieldGetText2Event> OnGetHint;
+    TEventSlotFor<TQXFieldGetText2Event> OnGetValueHint;
+    TEventSlotFor<TQXFieldSetTextEvent> OnSetText;
+    TEventSlotFor<TQXFieldTextEvent> OnBeforePullDown;
+    TEventSlotFor<TQXFieldTextEvent> OnBeforeHelp;
+    TEventSlotFor<TQXPullDownEvent> OnPullDown;
+    TEventSlotFor<TQXFieldGettabCellStyleEvent> OnGetTabCellStyle;
+    TEventSlotFor<TQXFieldGetGlyphEvent> OnGetGlyph;
+    TEventSlotFor<TQXHelpEvent> OnHelp;
     // The unpublished picture handler.
-    TQXFieldGetGlyphEvent OnGetPicture;
+    TEventSlotFor<TQXFieldGetGlyphEvent> OnGetPicture;
 
 protected:
     // Raises the check-nesting counter for its lifetime.
@@ -575,7 +576,7 @@ protected:
     // The type-mismatch box naming TypeName.
     void TypeMismatch(const char *typeName);
     // Asks a glyph or picture handler for the picture or only its id; true when it answered itself.
-    bool AskGlyphHandler(const TQXFieldGetGlyphEvent &handler, bool onlyId, QPixmap *&glyph, qint64 &id);
+    bool AskGlyphHandler(const TEventSlotFor<TQXFieldGetGlyphEvent> &handler, bool onlyId, QPixmap *&glyph, qint64 &id);
     // Sets a flag bit and refreshes the controls when it changed.
     void SetFlagProperty(quint32 bit, bool value);
     void SetTextProperty(QString &target, const QString &value);
