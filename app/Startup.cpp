@@ -1,7 +1,5 @@
 #include "app/Startup.h"
 
-#include "lib/settings/SettingsStore.h"
-
 #include "app/DM_Glyphs.h"
 #include "app/DocDownload.h"
 #include "app/DM_Languages.h"
@@ -15,6 +13,7 @@
 #include "lib/system/FontSubstitutes.h"
 #include "graph/GraphSeams.h"
 #include "lib/LibSeams.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/system/SeamList.h"
 #include "pipes/PipeSeams.h"
 #include "project/ProjectSeams.h"
