@@ -544,6 +544,7 @@ public:
     // loses a leading "!B".
     virtual void Loaded();
 
+    // The events: one pointer each until a handler is set.
     TEventSlotFor<TQXFieldNotifyEvent> OnChange;
     TEventSlotFor<TQXFieldCehckTextEvent> OnCheckText;
     TEventSlotFor<TQXFieldDrawEvent> OnDraw;
