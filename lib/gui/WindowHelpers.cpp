@@ -113,6 +113,16 @@ void SetControlPos(QWidget *control, int left, int top)
         control->move(left, top);
 }
 
+void SetPaletteColor(QWidget *control, QPalette::ColorRole role, const QColor &color)
+{
+    const QPalette current = control->palette();
+    QPalette palette = current;
+    palette.setColor(role, color);
+    if (palette == current && palette.resolveMask() == current.resolveMask())
+        return;
+    control->setPalette(palette);
+}
+
 int RightOfControl(const QWidget *control, int start, qint32 extent)
 {
     if (!control || control->isHidden())

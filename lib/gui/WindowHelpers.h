@@ -1,8 +1,9 @@
 #pragma once
 // Small operations on windows and controls that many windows share: bounds, owners, pages,
-// embedding, screens and pending mouse input.
+// embedding, screens, colours and pending mouse input.
 #include <QCoreApplication>
 #include <QObject>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 
@@ -29,6 +30,9 @@ void EmbedForm(QWidget *form, QWidget *parent, bool show);
 void SetControlBounds(QWidget *control, int left, int top, int width, int height);
 void SetControlBoundsKeepHeight(QWidget *control, int left, int top, int width);
 void SetControlPos(QWidget *control, int left, int top);
+// Sets one colour of the control's palette; the colour it already has sends no palette change
+// through the control.
+void SetPaletteColor(QWidget *control, QPalette::ColorRole role, const QColor &color);
 // 0 for a hidden control; else start plus extent, or plus the control's width (height) when
 // extent is the undefined integer.
 int RightOfControl(const QWidget *control, int start, qint32 extent);

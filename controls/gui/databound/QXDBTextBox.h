@@ -134,16 +134,7 @@ protected:
         this->SetColor(field->GetEditBackgroundColor());
         SetFontColor(field->GetEditFontColor());
     }
-    void SetFontColor(qint32 color)
-    {
-        const QPalette current = this->palette();
-        QPalette p = current;
-        p.setColor(QPalette::Text, ToQColor(color));
-        // The same colour again sends no palette change through the control.
-        if (p == current && p.resolveMask() == current.resolveMask())
-            return;
-        this->setPalette(p);
-    }
+    void SetFontColor(qint32 color) { SetPaletteColor(this, QPalette::Text, ToQColor(color)); }
 
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;

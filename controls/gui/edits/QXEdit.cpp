@@ -57,16 +57,7 @@ private:
     int FContext = 0;
 };
 
-void ApplyColor(QWidget *widget, qint32 color)
-{
-    const QPalette current = widget->palette();
-    QPalette palette = current;
-    palette.setColor(QPalette::Base, ToQColor(color));
-    // The same colour again sends no palette change through the edit.
-    if (palette == current && palette.resolveMask() == current.resolveMask())
-        return;
-    widget->setPalette(palette);
-}
+void ApplyColor(QWidget *widget, qint32 color) { SetPaletteColor(widget, QPalette::Base, ToQColor(color)); }
 
 // The long part of a hint (after "|"), or the whole hint.
 QString LongHint(const QString &hint)

@@ -125,16 +125,23 @@ QStringList Captions(const QList<QAction *> &actions)
     return captions;
 }
 
+// The main block's options for a test: no update waits, no report run, no splash, no event loop.
+TMainBlockOptions TestStartOptions()
+{
+    TMainBlockOptions options;
+    options.PendingUpdate = [] { return false; };
+    options.AppDataReport = [] { return false; };
+    options.RunLoop = false;
+    options.Splash = false;
+    return options;
+}
+
 // The main window as the main block makes it, without the message loop; freed at the end.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TMainBlockOptions options;
-        options.PendingUpdate = [] { return false; };
-        options.AppDataReport = [] { return false; };
-        options.RunLoop = false;
-        options.Splash = false;
+        const TMainBlockOptions options = TestStartOptions();
         // The block catalogues missing beside the test report into the capture.
         TSilentMessageCapture boxes;
         ASSERT_EQ(RunMainBlock(*qApp, options), 0);
@@ -221,10 +228,8 @@ TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
 
 TEST(StartOrderTest, AnAcceptedUpdateEndsTheStartAfterTheUpdateModules)
 {
-    TMainBlockOptions options;
+    TMainBlockOptions options = TestStartOptions();
     options.PendingUpdate = [] { return true; };
-    options.RunLoop = false;
-    options.Splash = false;
     bool reportAsked = false;
     options.AppDataReport = [&reportAsked] { return reportAsked = true; };
     EXPECT_EQ(RunMainBlock(*qApp, options), 0);
@@ -250,11 +255,7 @@ TEST(StartOrderTest, SettingsHeldByTheStartAreSavedOnceTheWindowHasPainted)
                 return line.mid(6).trimmed().toInt();
         return 0;
     };
-    TMainBlockOptions options;
-    options.PendingUpdate = [] { return false; };
-    options.AppDataReport = [] { return false; };
-    options.RunLoop = false;
-    options.Splash = false;
+    TMainBlockOptions options = TestStartOptions();
     TSilentMessageCapture boxes;
 
     HoldSettingsSaving();
@@ -279,11 +280,8 @@ TEST(StartOrderTest, SettingsHeldByTheStartAreSavedOnceTheWindowHasPainted)
 
 TEST(StartOrderTest, TheReportRunMakesTheWindowButNeverShowsIt)
 {
-    TMainBlockOptions options;
-    options.PendingUpdate = [] { return false; };
+    TMainBlockOptions options = TestStartOptions();
     options.AppDataReport = [] { return true; };
-    options.RunLoop = false;
-    options.Splash = false;
     TSilentMessageCapture boxes;
     EXPECT_EQ(RunMainBlock(*qApp, options), 0);
     EXPECT_EQ(MainBlockSteps().last(), QStringLiteral("TF_Main"));
