@@ -1,8 +1,10 @@
 // Start-up to the first painted main window with the shipped catalogues (linked beside the
 // benchmark by the build), beside a bare Qt main window with a menu bar started the same way: both
 // in one process on the same platform (offscreen without a display), the bare window first; each
-// is timed from the start of its set-up to the end of its first paint. Prints both times, their
-// ratio and the goal (at most 1.5).
+// is timed from the start of its set-up to the end of its first paint. A start happens once in a
+// process, so the benchmark starts itself several times (`--once`: one start, as a profile wants)
+// and prints each start's times, their medians, the median of the starts' ratios and the goal (at
+// most 1.5).
 #include "app/FirstInstance.h"
 #include "app/ProgramEnvironment.h"
 #include "app/Startup.h"
@@ -19,9 +21,19 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -81,9 +93,8 @@ protected:
     }
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+// One start: both spans in this process. Prints the catalogue files found and both times.
+int MeasureOneStart(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -137,9 +148,103 @@ int main(int argc, char **argv)
         std::printf("no shipped catalogues beside the benchmark: the start-up is not the program's\n");
         return 1;
     }
-    const double ratio = mainMs / bareMs;
-    std::printf("bare main window: %.1f ms\nprogram main window: %.1f ms\nratio: %.2f (goal at most 1.5: %s)\n", bareMs,
-                mainMs, ratio, ratio <= 1.5 ? "met" : "NOT met");
+    std::printf("bare main window: %.3f ms\nprogram main window: %.3f ms\n", bareMs, mainMs);
     delete F_Main();
+    return 0;
+}
+
+struct TStart {
+    double BareMs = 0, ProgramMs = 0;
+    double Ratio() const { return ProgramMs / BareMs; }
+};
+
+// Runs this benchmark with `--once` in a process of its own and reads its figures; passes on its
+// other lines. False when the start failed.
+bool RunOneStart(const char *self, TStart &start, std::string &catalogues)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    char once[] = "--once";
+    char *arguments[] = {const_cast<char *>(self), once, nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            output.append(buffer, size_t(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fputs(output.c_str(), stdout);
+        return false;
+    }
+    bool bare = false, program = false;
+    size_t lineStart = 0;
+    while (lineStart < output.size()) {
+        size_t lineEnd = output.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = output.size();
+        const std::string line = output.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (std::sscanf(line.c_str(), "bare main window: %lf ms", &start.BareMs) == 1)
+            bare = true;
+        else if (std::sscanf(line.c_str(), "program main window: %lf ms", &start.ProgramMs) == 1)
+            program = true;
+        else if (line.rfind("shipped catalogues:", 0) == 0)
+            catalogues = line;
+        else
+            std::puts(line.c_str());
+    }
+    return bare && program && start.BareMs > 0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--once") == 0)
+        return MeasureOneStart(argc, argv);
+    // Single starts vary with the machine (fresh memory is slow to clear now and then on a virtual
+    // machine): the median of several starts is the figure.
+    constexpr int KStarts = 7;
+    std::vector<double> bareTimes, programTimes, ratios;
+    std::string catalogues;
+    for (int i = 1; i <= KStarts; ++i) {
+        TStart start;
+        if (!RunOneStart(argv[0], start, catalogues)) {
+            std::printf("start %d failed\n", i);
+            return 1;
+        }
+        std::printf("start %d: bare main window %.1f ms, program main window %.1f ms, ratio %.2f\n", i,
+                    start.BareMs, start.ProgramMs, start.Ratio());
+        bareTimes.push_back(start.BareMs);
+        programTimes.push_back(start.ProgramMs);
+        ratios.push_back(start.Ratio());
+    }
+    const double ratio = Median(ratios);
+    std::printf("%s\nbare main window: %.1f ms (median of %d starts)\nprogram main window: %.1f ms (median)\n"
+                "ratio: %.2f (median of the starts' ratios, %.2f-%.2f; goal at most 1.5: %s)\n",
+                catalogues.c_str(), Median(bareTimes), KStarts, Median(programTimes), ratio,
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                ratio <= 1.5 ? "met" : "NOT met");
     return 0;
 }
