@@ -649,30 +649,37 @@ TUndoDelete::FinalPlaces(qint32 kept, std::map<qint32, std::vector<std::pair<TGr
     qint32 total = kept;
     for (const auto &batch : batches)
         total += qint32(batch.second.size());
-    TFreePlaces free(total);
+    // The first batch put back finds every place free: its places are its own. The free places
+    // are counted only for the batches after it.
+    const bool single = batches.size() == 1;
+    TFreePlaces free(single ? 0 : total);
     std::vector<std::pair<TGraphObject *, qint32>> places;
     places.reserve(size_t(total - kept));
     const auto byPlace = [](const auto &a, const auto &b) { return a.second < b.second; };
     for (auto &[id, list] : batches) {
         if (!std::is_sorted(list.begin(), list.end(), byPlace))
             std::stable_sort(list.begin(), list.end(), byPlace);
+        const bool first = places.empty();
         const qint32 count = qint32(list.size());
-        const qint32 others = free.Free() - count;
+        const qint32 others = (first ? total : free.Free()) - count;
         std::vector<qint32> found(list.size());
         qint32 previous = -1;
         for (qint32 j = 0; j < count; ++j) {
             // As the one pass puts them: not before the place given, after the one before, and
             // behind the objects already there when the place lies beyond them.
             const qint32 place = std::min(std::max(list[size_t(j)].second, previous + 1), others + j);
-            found[size_t(j)] = free.Find(place);
+            found[size_t(j)] = first ? place : free.Find(place);
             previous = place;
         }
         for (qint32 j = 0; j < count; ++j) {
-            free.Take(found[size_t(j)]);
+            if (!single)
+                free.Take(found[size_t(j)]);
             places.emplace_back(list[size_t(j)].first, found[size_t(j)]);
         }
     }
-    std::sort(places.begin(), places.end(), byPlace);
+    // One batch is in order already.
+    if (!single)
+        std::sort(places.begin(), places.end(), byPlace);
     return places;
 }
 

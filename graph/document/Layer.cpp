@@ -349,6 +349,7 @@ void TLayer::RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entri
     const auto loud = qScopeGuard([this] { FObjects->SetQuiet(false); });
     FObjects->DeleteAll();
     FObjects->Reserve(qint32(kept.size() + entries.size()));
+    FObjects->Index().Taking(qint64(entries.size()));
     size_t k = 0, e = 0;
     for (qint32 place = 0; k < kept.size() || e < entries.size(); ++place) {
         TGraphObject *next;
@@ -402,7 +403,15 @@ void TLayer::FreeObjects()
     SetFVisible(visible);
 }
 
-bool TLayer::ContainsObject(const TGraphObject *object) const { return object && FObjects->IndexOf(object) >= 0; }
+bool TLayer::ContainsObject(const TGraphObject *object) const
+{
+    if (!object)
+        return false;
+    if (!TFullScanScope::Active())
+        if (const std::optional<bool> held = FObjects->Index().Holds(object))
+            return *held;
+    return FObjects->IndexOf(object) >= 0;
+}
 
 void TLayer::ScaleBy(double fx, double fy)
 {

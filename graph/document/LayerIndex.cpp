@@ -54,6 +54,8 @@ struct TLayerIndex::TImpl {
 
     const TGraphObjectList &List;
     bool Built = false;
+    // Some object is listed more than once: its entry no longer tells whether it is listed.
+    bool Twice = false;
     std::unordered_map<const TGraphObject *, TEntry> Entries;
     std::unordered_set<TGraphObject *> OpenObjects;
     std::vector<TGraphObject *> Dirty;
@@ -106,6 +108,7 @@ struct TLayerIndex::TImpl {
         Entries.clear();
         OpenObjects.clear();
         Dirty.clear();
+        Twice = false;
         Entries.reserve(size_t(List.Count()));
         std::vector<TValue> values;
         values.reserve(size_t(List.Count()));
@@ -113,7 +116,9 @@ struct TLayerIndex::TImpl {
             TGraphObject *object = List.Object(i);
             if (!object)
                 continue;
-            TEntry &entry = Entries[object];
+            const auto [at, fresh] = Entries.try_emplace(object);
+            Twice = Twice || !fresh;
+            TEntry &entry = at->second;
             entry.Place = i;
             if (Measure(*object, entry.Box)) {
                 entry.State = Boxed;
@@ -264,6 +269,7 @@ void TLayerIndex::Added(TGraphObject *object, bool appended)
     if (!fresh) {
         // Listed twice: the places are counted again.
         FImpl->PlacesValid = false;
+        FImpl->Twice = true;
         return;
     }
     if (appended && FImpl->PlacesValid)
@@ -297,6 +303,13 @@ void TLayerIndex::ExtentChanged(TGraphObject *object)
         return;
     if (FImpl->Entries.count(object))
         FImpl->MarkDirty(object);
+}
+
+void TLayerIndex::Taking(qint64 count)
+{
+    // As a refresh after them would: most objects changed, measure all and pack anew.
+    if (FImpl->Built && count > qint64(FImpl->Entries.size()) / 4 + KLeastRepack)
+        Reset();
 }
 
 void TLayerIndex::Reset()
@@ -334,6 +347,13 @@ std::vector<TGraphObject *> TLayerIndex::NearEither(const qint64 (&a)[4], const 
     FImpl->Collect(first, found);
     FImpl->Collect(second, found);
     return FImpl->InPlaceOrder(found);
+}
+
+std::optional<bool> TLayerIndex::Holds(const TGraphObject *object) const
+{
+    if (!FImpl->Built || FImpl->Twice)
+        return std::nullopt;
+    return FImpl->Entries.count(object) > 0;
 }
 
 qint64 TLayerIndex::Place(const TGraphObject *object)

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TGraphObject;
@@ -31,6 +32,9 @@ public:
     void Added(TGraphObject *object, bool appended);
     // The list lets go of the object (it is still alive).
     void Removed(TGraphObject *object);
+    // The list is about to take count objects: when a rebuild costs less than adding them one by
+    // one, the index forgets everything and the next query builds it anew.
+    void Taking(qint64 count);
     // The object's extent may have changed.
     void ExtentChanged(TGraphObject *object);
     // Forgets everything; the next query builds anew.
@@ -45,6 +49,9 @@ public:
     // may lower bound, the largest distance still wanted (none at first); the walk stops once
     // every remaining extent lies beyond it along an axis. Objects without an area come first.
     template <class F> void NearestWalk(qint32 x, qint32 y, F &&visit);
+    // Whether the list holds the object (which need not be alive), without a walk: none before the
+    // index is built or while an object is listed twice.
+    std::optional<bool> Holds(const TGraphObject *object) const;
     // The place of the object in the list (the index must hold it).
     qint64 Place(const TGraphObject *object);
 

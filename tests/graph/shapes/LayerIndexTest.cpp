@@ -21,7 +21,8 @@
 
 // The layers' spatial index must give the answers of a walk over every object: the same object
 // for a hit test (the later of equally near ones), the same frame selection, the same nearest
-// distance, also after the objects were moved, reshaped, deleted and taken back by undo.
+// distance, the same layer holding an object, also after the objects were moved, reshaped, deleted
+// and taken back by undo.
 
 namespace {
 
@@ -42,6 +43,13 @@ struct TRandomDrawing {
     qint32 Size() { return Random.bounded(1, 800); }
 
     TGraphObject *MakeObject()
+    {
+        TGraphObject *object = MakeShape();
+        Made.push_back(object);
+        return object;
+    }
+
+    TGraphObject *MakeShape()
     {
         const qint32 x = Coordinate(), y = Coordinate();
         switch (Random.bounded(9)) {
@@ -124,6 +132,12 @@ struct TRandomDrawing {
             }
         }
         Picture.DeselectAll(nullptr, false);
+        // Which layer holds each object ever made (those deleted since are held by the undo steps).
+        for (const TGraphObject *object : Made) {
+            answers.push_back(-3);
+            for (TLayer *layer : Layers)
+                answers.push_back(layer->ContainsObject(object));
+        }
         return answers;
     }
 
@@ -137,9 +151,20 @@ struct TRandomDrawing {
     QRandomGenerator Random;
     TVectPicture Picture;
     std::vector<TLayer *> Layers;
+    std::vector<const TGraphObject *> Made;
 };
 
-enum TEdit { MoveSome, ReshapeSome, RetextLabels, MoveSelection, DeleteAndUndo, DeleteUndoRedo, ScaleAll, AddMore };
+enum TEdit {
+    MoveSome,
+    ReshapeSome,
+    RetextLabels,
+    MoveSelection,
+    DeleteAndUndo,
+    DeleteUndoRedo,
+    DeleteAllAndUndo,
+    ScaleAll,
+    AddMore
+};
 
 struct TIndexCase {
     const char *Name;
@@ -192,6 +217,13 @@ void Apply(TRandomDrawing &d, TEdit edit)
         }
         d.Picture.DeselectAll(nullptr, false);
         break;
+    case DeleteAllAndUndo:
+        // More objects come back to each layer than it adds one by one: its index is built anew.
+        d.Picture.SelectAll(0);
+        d.Picture.DeleteSelectionWithUndo();
+        d.Picture.UndoLast();
+        d.Picture.DeselectAll(nullptr, false);
+        break;
     case ScaleAll:
         for (TLayer *layer : d.Layers)
             layer->ScaleBy(0.5, 0.75);
@@ -222,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TIndexCase{"DeleteUndo", 3, 500, {DeleteAndUndo, MoveSome, DeleteAndUndo}},
                       TIndexCase{"DeleteRedo", 4, 500, {DeleteUndoRedo, AddMore, ReshapeSome}},
                       TIndexCase{"Scaled", 5, 400, {ScaleAll, MoveSelection, DeleteAndUndo}},
-                      TIndexCase{"Growing", 6, 10, {AddMore, AddMore, MoveSome, DeleteUndoRedo}}),
+                      TIndexCase{"Growing", 6, 10, {AddMore, AddMore, MoveSome, DeleteUndoRedo}},
+                      TIndexCase{"AllBack", 7, 3600, {DeleteAllAndUndo, MoveSelection, DeleteAllAndUndo}}),
     [](const ::testing::TestParamInfo<TIndexCase> &info) { return std::string(info.param.Name); });
 
 // Ties: of objects at the same distance the later one in the list wins, also when the index meets
